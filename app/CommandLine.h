@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+
+/// Everything the command line can ask for.
+struct Options {
+    bool headless = false;
+    std::string dataDir;            // "" = the user's data folder
+    std::optional<unsigned long long> seed;
+    long frames = -1;
+    double seconds = -1;
+    std::string inputFile;
+    std::string reportFile;
+    int autoplay = 0;               // levels the bot plays; 0 = off
+    std::string screenshotFile;
+    long atFrame = -1;
+    int width = 720, height = 1280;
+    bool sizeGiven = false;
+    bool dev = false;
+    bool gallery = false;
+    std::string variant;
+    bool checkLevels = false;
+    bool help = false;
+};
+
+/// Parses argv. On a bad argument returns false with a message for standard error.
+bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();

@@ -1,0 +1,41 @@
+#include "Report.h"
+
+#include <fstream>
+
+#include "content/ContentReport.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "services/EventLog.h"
+#include "services/RunRecord.h"
+
+nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeconds) {
+    nlohmann::json r;
+    r["seed"] = seed;
+    r["frames"] = frames;
+    r["sim_seconds"] = std::round(Time::unscaledTimeAsDouble * 1000.0) / 1000.0;
+    r["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    nlohmann::json levels = nlohmann::json::array();
+    for (const auto& l : RunRecord::levels)
+        levels.push_back({{"number", l.number},
+                          {"outcome", l.outcome},
+                          {"seconds", std::round(l.seconds * 100.0) / 100.0},
+                          {"final_health", l.finalHealth}});
+    r["levels"] = levels;
+    r["events"] = EventLog::Events();
+    nlohmann::json log = nlohmann::json::array();
+    for (const auto& l : Log::Lines())
+        log.push_back({{"t", std::round(l.t * 1000.0) / 1000.0}, {"level", Log::LevelName(l.level)}, {"text", l.text}});
+    r["log"] = log;
+    r["values"] = ContentReportValues();
+    return r;
+}
+
+bool WriteReport(const std::string& path, const nlohmann::json& report, std::string& error) {
+    std::ofstream f(path);
+    if (!f) {
+        error = "cannot write the report to " + path;
+        return false;
+    }
+    f << report.dump(2) << "\n";
+    return static_cast<bool>(f);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+/// What the running player is, as game code asks it.
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGL, Headless };
+
+/// Facts and requests about the running application. The platform backend fills the facts and
+/// installs the handlers at start-up.
+struct Application {
+    static inline std::string productName = "Valtoris";
+    static inline std::string version = "1.0.0";
+    /// The folder for files that must survive restarts (the save file, the event log).
+    static inline std::string persistentDataPath = ".";
+    static inline RuntimePlatform platform = RuntimePlatform::Headless;
+    static inline bool isEditor = false;
+    static inline bool isMobilePlatform = false;
+    /// Frames per second the player aims for; -1 is the platform default.
+    static inline int targetFrameRate = -1;
+    static inline bool isFocused = true;
+
+    /// Opens a web address in the platform's browser. Returns false when nothing could open it.
+    static bool OpenURL(const std::string& url) { return openURLHandler ? openURLHandler(url) : false; }
+    static void Quit() { quitRequested = true; }
+    static inline bool quitRequested = false;
+    static inline std::function<bool(const std::string&)> openURLHandler;
+};
+
+/// Device facts.
+struct SystemInfo {
+    /// Memory size in megabytes.
+    static inline int systemMemorySize = 4096;
+    static inline std::string deviceModel = "desktop";
+    static inline std::string operatingSystem = "Linux";
+};
+
+/// The device's plain vibration.
+struct Handheld {
+    static void Vibrate() {
+        if (vibrateHandler) vibrateHandler();
+    }
+    static inline std::function<void()> vibrateHandler;
+};

@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Coroutine.h"
+#include "Object.h"
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+
+/// Base of every behaviour. Owned by its GameObject; the moments below are called by the
+/// engine in the frame order of the runtime. Override what you need.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    /// The owning object; valid for the component's whole life.
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    /// Shorthand for the owner's name and tag.
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    /// Enables or disables the per-frame moments; OnEnable/OnDisable follow when the object is
+    /// active. A disabled component still receives contacts.
+    void SetEnabled(bool e);
+    /// Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Moments.
+    /// Once, when the object is first active (also for disabled components).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    /// Once, before the first Update of an enabled component.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    /// Every physics step, before the world is stepped.
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnCollisionExit(Collision&) {}
+    virtual void OnDisable() {}
+    /// At destruction, for components that had awoken.
+    virtual void OnDestroy() {}
+
+    // Coroutines and delayed calls belong to this component.
+    /// Runs the coroutine up to its first wait now; returns an id for StopCoroutine.
+    int StartCoroutine(Coroutine&& co);
+    void StopCoroutine(int id);
+    void StopAllCoroutines();
+    /// Calls fn after delay seconds of scaled time (and every repeat seconds when repeat > 0).
+    int Invoke(std::function<void()> fn, float delay, float repeatRate = -1.0f);
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+    // Engine bookkeeping, used by GameObject and the runtime.
+    bool started() const { return started_; }
+    bool awoken() const { return awoken_; }
+    void RunStart();
+    void Activate();
+    void Deactivate(bool stopCoroutines);
+
+protected:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+
+private:
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableSent_ = false;
+    int sceneSlot_ = -1;  // index in the scene's component list
+};

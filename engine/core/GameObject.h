@@ -1,0 +1,111 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Component.h"
+#include "Object.h"
+#include "Transform.h"
+
+class Scene;
+
+/// A named thing in a scene: a Transform plus components. Owned by its Scene; create with
+/// GameObject::Create, free with Object::Destroy.
+class GameObject : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    /// A new object in the parent's scene (or the active scene), active, at the local origin.
+    static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Activates or deactivates this object and, through the hierarchy, its children.
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    /// Adds a component. Awake and OnEnable run at once on an active object, or when the
+    /// template being built is finished.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> r;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) r.push_back(t);
+        return r;
+    }
+    /// Self first, then children depth first; inactive ones only with includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* c : transform_->children())
+            if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> r;
+        CollectInChildren<T>(r, includeInactive);
+        return r;
+    }
+    /// Self first, then each parent.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = transform_; t; t = t->parent())
+            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// The first active object with this name in any loaded scene.
+    static GameObject* Find(const std::string& name);
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+    ~GameObject() override;
+
+    // Engine bookkeeping.
+    void OnParentChanged();
+    void RefreshHierarchyActive(bool notify);
+    void RemoveComponent(Component* c);
+    void ActivateComponents();
+
+private:
+    friend class Scene;
+    GameObject(Scene* scene, std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* c : transform_->children()) c->gameObject()->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Scene* scene_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+};
+
+/// Shorthand for Object::Destroy.
+inline void Destroy(Object* o, float delay = 0.0f) { Object::Destroy(o, delay); }

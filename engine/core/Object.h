@@ -1,0 +1,45 @@
+#pragma once
+// Every scene thing (game object, component) is an Object with a slot in one registry.
+// Handles ({index, generation}) into that registry are what Ref<T> stores, so a reference to
+// a freed object reads as null instead of dangling.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// A registry slot address. Generation 0 never names a live object.
+struct ObjectHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Stable for the object's life; never reused by a later object.
+    ObjectHandle handle() const { return handle_; }
+    /// Unique id for logs and ordering (index and generation combined).
+    uint64_t id() const { return (uint64_t(handle_.generation) << 32) | handle_.index; }
+    /// True once Destroy was called; the object is freed at the end of the frame.
+    bool destroyRequested() const { return destroyRequested_; }
+
+    /// Looks a handle up; nullptr when its object has been freed.
+    static Object* Resolve(ObjectHandle h);
+    /// Marks a game object (with its children) or a component for destruction at the end of
+    /// the frame, or after delay seconds of scaled time. Null is ignored.
+    static void Destroy(Object* obj, float delay = 0.0f);
+    /// Number of live objects, for leak checks in tests.
+    static size_t LiveCount();
+
+protected:
+    friend class Scene;
+    friend class SceneManager;
+    bool destroyRequested_ = false;
+
+private:
+    ObjectHandle handle_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameObject.h"
+
+/// A set of game objects that load and unload together. Owns its objects and drives the
+/// per-frame moments of their components in creation order.
+class Scene {
+public:
+    Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+    ~Scene();
+
+    int buildIndex() const { return buildIndex_; }
+    const std::string& name() const { return name_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+
+    /// While a template or scene is being built, Awake and OnEnable wait for the end of the
+    /// build, so that builders can fill fields first. Builds nest.
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    // Frame moments, called by the runtime.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+
+    /// Every live component (Transforms excluded), in creation order; entries may be null.
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Engine bookkeeping.
+    GameObject* NewObject(const std::string& name);
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    /// Frees a destroyed object (and its children): OnDisable, OnDestroy, then memory.
+    void FreeObject(GameObject* go);
+    void FreeComponent(Component* c);
+    /// Moves a root object and its children into another scene.
+    void MoveTo(GameObject* root, Scene& target);
+    /// Destroys every object (scene unload).
+    void DestroyAll();
+    void Compact();
+
+private:
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    int buildIndex_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> builtObjects_;
+    int buildDepth_ = 0;
+    bool needsCompact_ = false;
+};

@@ -1,0 +1,140 @@
+#include "Transform.h"
+
+#include <algorithm>
+
+#include "GameObject.h"
+
+namespace {
+uint64_t versionCounter = 1;
+}
+
+void Transform::MarkDirty() {
+    version_ = ++versionCounter;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalRotation(Quat q) { localRotation_ = q.normalized(); MarkDirty(); }
+void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::position() const {
+    const Matrix4& m = localToWorldMatrix();
+    return {m(0, 3), m(1, 3), m(2, 3)};
+}
+
+Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    return s;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? Quat::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 d = target - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(d, worldUp));
+}
+
+void Transform::Rotate(Vec3 euler, bool world) {
+    Quat q = Quat::Euler(euler);
+    if (world) SetRotation(q * rotation());
+    else SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::Translate(Vec3 delta, bool world) {
+    SetPosition(position() + (world ? delta : rotation() * delta));
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == parent_ || p == this || (p && p->IsChildOf(this))) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    DetachFromParent();
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
+        localRotation_ = p ? (Quat::Inverse(p->rotation()) * wr).normalized() : wr;
+        if (p) {
+            Vec3 ps = p->lossyScale();
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    MarkDirty();
+    gameObject()->OnParentChanged();
+}
+
+Transform* Transform::GetChild(int i) const {
+    return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject()->name != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* r = c->Find(path.substr(slash + 1))) return r;
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* t) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == t) return true;
+    return false;
+}

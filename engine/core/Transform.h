@@ -1,0 +1,81 @@
+#pragma once
+#include <vector>
+
+#include "../math/Matrix4.h"
+#include "../math/Quat.h"
+#include "../math/Vec3.h"
+#include "Component.h"
+
+/// Position, rotation and scale of a GameObject, relative to its parent. Every GameObject has
+/// exactly one, created with it. World values are derived and cached until something above
+/// changes.
+class Transform : public Component {
+public:
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    /// Scale in world space, ignoring skew.
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    /// Turns the object so that +z points at the target.
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+    /// Rotates by Euler angles in local space (or world space when world is true).
+    void Rotate(Vec3 euler, bool world = false);
+    void Translate(Vec3 delta, bool world = false);
+
+    Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
+    const Matrix4& localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+
+    Transform* parent() const { return parent_; }
+    /// Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Direct child by name, or a path "a/b/c"; nullptr when absent.
+    Transform* Find(const std::string& path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    Transform* root();
+    bool IsChildOf(const Transform* t) const;
+
+    /// Bumped whenever this transform or one above it moves; lets physics see code moves.
+    uint64_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkDirty();
+    void DetachFromParent();
+
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Matrix4 world_;
+    mutable bool dirty_ = true;
+    uint64_t version_ = 0;
+};

@@ -1,0 +1,89 @@
+#include "Matrix4.h"
+
+#include <cmath>
+
+Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
+    Matrix4 r;
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    r(0, 0) = (1 - 2 * (yy + zz)) * s.x; r(0, 1) = 2 * (xy - wz) * s.y; r(0, 2) = 2 * (xz + wy) * s.z;
+    r(1, 0) = 2 * (xy + wz) * s.x; r(1, 1) = (1 - 2 * (xx + zz)) * s.y; r(1, 2) = 2 * (yz - wx) * s.z;
+    r(2, 0) = 2 * (xz - wy) * s.x; r(2, 1) = 2 * (yz + wx) * s.y; r(2, 2) = (1 - 2 * (xx + yy)) * s.z;
+    r(0, 3) = t.x; r(1, 3) = t.y; r(2, 3) = t.z;
+    return r;
+}
+
+Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float n, float f) {
+    Matrix4 r;
+    float t = 1.0f / std::tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
+    for (float& v : r.m) v = 0;
+    r(0, 0) = t / aspect;
+    r(1, 1) = t;
+    // Left-handed view space looks along +z.
+    r(2, 2) = (f + n) / (f - n);
+    r(2, 3) = -2 * f * n / (f - n);
+    r(3, 2) = 1;
+    return r;
+}
+
+Matrix4 Matrix4::Ortho(float l, float rt, float b, float t, float n, float f) {
+    Matrix4 r;
+    r(0, 0) = 2 / (rt - l);
+    r(1, 1) = 2 / (t - b);
+    r(2, 2) = 2 / (f - n);
+    r(0, 3) = -(rt + l) / (rt - l);
+    r(1, 3) = -(t + b) / (t - b);
+    r(2, 3) = -(f + n) / (f - n);
+    return r;
+}
+
+Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    Matrix4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int rw = 0; rw < 4; ++rw) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += (*this)(rw, k) * o(k, c);
+            r(rw, c) = s;
+        }
+    return r;
+}
+
+Vec3 Matrix4::MultiplyPoint(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+Vec3 Matrix4::MultiplyPointW(Vec3 p, float& w) const {
+    w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    return MultiplyPoint(p);
+}
+
+Vec3 Matrix4::MultiplyVector(Vec3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
+
+Matrix4 Matrix4::InverseAffine() const {
+    // Inverse of the upper 3x3 by cofactors, then the translation.
+    const Matrix4& a = *this;
+    float c00 = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+    float c01 = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+    float c02 = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+    float det = a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02;
+    Matrix4 r;
+    if (std::fabs(det) < 1e-20f) return r;
+    float id = 1.0f / det;
+    r(0, 0) = c00 * id;
+    r(0, 1) = (a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2)) * id;
+    r(0, 2) = (a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1)) * id;
+    r(1, 0) = c01 * id;
+    r(1, 1) = (a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0)) * id;
+    r(1, 2) = (a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2)) * id;
+    r(2, 0) = c02 * id;
+    r(2, 1) = (a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)) * id;
+    r(2, 2) = (a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)) * id;
+    Vec3 t{a(0, 3), a(1, 3), a(2, 3)};
+    for (int i = 0; i < 3; ++i) r(i, 3) = -(r(i, 0) * t.x + r(i, 1) * t.y + r(i, 2) * t.z);
+    return r;
+}

@@ -1,0 +1,13 @@
+#include "Platform.h"
+
+#include "../input/Input.h"
+
+void Platform::Publish() {
+    Application::platform = Identity();
+    Application::isMobilePlatform = Identity() == RuntimePlatform::Android || Identity() == RuntimePlatform::IPhonePlayer;
+    SystemInfo::systemMemorySize = SystemMemoryMB();
+    Screen::width = ScreenWidth();
+    Screen::height = ScreenHeight();
+    Application::openURLHandler = [this](const std::string& url) { return OpenURL(url); };
+    Handheld::vibrateHandler = [this] { Vibrate(); };
+}

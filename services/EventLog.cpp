@@ -1,0 +1,49 @@
+#include "EventLog.h"
+
+#include <cstdio>
+
+#include "../engine/core/Log.h"
+#include "../engine/core/Time.h"
+
+namespace {
+std::vector<nlohmann::json>& store() {
+    static std::vector<nlohmann::json> e;
+    return e;
+}
+std::string filePath;
+bool fileWarned = false;
+}  // namespace
+
+void EventLog::Record(nlohmann::json event) {
+    nlohmann::json rec = {{"t", std::round(Time::unscaledTimeAsDouble * 1000.0) / 1000.0}};
+    for (auto& [k, v] : event.items()) rec[k] = v;
+    if (!filePath.empty()) {
+        if (FILE* f = std::fopen(filePath.c_str(), "a")) {
+            std::string line = rec.dump() + "\n";
+            std::fwrite(line.data(), 1, line.size(), f);
+            std::fclose(f);
+        } else if (!fileWarned) {
+            fileWarned = true;
+            Log::Warning("Event log " + filePath + " cannot be written; events are kept in memory only");
+        }
+    }
+    store().push_back(std::move(rec));
+}
+
+const std::vector<nlohmann::json>& EventLog::Events() { return store(); }
+
+std::vector<nlohmann::json> EventLog::Find(const std::string& service, const std::string& name) {
+    std::vector<nlohmann::json> r;
+    for (auto& e : store())
+        if (e.value("service", "") == service && (name.empty() || e.value("name", "") == name)) r.push_back(e);
+    return r;
+}
+
+size_t EventLog::Count(const std::string& service, const std::string& name) { return Find(service, name).size(); }
+
+void EventLog::SetFile(const std::string& path) {
+    filePath = path;
+    fileWarned = false;
+}
+
+void EventLog::Clear() { store().clear(); }

@@ -1,0 +1,73 @@
+#include "SceneFixture.h"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "services/RunRecord.h"
+#include "services/Services.h"
+
+void SceneFixture::SetUp() {
+    Engine::ResetGlobals();
+    Log::Clear();
+    Log::SetEcho(LogLevel::Error, false);
+    EventLog::Clear();
+    EventLog::SetFile("");
+    Services::ResetLocal();
+    RunRecord::levels.clear();
+    Random::InitState(1);
+    std::random_device rd;
+    dataDir = (std::filesystem::temp_directory_path() / ("valtoris-test-" + std::to_string(rd()))).string();
+    std::filesystem::create_directories(dataDir);
+    Application::persistentDataPath = dataDir;
+    auto p = std::make_unique<HeadlessPlatform>();
+    platform_ = p.get();
+    engine_ = std::make_unique<Engine>(std::move(p), nullptr);
+}
+
+void SceneFixture::TearDown() {
+    Engine::ResetGlobals();
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+void SceneFixture::Step(int frames, double realDt) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(realDt);
+}
+
+void SceneFixture::StepSeconds(double seconds, double realDt) {
+    double end = Time::unscaledTimeAsDouble + seconds - 1e-9;
+    while (Time::unscaledTimeAsDouble < end) engine_->Frame(realDt);
+}
+
+void SceneFixture::SetScreen(int width, int height) {
+    platform_->SetScreenSize(width, height);
+    Screen::width = width;
+    Screen::height = height;
+}
+
+void SceneFixture::TouchDown(float x, float y, int finger) {
+    platform_->Queue({InputEvent::Kind::FingerDown, finger, x, y, KeyCode::None});
+}
+void SceneFixture::TouchMove(float x, float y, int finger) {
+    platform_->Queue({InputEvent::Kind::FingerMove, finger, x, y, KeyCode::None});
+}
+void SceneFixture::TouchUp(float x, float y, int finger) {
+    platform_->Queue({InputEvent::Kind::FingerUp, finger, x, y, KeyCode::None});
+}
+void SceneFixture::Tap(float x, float y) {
+    TouchDown(x, y);
+    Step();
+    TouchUp(x, y);
+    Step();
+}
+void SceneFixture::KeyDown(KeyCode k) { platform_->Queue({InputEvent::Kind::KeyDown, 0, 0, 0, k}); }
+void SceneFixture::KeyUp(KeyCode k) { platform_->Queue({InputEvent::Kind::KeyUp, 0, 0, 0, k}); }
+void SceneFixture::PressKey(KeyCode k) {
+    KeyDown(k);
+    Step();
+    KeyUp(k);
+    Step();
+}
