@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Valtoris and starts the game. With no display it plays one level
+# headless with the autopilot and prints the run report.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target valtoris
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ./build/valtoris --help >/dev/null 2>&1; then
+  exec ./build/valtoris "$@"
+fi
+echo "play: no display found; playing one level headless with the autopilot"
+exec ./build/valtoris --headless --autoplay --seed 1 "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package Valtoris needs to build, test and play. Safe to run again:
+# packages already present are left alone, and nothing is fetched when all are there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libbullet-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth
+  fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf fonts-liberation2 fonts-comfortaa fonts-urw-base35
+  clang libclang-rt-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

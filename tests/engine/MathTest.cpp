@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
+
+namespace {
+void ExpectVec(Vec3 a, Vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Rotation, EulerTurnsForwardTheWayTheGameExpects) {
+    struct Case {
+        Vec3 euler, forward;
+    } cases[] = {
+        {{0, 90, 0}, {1, 0, 0}},     // yaw right
+        {{0, -90, 0}, {-1, 0, 0}},
+        {{90, 0, 0}, {0, -1, 0}},    // pitch down
+        {{0, 0, 90}, {0, 0, 1}},     // roll keeps forward
+        {{45, 90, 0}, {0.7071f, -0.7071f, 0}},
+    };
+    for (auto& c : cases) ExpectVec(Quat::Euler(c.euler) * Vec3::forward(), c.forward);
+    ExpectVec(Quat::Euler(0, 0, 90) * Vec3::right(), {0, 1, 0});
+}
+
+TEST(Rotation, EulerAnglesRoundTripInZeroTo360) {
+    Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 180}, {-30, -60, 0}};
+    for (Vec3 e : cases) {
+        Quat q = Quat::Euler(e);
+        Vec3 back = q.eulerAngles();
+        EXPECT_TRUE(Quat::Euler(back) == q) << e.x << "," << e.y << "," << e.z;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+    ExpectVec(Quat::Euler(0, -90, 0).eulerAngles(), {0, 270, 0});
+}
+
+TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {
+    Quat q = Quat::LookRotation({1, 0, 1});
+    ExpectVec(q * Vec3::forward(), Vec3(1, 0, 1).normalized());
+    ExpectVec(q * Vec3::up(), {0, 1, 0});
+    ExpectVec(Quat::LookRotation({0, 0, -1}) * Vec3::right(), {-1, 0, 0});
+    EXPECT_TRUE(Quat::LookRotation(Vec3::zero()) == Quat::identity());
+}
+
+TEST(Rotation, NormalizedBlendClampsAndTakesShortArc) {
+    Quat a = Quat::identity(), b = Quat::Euler(0, 90, 0);
+    EXPECT_TRUE(Quat::Lerp(a, b, 2.0f) == b);
+    EXPECT_TRUE(Quat::Lerp(a, b, -1.0f) == a);
+    Quat half = Quat::Lerp(a, b, 0.5f);
+    EXPECT_NEAR(half.eulerAngles().y, 45.0f, 1e-3f);
+    Quat negB{-b.x, -b.y, -b.z, -b.w};
+    EXPECT_NEAR(Quat::Lerp(a, negB, 0.5f).eulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_NEAR(Quat::Angle(a, b), 90.0f, 1e-3f);
+}
+
+TEST(Scalars, MoveTowardsLerpAndEquality) {
+    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);
+    EXPECT_FLOAT_EQ(Mathf::MoveTowards(9, 10, 3), 10);
+    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, -10, 3), -3);
+    EXPECT_EQ(Vec3::MoveTowards({0, 0, 0}, {3, 4, 0}, 2.5f), Vec3(1.5f, 2, 0));
+    EXPECT_EQ(Vec3::MoveTowards({0, 0, 0}, {3, 4, 0}, 6), Vec3(3, 4, 0));
+    EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10);
+    EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1), 0);
+    EXPECT_EQ(Vec3::Lerp({0, 0, 0}, {10, 0, 0}, 2), Vec3(10, 0, 0));
+    EXPECT_TRUE(Vec3(1, 2, 3) == Vec3(1, 2, 3.000009f));
+    EXPECT_FALSE(Vec3(1, 2, 3) == Vec3(1, 2, 3.00002f));
+}
+
+TEST(Colours, HsvConversionAndClampedBlend) {
+    EXPECT_EQ(Rgba::HSVToRGB(0, 1, 1), Rgba(1, 0, 0));
+    EXPECT_EQ(Rgba::HSVToRGB(1.0f / 3, 1, 1), Rgba(0, 1, 0));
+    EXPECT_EQ(Rgba::HSVToRGB(0.5f, 0.5f, 1), Rgba(0.5f, 1, 1));
+    EXPECT_EQ(Rgba::HSVToRGB(0, 0, 0.3f), Rgba(0.3f, 0.3f, 0.3f));
+    float h, s, v;
+    Rgba::RGBToHSV(Rgba::HSVToRGB(0.7f, 0.4f, 0.9f), h, s, v);
+    EXPECT_NEAR(h, 0.7f, 1e-3f);
+    EXPECT_NEAR(s, 0.4f, 1e-3f);
+    EXPECT_NEAR(v, 0.9f, 1e-3f);
+    EXPECT_EQ(Rgba::Lerp(Rgba::black(), Rgba::white(), 3), Rgba::white());
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Ref.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+class CountsFixedSteps : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+class Waiter : public Component {
+public:
+    float scaledWait = 1.0f, realWait = 1.0f;
+    double scaledDoneAt = -1, realDoneAt = -1;
+    int ticks = 0;
+    Coroutine Scaled() {
+        co_await WaitForSeconds{scaledWait};
+        scaledDoneAt = Time::unscaledTimeAsDouble;
+    }
+    Coroutine Real() {
+        co_await WaitForSecondsRealtime{realWait};
+        realDoneAt = Time::unscaledTimeAsDouble;
+    }
+    Coroutine Ticker() {
+        while (true) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    Coroutine Outer() {
+        co_await Inner();
+        scaledDoneAt = Time::unscaledTimeAsDouble;
+    }
+    Coroutine Inner() { co_await WaitForSecondsRealtime{0.5f}; }
+};
+
+class TimeTest : public SceneFixture {};
+}  // namespace
+
+class FixedStepRate : public SceneFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FixedStepRate, SixtyStepsPerRealSecondWhenStepFollowsTimeScale) {
+    auto* c = Create("c")->AddComponent<CountsFixedSteps>();
+    Time::timeScale = GetParam();
+    Time::fixedDeltaTime = GetParam() / 60.0f;
+    Step(1);
+    int before = c->steps;
+    StepSeconds(1.0);
+    EXPECT_EQ(c->steps - before, 60);
+    // Uneven real frames do not change the rate.
+    before = c->steps;
+    for (int i = 0; i < 30; ++i) Step(1, i % 2 ? 1.0 / 40 : 1.0 / 120);
+    EXPECT_NEAR(c->steps - before, 15 * (1.0 / 40 + 1.0 / 120) * 60, 1.0);
+}
+INSTANTIATE_TEST_SUITE_P(TimeScales, FixedStepRate, ::testing::Values(0.25f, 1.0f, 1.5f));
+
+TEST_F(TimeTest, LongStallRunsAtMostAThirdOfASecondOfSteps) {
+    auto* c = Create("c")->AddComponent<CountsFixedSteps>();
+    Step(1);
+    int before = c->steps;
+    Step(1, 2.0);
+    EXPECT_EQ(c->steps - before, 20);
+}
+
+TEST_F(TimeTest, WaitForSecondsCountsScaledTimeAndRealtimeCountsReal) {
+    auto* w = Create("w")->AddComponent<Waiter>();
+    Time::timeScale = 0.25f;
+    w->StartCoroutine(w->Scaled());
+    w->StartCoroutine(w->Real());
+    StepSeconds(1.05);
+    EXPECT_NEAR(w->realDoneAt, 1.0, 1.0 / 60 + 1e-6);
+    EXPECT_LT(w->scaledDoneAt, 0) << "one scaled second takes four real seconds at 0.25";
+    StepSeconds(3.0);
+    EXPECT_NEAR(w->scaledDoneAt, 4.0, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(TimeTest, NestedCoroutineRunsToItsEndFirst) {
+    auto* w = Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Outer());
+    StepSeconds(0.4);
+    EXPECT_LT(w->scaledDoneAt, 0);
+    StepSeconds(0.2);
+    EXPECT_NEAR(w->scaledDoneAt, 0.5, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(TimeTest, CoroutineStopsWithDestroyAndDeactivateButNotDisable) {
+    auto* a = Create("a")->AddComponent<Waiter>();
+    auto* b = Create("b")->AddComponent<Waiter>();
+    auto* c = Create("c")->AddComponent<Waiter>();
+    a->StartCoroutine(a->Ticker());
+    b->StartCoroutine(b->Ticker());
+    c->StartCoroutine(c->Ticker());
+    Step(2);
+    a->SetEnabled(false);
+    b->gameObject()->SetActive(false);
+    Ref<Waiter> cref(c);
+    int aTicks = a->ticks, bTicks = b->ticks;
+    Destroy(c->gameObject());
+    Step(3);
+    EXPECT_EQ(a->ticks, aTicks + 3) << "a disabled component keeps its coroutines";
+    EXPECT_EQ(b->ticks, bTicks);
+    b->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_EQ(b->ticks, bTicks) << "deactivation stopped it for good";
+    EXPECT_FALSE(cref);
+}
+
+TEST_F(TimeTest, StartingACoroutineOnAnInactiveObjectLogsAndDoesNothing) {
+    auto* go = Create("off");
+    auto* w = go->AddComponent<Waiter>();
+    go->SetActive(false);
+    EXPECT_EQ(w->StartCoroutine(w->Ticker()), 0);
+    EXPECT_TRUE(Log::Contains("inactive"));
+}
+
+TEST_F(TimeTest, InvokeUsesScaledTimeAndDiesWithOwner) {
+    auto* w = Create("w")->AddComponent<Waiter>();
+    int calls = 0;
+    Time::timeScale = 0.5f;
+    w->Invoke([&] { ++calls; }, 1.0f);
+    StepSeconds(1.9);
+    EXPECT_EQ(calls, 0);
+    StepSeconds(0.2);
+    EXPECT_EQ(calls, 1);
+    w->Invoke([&] { ++calls; }, 0.1f);
+    Destroy(w);
+    StepSeconds(1.0);
+    EXPECT_EQ(calls, 1);
+}
