@@ -1,12 +1,19 @@
 #include "GameContent.h"
 
-#include "ContentReport.h"
-#include "engine/core/GameObject.h"
+#include "SceneParts.h"
 #include "engine/core/SceneManager.h"
 
 void RegisterContent(const ContentOptions&) {
-    SceneManager::RegisterScene(0, "Loading", [](Scene&) { GameObject::Create("Boot"); });
-    SceneManager::RegisterScene(1, "Game", [](Scene&) { GameObject::Create("Game"); });
+    RegisterRunTemplates();
+    RegisterTrackTemplates();
+    RegisterFinaleTemplates();
+    RegisterEnvironmentTemplates();
+    SceneManager::RegisterScene(0, "Loading", [](Scene& s) { BuildLoadingScene(s); });
+    SceneManager::RegisterScene(1, "Game", [](Scene& s) {
+        BuildShellPart(s);
+        BuildTrackPart(s);
+        BuildRunPart(s);
+        BuildFinalePart(s);
+        BuildEnvironmentPart(s);
+    });
 }
-
-nlohmann::json ContentReportValues() { return nlohmann::json::object(); }

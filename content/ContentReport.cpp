@@ -1,0 +1,3 @@
+#include "ContentReport.h"
+
+nlohmann::json ContentReportValues() { return nlohmann::json::object(); }

@@ -1,0 +1,5 @@
+#include "SceneParts.h"
+
+void BuildEnvironmentPart(Scene&) {}
+
+void RegisterEnvironmentTemplates() {}

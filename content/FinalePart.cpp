@@ -1,0 +1,5 @@
+#include "SceneParts.h"
+
+void BuildFinalePart(Scene&) {}
+
+void RegisterFinaleTemplates() {}

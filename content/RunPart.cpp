@@ -1,0 +1,5 @@
+#include "SceneParts.h"
+
+void BuildRunPart(Scene&) {}
+
+void RegisterRunTemplates() {}

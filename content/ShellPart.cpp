@@ -1,0 +1,3 @@
+#include "SceneParts.h"
+
+void BuildShellPart(Scene&) {}

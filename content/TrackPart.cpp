@@ -1,0 +1,5 @@
+#include "SceneParts.h"
+
+void BuildTrackPart(Scene&) {}
+
+void RegisterTrackTemplates() {}

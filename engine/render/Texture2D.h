@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../math/Rgba.h"
+
+/// A picture in memory (RGBA, 8 bits a channel, row 0 at the bottom), made by code - gradient
+/// backgrounds, icons, glyph sheets. Shared by holders through shared_ptr; a backend uploads it
+/// again whenever version() changes.
+class Texture2D {
+public:
+    enum class Filter { Point, Bilinear };
+    enum class Wrap { Clamp, Repeat };
+
+    Texture2D(int width, int height);
+    static std::shared_ptr<Texture2D> Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Out-of-range coordinates are ignored on write and read as clear.
+    void SetPixel(int x, int y, Rgba c);
+    Rgba GetPixel(int x, int y) const;
+    void SetPixels(const std::vector<Rgba>& pixels);
+    /// Marks the pixels as changed so the renderer uploads them again.
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+    std::vector<uint8_t>& mutableRgba() { return rgba_; }
+
+    Filter filterMode = Filter::Bilinear;
+    Wrap wrapMode = Wrap::Clamp;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> rgba_;
+    uint64_t version_ = 1;
+};
