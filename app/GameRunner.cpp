@@ -15,6 +15,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
 
 namespace {
@@ -44,6 +45,12 @@ int RunGame(const Options& o) {
     }
     Application::persistentDataPath = dataDir;
     EventLog::SetFile(dataDir + "/events.jsonl");
+    // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
+    std::string settingsError;
+    if (!SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", settingsError)) {
+        std::fprintf(stderr, "valtoris: %s\n", settingsError.c_str());
+        return 2;
+    }
 
     InputScript script;
     if (!o.inputFile.empty()) {

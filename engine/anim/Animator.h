@@ -1,0 +1,152 @@
+#pragma once
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../core/Component.h"
+#include "../core/Ref.h"
+#include "../math/Quat.h"
+#include "../math/Vec3.h"
+#include "AnimatorController.h"
+#include "AnimatorStateInfo.h"
+
+/// Plays an AnimatorController on its object: keeps the parameter values, runs each layer's
+/// state machine, calls the states' motions to pose the children and fires animation events.
+///
+/// Every enabled animator on an active object advances once per frame after LateUpdate (it
+/// hooks itself into Engine::lateFrameHooks), by the scaled frame time, or the real one with
+/// UpdateMode::UnscaledTime, times speed(). Owned by its GameObject; shares the controller.
+///
+/// Unknown parameter or state names are logged once per animator and name, and ignored.
+class Animator : public Component {
+public:
+    enum class UpdateMode { Normal, UnscaledTime };
+
+    /// The asset to play; set by the builder. Assigning another one rebinds at the next call.
+    std::shared_ptr<const AnimatorController> controller;
+    UpdateMode updateMode = UpdateMode::Normal;
+    /// Handlers for animation events by name, called during the advance. Components on the
+    /// same object that implement AnimationEventReceiver are called as well.
+    std::map<std::string, std::function<void()>, std::less<>> events;
+
+    /// Multiplies the time of every layer; 0 freezes playback and events.
+    float speed() const { return speed_; }
+    void SetSpeed(float s) { speed_ = s; }
+
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    /// Sets a trigger; it stays set until a transition that tests it fires, or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    /// True when the controller has a parameter of that name (no warning).
+    bool HasParameter(std::string_view name) const;
+
+    /// Switches a layer (-1: the first layer that has the state) to a state at once, at
+    /// normalizedTime. The default, -infinity, starts a different state from its beginning and
+    /// leaves the state that is already playing alone.
+    void Play(std::string_view stateName, int layer = -1,
+              float normalizedTime = -std::numeric_limits<float>::infinity());
+    /// Fades from the playing state into another over seconds of animator time.
+    void CrossFade(std::string_view stateName, float seconds, int layer = -1, float normalizedTime = 0.0f);
+    /// What the layer plays now (the incoming state during a fade). An empty info for a layer
+    /// that does not exist.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    int layerCount() const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    /// Back to the start: restores the children's pose as it was at the first bind, re-reads
+    /// the hierarchy and the controller, every parameter to its default, every layer to its
+    /// default state at time 0. For a skin that has just been shown again.
+    void Rebind();
+
+    /// Advances by seconds of game time (before speed). The engine calls this for every live
+    /// animator each frame; call it directly only for an animator you step yourself.
+    void Advance(float seconds);
+    /// Advances every enabled animator on an active object by this frame's time.
+    static void UpdateAll();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Animator() override;
+
+private:
+    struct Value {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+    struct Condition {
+        int param = -1;
+        AnimatorConditionMode mode = AnimatorConditionMode::If;
+        float threshold = 0.0f;
+    };
+    struct Transition {
+        const AnimatorTransition* src = nullptr;
+        int destination = -1;
+        std::vector<Condition> conditions;
+    };
+    struct StateData {
+        const AnimatorState* src = nullptr;
+        std::vector<Transition> transitions;
+        std::vector<int> eventOrder;  // indices into src->events, by time
+    };
+    struct LayerData {
+        const AnimatorLayer* src = nullptr;
+        std::vector<StateData> states;
+        std::vector<Transition> anyState;
+        int defaultState = -1;
+        float weight = 1.0f;
+        // Playback.
+        int state = -1;
+        double time = 0.0;  // normalized, cumulative
+        bool inclusiveStart = true;
+        int fadingFrom = -1;
+        double fadingFromTime = 0.0;
+        float fadeElapsed = 0.0f, fadeDuration = 0.0f;
+    };
+    struct PoseEntry {
+        Ref<Transform> t;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+
+    void EnsureBound() const;
+    void Bind();
+    void Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer, const std::string& from);
+    void ResetPlayback();
+    void CapturePose();
+    int FindParam(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) const;
+    int FindState(const LayerData& l, std::string_view name) const;
+    void WarnOnce(const std::string& text) const;
+    void Enter(LayerData& l, int state, double normalizedTime, float fadeSeconds);
+    bool Holds(const Transition& t, const LayerData& l) const;
+    void TakeTransitions(LayerData& l);
+    void FireEvents(LayerData& l, double from, double to);
+    void Dispatch(const std::string& functionName);
+    void ApplyMotions();
+
+    float speed_ = 1.0f;
+    std::shared_ptr<const AnimatorController> bound_;
+    bool boundOnce_ = false;
+    std::vector<LayerData> layers_;
+    std::vector<Value> values_;
+    std::vector<PoseEntry> pose_;
+    mutable std::vector<std::string> warned_;
+    unsigned serial_ = 0;  // bumped by Play/Rebind so an event handler's switch ends the event walk
+    int registrySlot_ = -1;
+
+    static inline std::vector<Animator*> registry_;
+    static inline std::vector<Animator*> walk_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "../core/Component.h"
+#include "../math/Vec3.h"
+#include "SplineSample.h"
+
+/// A track curve: a Catmull-Rom curve through control points given in WORLD space (the level
+/// root sits at the origin, so moving the curve's object does not move the curve). The first
+/// and last segments use mirrored end points, so the curve starts and ends exactly on the
+/// first and last control point and runs straight out of them.
+///
+/// Percent is measured by length: percent p lies p * CalculateLength() units from the start,
+/// so a follower moving at constant speed moves at constant speed in the world. Lengths are
+/// those of the sampled polyline (sampleRate samples per segment), exact for straight runs.
+///
+/// Owned by its GameObject like any component; samples are rebuilt lazily after the points or
+/// the rate change, and never in a query that follows no change (no per-frame allocation).
+class SplineCurve : public Component {
+public:
+    /// Replaces every control point (world positions). Consecutive duplicates are dropped.
+    void SetPoints(std::vector<Vec3> points);
+    /// Moves one control point; an index out of range is logged and ignored.
+    void SetPoint(int index, Vec3 position);
+    /// The control points as given (after dropping duplicates).
+    const std::vector<Vec3>& GetPoints() const { return points_; }
+    /// One control point; an index out of range is clamped (the origin when there are none).
+    Vec3 GetPoint(int index) const;
+    int pointCount() const { return static_cast<int>(points_.size()); }
+
+    /// Samples per segment between two control points (at least 1, default 16).
+    int sampleRate() const { return sampleRate_; }
+    void SetSampleRate(int samplesPerSegment);
+
+    /// The evaluated samples, start to end, evenly spaced in curve parameter. Percent and
+    /// distance of each are filled in.
+    const std::vector<SplineSample>& samples() const;
+
+    /// Length of the curve in world units.
+    float CalculateLength() const;
+    /// The point at a fraction of the length (clamped to 0..1). With no points: the origin,
+    /// facing +z; with one point: that point.
+    SplineSample Evaluate(double percent) const;
+    Vec3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
+    /// The point at a distance in world units from the start (clamped to the curve).
+    SplineSample EvaluateAtDistance(float distance) const;
+    /// The percent reached after moving distance units from fromPercent (negative moves back),
+    /// clamped to 0..1.
+    double Travel(double fromPercent, float distance) const;
+    /// The point of the curve nearest to p, searched over [fromPercent, toPercent] (default the
+    /// whole curve).
+    SplineSample Project(Vec3 p, double fromPercent = 0.0, double toPercent = 1.0) const;
+
+private:
+    void Rebuild() const;
+    Vec3 CurvePoint(double u) const;
+    Vec3 CurveTangent(double u) const;
+    Vec3 Control(int i) const;
+    SplineSample SampleAt(double u, float distance) const;
+    /// Index of the last sample whose distance is <= d.
+    int SampleIndexAtDistance(float d) const;
+
+    std::vector<Vec3> points_;
+    int sampleRate_ = 16;
+    mutable std::vector<SplineSample> samples_;
+    mutable std::vector<double> sampleU_;  // curve parameter of each sample, 0..segments
+    mutable float length_ = 0.0f;
+    mutable bool dirty_ = true;
+};

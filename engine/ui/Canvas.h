@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "../core/Component.h"
+#include "../core/Ref.h"
+#include "UIDrawItem.h"
+
+class CanvasScaler;
+class RectTransform;
+
+/// The root of a tree of interface elements. A root screen-space canvas covers the screen:
+/// its RectTransform is sized to the screen in reference units (screen / scaleFactor) and its
+/// Transform places reference units onto screen pixels, so positions below it are pixels in
+/// world space. Canvases draw in ascending sortingOrder (ties in the order they were enabled);
+/// a canvas nested under another draws in place as part of its parent. Owned by its object.
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Higher orders draw on top and get the pointer first.
+    int sortingOrder = 0;
+
+    /// Screen pixels per reference unit: from the CanvasScaler on this object, else 1.
+    float scaleFactor() const;
+    /// True when no Canvas sits above this one.
+    bool isRootCanvas() const;
+    /// The root canvas of this canvas' tree (this one for a root).
+    Canvas* rootCanvas() const;
+    RectTransform* rectTransform() const;
+
+    /// Re-fits a root overlay canvas to the current screen. Cheap when nothing changed; every
+    /// rectangle query below the canvas calls it.
+    void UpdateRootRect();
+
+    /// Every enabled root canvas in drawing order (bottom first). The list is reused; valid
+    /// until the next call.
+    static const std::vector<Canvas*>& RootCanvasesInOrder();
+    /// The draw list of the whole interface for this frame; shorthand for UIRenderList::Collect.
+    static void CollectDrawItems(std::vector<UIDrawItem>& out);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int enableSerial_ = 0;
+};

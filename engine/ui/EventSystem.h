@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "../core/Component.h"
+#include "../core/Ref.h"
+#include "PointerEventData.h"
+
+/// Turns the pointer (the first touch, which is also the mouse) into pointer down, up and click
+/// events on interface elements. Once per frame, right after input is read (a hook in
+/// Engine::inputHooks), it lays the interface out, finds the top-most raycast-target graphic
+/// under the pointer and:
+/// - on a press, sends pointer down to the first handler on that object or above it; the
+///   object that took it (or else the nearest click handler) becomes the pressed object;
+/// - on release, sends pointer up to the pressed object and, when the pointer is released over
+///   the same click handler, a click. A cancelled touch sends up without a click.
+/// Handlers under a non-interactable CanvasGroup get nothing. Events flow while at least one
+/// EventSystem component is enabled (one per scene is usual); the answers of the static
+/// queries work without one. Owned by its object.
+class EventSystem : public Component {
+public:
+    /// The first enabled EventSystem, or nullptr.
+    static EventSystem* current();
+    /// True when the pointer (the first touch or else the mouse position) is over a
+    /// raycast-target graphic this frame; correct from the start of the frame a tap begins.
+    static bool IsPointerOverUI();
+    /// The top-most raycast-target object under a screen point right now, or nullptr.
+    static GameObject* RaycastObject(Vec2 screenPoint);
+    /// The object currently pressed by the pointer, or nullptr.
+    static GameObject* pressedObject();
+
+    /// The frame's work; the input hook calls it once per frame (further calls in the same
+    /// frame do nothing). Public for the autopilot and tests that drive frames by hand.
+    static void ProcessFrame();
+    /// Makes sure the input hook is registered (after Engine::ResetGlobals, too).
+    static void EnsureHook();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static void UpdatePointerOver(Vec2 position, bool hasPointer);
+};

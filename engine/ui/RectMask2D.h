@@ -1,0 +1,6 @@
+#pragma once
+#include "../core/Component.h"
+
+/// Clips everything below its object to its rectangle (screen-aligned bounding box), for
+/// drawing and for the pointer. Owned by its object.
+class RectMask2D : public Component {};

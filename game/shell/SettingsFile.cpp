@@ -1,0 +1,129 @@
+#include "SettingsFile.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "Config.h"
+#include "engine/core/Log.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "settings.json";
+constexpr const char* kPrivacyPage = "privacy/privacy-policy.html";
+
+bool IsAttributionKey(const std::string& key) {
+    if (key.size() != 22) return false;
+    for (unsigned char c : key)
+        if (!std::isalnum(c) || c > 0x7f) return false;
+    return true;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string FileUrl(const fs::path& file) {
+    std::error_code ec;
+    fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    return "file://" + abs.generic_string();
+}
+
+// The address is handed to the platform's browser opener; characters that a shell or a URL
+// handler could read as syntax are refused rather than passed on.
+bool HasUnsafeCharacters(const std::string& url) {
+    for (unsigned char c : url) {
+        if (c < 0x21 || c == 0x7f) return true;
+        if (std::string_view("\"'`<>\\|;$&{}^").find(static_cast<char>(c)) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// The address to use, or nothing when `value` is not acceptable (`why` says why).
+std::optional<std::string> PrivacyAddress(const std::string& value, const std::string& assets, std::string& why) {
+    if (value.empty()) {
+        why = "is empty";
+        return std::nullopt;
+    }
+    if (HasUnsafeCharacters(value)) {
+        why = "holds spaces, quotes or shell characters";
+        return std::nullopt;
+    }
+    if (StartsWith(value, "https://") || StartsWith(value, "http://") || StartsWith(value, "file://")) return value;
+    if (value.find("://") != std::string::npos || value.find(':') != std::string::npos) {
+        why = "is not an http, https or file address";
+        return std::nullopt;
+    }
+    fs::path rel(value);
+    if (rel.is_absolute()) {
+        why = "is an absolute path; give a file:// address or a path inside the assets folder";
+        return std::nullopt;
+    }
+    for (const auto& part : rel)
+        if (part == "..") {
+            why = "leaves the assets folder";
+            return std::nullopt;
+        }
+    fs::path page = fs::path(assets) / rel;
+    std::error_code ec;
+    if (!fs::is_regular_file(page, ec)) {
+        why = "names a page that is not in the assets folder";
+        return std::nullopt;
+    }
+    return FileUrl(page);
+}
+
+void ApplyKey(const std::string& value, const std::string& source) {
+    if (!value.empty() && !IsAttributionKey(value)) {
+        Log::Warning(source + ": AFKey is not 22 letters and digits; ignored");
+        return;
+    }
+    Config::Settings::AFKey = value;
+}
+
+void ApplyPrivacy(const std::string& value, const std::string& assets, const std::string& source) {
+    std::string why;
+    if (auto url = PrivacyAddress(value, assets, why)) Config::MarketingSettings::privacyPolicyURL = *url;
+    else Log::Warning(source + ": privacyPolicyURL " + why + "; ignored");
+}
+}  // namespace
+
+std::string SettingsFile::ShippedPrivacyPage(const std::string& assetsFolder) {
+    return FileUrl(fs::path(assetsFolder) / kPrivacyPage);
+}
+
+bool SettingsFile::Load(const std::string& assetsFolder, std::string& error) {
+    assetsPath = assetsFolder;
+    Config::MarketingSettings::privacyPolicyURL = ShippedPrivacyPage(assetsFolder);
+
+    std::string path = (fs::path(assetsFolder) / kFileName).string();
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    for (auto& [field, value] : doc.items()) {
+        bool known = field == "AFKey" || field == "privacyPolicyURL";
+        if (!known) {
+            Log::Warning(path + ": unknown field " + field + "; ignored");
+            continue;
+        }
+        if (!value.is_string()) {
+            Log::Warning(path + ": " + field + " is not a string; ignored");
+            continue;
+        }
+        if (field == "AFKey") ApplyKey(value.get<std::string>(), path);
+        else ApplyPrivacy(value.get<std::string>(), assetsFolder, path);
+    }
+    if (const char* key = std::getenv("VALTORIS_AF_KEY")) ApplyKey(key, "VALTORIS_AF_KEY");
+    if (const char* url = std::getenv("VALTORIS_PRIVACY_POLICY_URL"))
+        ApplyPrivacy(url, assetsFolder, "VALTORIS_PRIVACY_POLICY_URL");
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The settings that are not compiled in: the attribution key (Config::Settings::AFKey) and the
+// privacy-policy address (Config::MarketingSettings::privacyPolicyURL). They ship in
+// <assets>/settings.json; the environment variables VALTORIS_AF_KEY and
+// VALTORIS_PRIVACY_POLICY_URL override them for a build or a device farm. The key is a secret:
+// nothing here ever writes its value anywhere.
+//
+// settings.json:
+//     { "AFKey": "<22 letters and digits, or empty>",
+//       "privacyPolicyURL": "privacy/privacy-policy.html" }
+// A relative privacyPolicyURL names a page under the assets folder and becomes a file:// address;
+// otherwise it must be an http://, https:// or file:// address.
+#include <string>
+
+class SettingsFile {
+public:
+    SettingsFile() = delete;
+
+    /// The assets folder given to the last Load.
+    static inline std::string assetsPath;
+
+    /// Once at start-up, before the start-up sequence reads Config. Sets the privacy address to
+    /// the shipped page, then applies the file and the environment. A missing or malformed file
+    /// returns false with a message naming the file; a field with a bad value is logged (field
+    /// named, value never shown) and skipped, keeping what was there before.
+    static bool Load(const std::string& assetsFolder, std::string& error);
+    /// The shipped privacy page under the assets folder, as a file:// address.
+    static std::string ShippedPrivacyPage(const std::string& assetsFolder);
+};
