@@ -72,4 +72,6 @@ public:
 
 private:
     bool IsDrawable() const;
+    Vec3 ViewportToCameraSpace(Vec3 viewport) const;
+    uint64_t serial_ = 0;
 };

@@ -21,6 +21,9 @@ public:
     LightShadows shadows = LightShadows::None;
     /// How dark a shadow gets: 0 none .. 1 only ambient light.
     float shadowStrength = 1.0f;
+    float shadowBias = 0.05f;
+    float shadowNormalBias = 0.4f;
+    float shadowNearPlane = 0.2f;
 
     /// Every light alive, in creation order (the renderer picks what it uses).
     static const std::vector<Light*>& All();

@@ -37,11 +37,9 @@ public:
     /// disabled ones themselves). Valid until a renderer is created or destroyed.
     static const std::vector<MeshRenderer*>& All();
 
-    void Awake() override;
-    void OnDestroy() override;
+    MeshRenderer();
     ~MeshRenderer() override;
 
 private:
     std::shared_ptr<Material> instance_;
-    bool registered_ = false;
 };

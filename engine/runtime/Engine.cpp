@@ -8,6 +8,9 @@
 #include "../core/Time.h"
 #include "../input/Input.h"
 #include "../physics/PhysicsWorld.h"
+#include "../render/ParticleSystem.h"
+#include "../render/QualitySettings.h"
+#include "../render/RenderSettings.h"
 
 Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Renderer> renderer)
     : platform_(std::move(platform)), renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()) {
@@ -25,6 +28,8 @@ void Engine::ResetGlobals() {
     Application::quitRequested = false;
     lateFrameHooks.clear();
     inputHooks.clear();
+    RenderSettings::Reset();
+    QualitySettings::Reset();
 }
 
 bool Engine::Frame(double realSeconds) {
@@ -79,6 +84,7 @@ bool Engine::Frame(double realSeconds) {
     // 5. LateUpdate, then animators and particles.
     for (Scene* s : scenes()) s->RunLateUpdate();
     for (auto& h : lateFrameHooks) h();
+    ParticleSystem::UpdateAll();
 
     // 6. Render.
     renderer_->Render();

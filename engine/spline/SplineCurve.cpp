@@ -73,36 +73,33 @@ Vec3 SplineCurve::Control(int i) const {
 }
 
 Vec3 SplineCurve::CurvePoint(double u) const {
+    // Centripetal Catmull-Rom (knots spaced by the square root of the chord): unlike the
+    // uniform kind it never overshoots or loops when the points are unevenly spaced, so a
+    // straight row of points stays a straight track that only runs forward.
     int segs = pointCount() - 1;
     int i = std::clamp(static_cast<int>(std::floor(u)), 0, segs - 1);
-    float t = static_cast<float>(u - i);
+    float s = static_cast<float>(std::clamp(u - i, 0.0, 1.0));
     Vec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
-    float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
-            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
-           0.5f;
+    auto knot = [](Vec3 a, Vec3 b) { return std::max(std::sqrt((b - a).magnitude()), 1e-4f); };
+    float t0 = 0.0f, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    float t = t1 + (t2 - t1) * s;
+    auto mix = [](Vec3 a, Vec3 b, float ta, float tb, float tt) { return a * ((tb - tt) / (tb - ta)) + b * ((tt - ta) / (tb - ta)); };
+    Vec3 a1 = mix(p0, p1, t0, t1, t), a2 = mix(p1, p2, t1, t2, t), a3 = mix(p2, p3, t2, t3, t);
+    Vec3 b1 = mix(a1, a2, t0, t2, t), b2 = mix(a2, a3, t1, t3, t);
+    return mix(b1, b2, t1, t2, t);
 }
 
 Vec3 SplineCurve::CurveTangent(double u) const {
-    int segs = pointCount() - 1;
-    int i = std::clamp(static_cast<int>(std::floor(u)), 0, segs - 1);
-    float t = static_cast<float>(u - i);
-    Vec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
-    return ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * t) +
-            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * t * t)) *
-           0.5f;
+    double segs = pointCount() - 1;
+    const double h = 1e-3;
+    return CurvePoint(std::min(u + h, segs)) - CurvePoint(std::max(u - h, 0.0));
 }
 
 SplineSample SplineCurve::SampleAt(double u, float distance) const {
     SplineSample s;
     s.position = CurvePoint(u);
     Vec3 f = CurveTangent(u);
-    if (f.sqrMagnitude() < 1e-12f) {
-        // A cusp: take the direction between close neighbours instead.
-        double segs = pointCount() - 1;
-        f = CurvePoint(std::min(u + 1e-3, segs)) - CurvePoint(std::max(u - 1e-3, 0.0));
-    }
-    s.forward = f.sqrMagnitude() > 1e-12f ? f.normalized() : Vec3::forward();
+    s.forward = f.sqrMagnitude() > 1e-14f ? f.normalized() : Vec3::forward();
     FrameFromForward(s);
     s.distance = distance;
     s.percent = length_ > 0.0f ? std::clamp(static_cast<double>(distance) / length_, 0.0, 1.0) : 0.0;
@@ -112,7 +109,6 @@ SplineSample SplineCurve::SampleAt(double u, float distance) const {
 void SplineCurve::Rebuild() const {
     dirty_ = false;
     samples_.clear();
-    sampleU_.clear();
     length_ = 0.0f;
     int n = pointCount();
     if (n == 0) return;
@@ -120,27 +116,23 @@ void SplineCurve::Rebuild() const {
         SplineSample s;
         s.position = points_[0];
         samples_.push_back(s);
-        sampleU_.push_back(0.0);
         return;
     }
     int segs = n - 1;
     int count = segs * sampleRate_ + 1;
     samples_.reserve(count);
-    sampleU_.reserve(count);
     // Distances in double so that a long track's length does not depend on the sample order.
     double total = 0.0;
     Vec3 prev = CurvePoint(0.0);
-    std::vector<double> dist(count);
     for (int j = 0; j < count; ++j) {
         double u = static_cast<double>(j) / sampleRate_;
         Vec3 p = CurvePoint(u);
         if (j > 0) total += (p - prev).magnitude();
-        dist[j] = total;
         prev = p;
-        sampleU_.push_back(u);
+        samples_.push_back(SampleAt(u, static_cast<float>(total)));
     }
     length_ = static_cast<float>(total);
-    for (int j = 0; j < count; ++j) samples_.push_back(SampleAt(sampleU_[j], static_cast<float>(dist[j])));
+    for (SplineSample& smp : samples_) smp.percent = length_ > 0.0f ? smp.distance / static_cast<double>(length_) : 0.0;
     // The ends are exact: the first and last control points, percent 0 and 1.
     samples_.front().position = points_.front();
     samples_.back().position = points_.back();
@@ -164,10 +156,17 @@ SplineSample SplineCurve::EvaluateAtDistance(float distance) const {
     if (i >= static_cast<int>(samples_.size()) - 1) return samples_.back();
     const SplineSample& a = samples_[i];
     const SplineSample& b = samples_[i + 1];
+    // Between samples the curve is taken as their chord, so that positions, lengths and
+    // Project agree exactly; the frame turns smoothly from one sample's to the next.
     float span = b.distance - a.distance;
-    double f = span > 1e-9f ? (d - a.distance) / span : 0.0;
-    SplineSample s = SampleAt(sampleU_[i] + (sampleU_[i + 1] - sampleU_[i]) * f, d);
-    if (d >= length_) s.percent = 1.0;
+    float f = span > 1e-9f ? (d - a.distance) / span : 0.0f;
+    SplineSample s;
+    s.position = Vec3::LerpUnclamped(a.position, b.position, f);
+    Vec3 fw = Vec3::LerpUnclamped(a.forward, b.forward, f);
+    s.forward = fw.sqrMagnitude() > 1e-12f ? fw.normalized() : a.forward;
+    FrameFromForward(s);
+    s.distance = d;
+    s.percent = d >= length_ ? 1.0 : static_cast<double>(d) / length_;
     return s;
 }
 

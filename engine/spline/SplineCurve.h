@@ -8,11 +8,13 @@
 /// A track curve: a Catmull-Rom curve through control points given in WORLD space (the level
 /// root sits at the origin, so moving the curve's object does not move the curve). The first
 /// and last segments use mirrored end points, so the curve starts and ends exactly on the
-/// first and last control point and runs straight out of them.
+/// first and last control point and runs straight out of them. The knots are centripetal, so
+/// unevenly spaced points give no overshoot or loop.
 ///
 /// Percent is measured by length: percent p lies p * CalculateLength() units from the start,
 /// so a follower moving at constant speed moves at constant speed in the world. Lengths are
-/// those of the sampled polyline (sampleRate samples per segment), exact for straight runs.
+/// those of the sampled polyline (sampleRate samples per segment), exact for straight runs;
+/// between samples the curve is that polyline, so Evaluate, lengths and Project agree.
 ///
 /// Owned by its GameObject like any component; samples are rebuilt lazily after the points or
 /// the rate change, and never in a query that follows no change (no per-frame allocation).
@@ -63,7 +65,6 @@ private:
     std::vector<Vec3> points_;
     int sampleRate_ = 16;
     mutable std::vector<SplineSample> samples_;
-    mutable std::vector<double> sampleU_;  // curve parameter of each sample, 0..segments
     mutable float length_ = 0.0f;
     mutable bool dirty_ = true;
 };

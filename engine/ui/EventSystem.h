@@ -36,7 +36,4 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    static void UpdatePointerOver(Vec2 position, bool hasPointer);
 };

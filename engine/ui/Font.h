@@ -36,6 +36,7 @@ public:
 
     /// The file's bytes; empty for a metric-only font.
     const std::vector<unsigned char>& data() const { return data_; }
+    void SetData(std::vector<unsigned char> bytes) { data_ = std::move(bytes); }
 
     /// Advance of one character at the given size (pixels or reference units).
     float Advance(uint32_t codepoint, float size) const;

@@ -6,6 +6,7 @@
 #include "Rect.h"
 
 class Canvas;
+class Transform;
 
 /// The layout rectangle of an interface element, next to its Transform. Anchors (fractions of
 /// the parent rectangle), pivot (fraction of the own rectangle) and sizeDelta describe the size;
@@ -82,6 +83,8 @@ private:
     // The parent rectangle seen at the last sync, and whose it was.
     mutable Rect seenParentRect_;
     mutable ObjectHandle seenParent_;
+    mutable const Transform* seenParentTransform_ = nullptr;
+    mutable uint64_t syncedGeneration_ = 0;
     mutable bool synced_ = false;
     mutable bool syncing_ = false;
 };

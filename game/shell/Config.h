@@ -19,6 +19,7 @@
 #include "StandardAssets.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/RenderSettings.h"
 
 struct Config {
     Config() = delete;
@@ -29,11 +30,9 @@ struct Config {
 
     /// Applied by the start-up sequence to the renderer's light settings.
     struct LightSettings {
-        /// Where the renderer takes its ambient light from; we only ever use one flat colour.
-        enum class AmbientMode : int32_t { Skybox, Trilight, Flat };
-
         static inline Rgba ambientLight{0.5f, 0.5f, 0.5f, 1.0f};
-        static inline AmbientMode ambientMode = AmbientMode::Flat;
+        /// One uniform ambient colour.
+        static inline RenderSettings::AmbientMode ambientMode = RenderSettings::AmbientMode::Flat;
         static inline bool searchAllLightsInScene = false;
         static inline Rgba lightColor{1.0f, 1.0f, 1.0f, 1.0f};
         static inline float shadowStrength = 0.5f;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "services/RunRecord.h"
 
 namespace {
@@ -173,9 +174,10 @@ void SA::LoadScene(int scene, std::function<void()> action) {
 }
 
 float SA::CameraScale() {
-    // The game camera always covers the whole screen, so its aspect is the screen's.
     if (Screen::width <= 0 || Screen::height <= 0) return 1.0f;
-    float aspect = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
+    // Without a main camera (the loading scene) the screen's own aspect is what one would have.
+    Camera* camera = Camera::main();
+    float aspect = camera ? camera->aspect() : static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
     float rounded = std::floor(aspect * 10.0f) / 10.0f;
     if (rounded <= 0.5f) return (720.0f / static_cast<float>(Screen::width)) * static_cast<float>(Screen::height) / 1280.0f;
     return 1.0f;

@@ -1,0 +1,475 @@
+#include "Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../core/GameObject.h"
+#include "../core/Log.h"
+#include "../core/Time.h"
+#include "../core/Transform.h"
+#include "../runtime/Engine.h"
+#include "AnimationEventReceiver.h"
+
+namespace {
+// The one late-frame hook that advances every animator. A type of its own so that the hook list
+// can be searched for it after the engine's globals were reset.
+struct AnimatorFrameHook {
+    void operator()() const { Animator::UpdateAll(); }
+};
+
+void EnsureFrameHook() {
+    for (auto& h : Engine::lateFrameHooks)
+        if (h.target<AnimatorFrameHook>()) return;
+    Engine::lateFrameHooks.push_back(AnimatorFrameHook{});
+}
+
+const char* TypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
+    }
+    return "?";
+}
+
+void CollectDescendants(Transform* t, std::vector<Transform*>& out) {
+    for (Transform* c : t->children()) {
+        out.push_back(c);
+        CollectDescendants(c, out);
+    }
+}
+}  // namespace
+
+// ---- lifetime and the frame -------------------------------------------------------------
+
+void Animator::Awake() { EnsureBound(); }
+
+void Animator::OnEnable() {
+    if (registrySlot_ < 0) {
+        registrySlot_ = static_cast<int>(registry_.size());
+        registry_.push_back(this);
+    }
+    EnsureFrameHook();
+}
+
+void Animator::OnDisable() {
+    if (registrySlot_ < 0) return;
+    Animator* last = registry_.back();
+    registry_[registrySlot_] = last;
+    last->registrySlot_ = registrySlot_;
+    registry_.pop_back();
+    registrySlot_ = -1;
+}
+
+Animator::~Animator() { OnDisable(); }
+
+void Animator::UpdateAll() {
+    // Walk a copy: an event handler may enable or disable animators. The copy's storage is
+    // kept from frame to frame, so this allocates only when the number of animators grows.
+    walk_.assign(registry_.begin(), registry_.end());
+    for (Animator* a : walk_) {
+        if (a->registrySlot_ < 0 || !a->isActiveAndEnabled()) continue;
+        a->Advance(a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    }
+}
+
+// ---- binding ----------------------------------------------------------------------------
+
+void Animator::EnsureBound() const {
+    if (!boundOnce_ || bound_ != controller) const_cast<Animator*>(this)->Bind();
+}
+
+void Animator::WarnOnce(const std::string& text) const {
+    if (std::find(warned_.begin(), warned_.end(), text) != warned_.end()) return;
+    warned_.push_back(text);
+    Log::Warning(text);
+}
+
+int Animator::FindState(const LayerData& l, std::string_view name) const {
+    for (size_t i = 0; i < l.states.size(); ++i)
+        if (l.states[i].src->name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer,
+                       const std::string& from) {
+    const std::string where = "AnimatorController '" + bound_->name + "', layer '" + layer.src->name +
+                              "', transition " + from + " -> '" + t.destination + "'";
+    out.src = &t;
+    out.destination = FindState(layer, t.destination);
+    if (out.destination < 0) WarnOnce(where + ": no such destination state, transition skipped");
+    for (const AnimatorCondition& c : t.conditions) {
+        Condition cc;
+        cc.mode = c.mode;
+        cc.threshold = c.threshold;
+        for (size_t i = 0; i < bound_->parameters.size(); ++i)
+            if (bound_->parameters[i].name == c.parameter) cc.param = static_cast<int>(i);
+        if (cc.param < 0) {
+            WarnOnce(where + ": condition on unknown parameter '" + c.parameter + "', transition skipped");
+            out.destination = -1;
+        }
+        out.conditions.push_back(cc);
+    }
+}
+
+void Animator::Bind() {
+    bound_ = controller;
+    boundOnce_ = true;
+    ++serial_;
+    layers_.clear();
+    values_.clear();
+    if (!bound_) return;
+    values_.resize(bound_->parameters.size());
+    layers_.resize(bound_->layers.size());
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        LayerData& l = layers_[li];
+        l.src = &bound_->layers[li];
+        l.weight = li == 0 ? 1.0f : l.src->defaultWeight;
+        l.states.resize(l.src->states.size());
+        for (size_t si = 0; si < l.states.size(); ++si) {
+            StateData& s = l.states[si];
+            s.src = &l.src->states[si];
+            for (int e = 0; e < static_cast<int>(s.src->events.size()); ++e) s.eventOrder.push_back(e);
+            std::stable_sort(s.eventOrder.begin(), s.eventOrder.end(),
+                             [&](int a, int b) { return s.src->events[a].time < s.src->events[b].time; });
+        }
+        for (StateData& s : l.states) {
+            s.transitions.resize(s.src->transitions.size());
+            for (size_t t = 0; t < s.transitions.size(); ++t)
+                Compile(s.transitions[t], s.src->transitions[t], l, "from '" + s.src->name + "'");
+        }
+        l.anyState.resize(l.src->anyStateTransitions.size());
+        for (size_t t = 0; t < l.anyState.size(); ++t)
+            Compile(l.anyState[t], l.src->anyStateTransitions[t], l, "from any state");
+        l.defaultState = l.src->defaultState.empty() ? (l.states.empty() ? -1 : 0) : FindState(l, l.src->defaultState);
+        if (l.defaultState < 0 && !l.states.empty()) {
+            WarnOnce("AnimatorController '" + bound_->name + "', layer '" + l.src->name + "': default state '" +
+                     l.src->defaultState + "' does not exist, using '" + l.states[0].src->name + "'");
+            l.defaultState = 0;
+        }
+    }
+    ResetPlayback();
+    CapturePose();
+}
+
+void Animator::ResetPlayback() {
+    for (size_t i = 0; i < values_.size(); ++i) {
+        const AnimatorParameter& p = bound_->parameters[i];
+        values_[i] = {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool};
+    }
+    for (LayerData& l : layers_) {
+        l.fadingFrom = -1;
+        l.fadeElapsed = l.fadeDuration = 0.0f;
+        l.state = l.defaultState;
+        l.time = 0.0;
+        l.inclusiveStart = true;
+    }
+}
+
+void Animator::CapturePose() {
+    std::vector<Transform*> all;
+    CollectDescendants(transform(), all);
+    pose_.clear();
+    pose_.reserve(all.size());
+    for (Transform* t : all) pose_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+}
+
+void Animator::Rebind() {
+    for (const PoseEntry& e : pose_) {
+        if (Transform* t = e.t.get()) {
+            t->SetLocalPosition(e.position);
+            t->SetLocalRotation(e.rotation);
+            t->SetLocalScale(e.scale);
+        }
+    }
+    // Keep the pose first seen for the transforms we know; children added since then start
+    // from the pose they have now.
+    std::vector<PoseEntry> known = std::move(pose_);
+    Bind();
+    for (PoseEntry& e : pose_)
+        for (const PoseEntry& k : known)
+            if (k.t == e.t.get()) {
+                e = k;
+                break;
+            }
+}
+
+// ---- parameters -------------------------------------------------------------------------
+
+int Animator::FindParam(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) const {
+    EnsureBound();
+    if (bound_) {
+        for (size_t i = 0; i < bound_->parameters.size(); ++i) {
+            const AnimatorParameter& p = bound_->parameters[i];
+            if (p.name != name) continue;
+            if (p.type == a || p.type == b) return static_cast<int>(i);
+            WarnOnce("Animator on '" + gameObject()->name + "': parameter '" + std::string(name) + "' is a " +
+                     TypeName(p.type) + ", not a " + TypeName(a));
+            return -1;
+        }
+    }
+    WarnOnce("Animator on '" + gameObject()->name + "': no parameter '" + std::string(name) + "'");
+    return -1;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    EnsureBound();
+    if (!bound_) return false;
+    for (const AnimatorParameter& p : bound_->parameters)
+        if (p.name == name) return true;
+    return false;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    int i = FindParam(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
+    if (i >= 0) values_[i].f = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    int i = FindParam(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
+    return i >= 0 ? values_[i].f : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    int i = FindParam(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
+    if (i >= 0) values_[i].i = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    int i = FindParam(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
+    return i >= 0 ? values_[i].i : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    int i = FindParam(name, AnimatorParameterType::Bool, AnimatorParameterType::Bool);
+    if (i >= 0) values_[i].b = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    int i = FindParam(name, AnimatorParameterType::Bool, AnimatorParameterType::Trigger);
+    return i >= 0 && values_[i].b;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    int i = FindParam(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
+    if (i >= 0) values_[i].b = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    int i = FindParam(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
+    if (i >= 0) values_[i].b = false;
+}
+
+// ---- states -----------------------------------------------------------------------------
+
+void Animator::Enter(LayerData& l, int state, double normalizedTime, float fadeSeconds) {
+    ++serial_;
+    if (fadeSeconds > 0.0f && l.state >= 0 && l.state != state) {
+        l.fadingFrom = l.state;
+        l.fadingFromTime = l.time;
+        l.fadeElapsed = 0.0f;
+        l.fadeDuration = fadeSeconds;
+    } else {
+        l.fadingFrom = -1;
+    }
+    l.state = state;
+    l.time = normalizedTime;
+    l.inclusiveStart = true;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    EnsureBound();
+    for (int li = 0; li < static_cast<int>(layers_.size()); ++li) {
+        if (layer >= 0 && li != layer) continue;
+        LayerData& l = layers_[li];
+        int s = FindState(l, stateName);
+        if (s < 0) continue;
+        if (std::isinf(normalizedTime) && normalizedTime < 0) {
+            if (s == l.state) return;
+            normalizedTime = 0.0f;
+        }
+        Enter(l, s, normalizedTime, 0.0f);
+        return;
+    }
+    WarnOnce("Animator on '" + gameObject()->name + "': no state '" + std::string(stateName) + "'");
+}
+
+void Animator::CrossFade(std::string_view stateName, float seconds, int layer, float normalizedTime) {
+    EnsureBound();
+    for (int li = 0; li < static_cast<int>(layers_.size()); ++li) {
+        if (layer >= 0 && li != layer) continue;
+        int s = FindState(layers_[li], stateName);
+        if (s < 0) continue;
+        Enter(layers_[li], s, normalizedTime, seconds);
+        return;
+    }
+    WarnOnce("Animator on '" + gameObject()->name + "': no state '" + std::string(stateName) + "'");
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    EnsureBound();
+    AnimatorStateInfo info;
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
+    const LayerData& l = layers_[layer];
+    if (l.state < 0) return info;
+    const AnimatorState& s = *l.states[l.state].src;
+    info.name = s.name;
+    info.normalizedTime = static_cast<float>(l.time);
+    info.length = s.length;
+    info.speed = s.speed * speed_;
+    info.loop = s.loop;
+    return info;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    EnsureBound();
+    return layer >= 0 && layer < static_cast<int>(layers_.size()) && layers_[layer].fadingFrom >= 0;
+}
+
+int Animator::layerCount() const {
+    EnsureBound();
+    return static_cast<int>(layers_.size());
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    EnsureBound();
+    return layer >= 0 && layer < static_cast<int>(layers_.size()) ? layers_[layer].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    EnsureBound();
+    if (layer > 0 && layer < static_cast<int>(layers_.size())) layers_[layer].weight = Mathf::Clamp01(weight);
+}
+
+// ---- advancing --------------------------------------------------------------------------
+
+bool Animator::Holds(const Transition& t, const LayerData& l) const {
+    if (t.destination < 0) return false;
+    if (t.conditions.empty() && !t.src->hasExitTime) return false;
+    if (t.src->hasExitTime && l.time < t.src->exitTime) return false;
+    for (const Condition& c : t.conditions) {
+        const Value& v = values_[c.param];
+        AnimatorParameterType type = bound_->parameters[c.param].type;
+        float x = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If: ok = v.b; break;
+            case AnimatorConditionMode::IfNot: ok = !v.b; break;
+            case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
+            case AnimatorConditionMode::Less: ok = x < c.threshold; break;
+            case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
+            case AnimatorConditionMode::NotEqual: ok = x != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransitions(LayerData& l) {
+    if (l.state < 0 || l.fadingFrom >= 0) return;
+    const Transition* fire = nullptr;
+    for (const Transition& t : l.anyState)
+        if ((t.destination != l.state || t.src->canTransitionToSelf) && Holds(t, l)) {
+            fire = &t;
+            break;
+        }
+    if (!fire)
+        for (const Transition& t : l.states[l.state].transitions)
+            if (Holds(t, l)) {
+                fire = &t;
+                break;
+            }
+    if (!fire) return;
+    for (const Condition& c : fire->conditions)
+        if (bound_->parameters[c.param].type == AnimatorParameterType::Trigger) values_[c.param].b = false;
+    Enter(l, fire->destination, fire->src->offset, fire->src->duration);
+}
+
+void Animator::Dispatch(const std::string& functionName) {
+    bool delivered = false;
+    auto it = events.find(functionName);
+    if (it != events.end() && it->second) {
+        // A copy, so that a handler may replace or erase its own entry.
+        std::function<void()> handler = it->second;
+        handler();
+        delivered = true;
+    }
+    GameObject* go = gameObject();
+    for (size_t i = 0; i < go->components().size(); ++i)
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(go->components()[i].get())) {
+            r->OnAnimationEvent(functionName);
+            delivered = true;
+        }
+    if (!delivered)
+        WarnOnce("Animator on '" + go->name + "': animation event '" + functionName + "' has no receiver");
+}
+
+void Animator::FireEvents(LayerData& l, double from, double to) {
+    const StateData& s = l.states[l.state];
+    if (s.eventOrder.empty() || to < from) return;
+    unsigned serial = serial_;
+    // Each event fires when its time, in any play of a loop, lies in the stretch covered this
+    // advance: [from, to] on entry, (from, to] afterwards.
+    double first = s.src->loop ? std::floor(from) : 0.0;
+    double last = s.src->loop ? std::floor(to) : 0.0;
+    int guard = 0;
+    for (double k = first; k <= last && guard < 64; k += 1.0, ++guard)
+        for (int e : s.eventOrder) {
+            double t = k + s.src->events[e].time;
+            bool after = l.inclusiveStart ? t >= from : t > from;
+            if (!after || t > to) continue;
+            Dispatch(s.src->events[e].functionName);
+            // A handler that switched state, rebound or swapped the controller ends this walk.
+            if (serial_ != serial || bound_ != controller) return;
+        }
+}
+
+void Animator::ApplyMotions() {
+    Transform& root = *transform();
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        LayerData& l = layers_[li];
+        if (l.state < 0 || l.weight <= 0.0f) continue;
+        auto pose = [&](int state, double time, float w) {
+            const AnimatorState& s = *l.states[state].src;
+            if (!s.motion || w <= 0.0f) return;
+            float t = s.loop ? static_cast<float>(time - std::floor(time)) : static_cast<float>(std::clamp(time, 0.0, 1.0));
+            s.motion(root, t, w);
+        };
+        if (l.fadingFrom >= 0) {
+            pose(l.fadingFrom, l.fadingFromTime, l.weight);
+            pose(l.state, l.time, l.weight * Mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
+        } else {
+            pose(l.state, l.time, l.weight);
+        }
+    }
+}
+
+void Animator::Advance(float seconds) {
+    EnsureBound();
+    if (!bound_) return;
+    float dt = seconds * speed_;
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        LayerData& l = layers_[li];
+        TakeTransitions(l);
+        if (l.state < 0) continue;
+        const AnimatorState& s = *l.states[l.state].src;
+        double before = l.time;
+        l.time += dt * s.speed / std::max(s.length, 1e-4f);
+        if (!s.loop && l.time < 0.0) l.time = 0.0;
+        if (l.fadingFrom >= 0) {
+            const AnimatorState& f = *l.states[l.fadingFrom].src;
+            l.fadingFromTime += dt * f.speed / std::max(f.length, 1e-4f);
+            l.fadeElapsed += std::fabs(dt);
+            if (l.fadeElapsed >= l.fadeDuration) l.fadingFrom = -1;
+        }
+        // A frozen animator fires nothing, not even the events at its entry time.
+        if (dt <= 0.0f) continue;
+        unsigned serial = serial_;
+        // Non-looping events live in the first play only.
+        FireEvents(l, before, s.loop ? l.time : std::min(l.time, 1.0));
+        if (bound_ != controller) return;  // a handler swapped the controller; rebind next time
+        if (serial_ == serial) l.inclusiveStart = false;
+    }
+    ApplyMotions();
+}

@@ -1,0 +1,20 @@
+#include "Light.h"
+
+#include "../core/GameObject.h"
+#include "RenderRegistry.h"
+
+Light::Light() { RenderRegistry<Light>::Add(this); }
+
+Light::~Light() { RenderRegistry<Light>::Remove(this); }
+
+const std::vector<Light*>& Light::All() { return RenderRegistry<Light>::list(); }
+
+Light* Light::MainDirectional() {
+    Light* best = nullptr;
+    for (Light* l : All()) {
+        if (l->type != Type::Directional || !l->isActiveAndEnabled()) continue;
+        // Ties keep the lower id, so the choice does not depend on registry order.
+        if (!best || l->intensity > best->intensity || (l->intensity == best->intensity && l->id() < best->id())) best = l;
+    }
+    return best;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// Saving the screen to a file. A request is carried out by the renderer at the end of the
+/// frame being drawn; without a renderer that can read pixels (headless) the request is logged
+/// and dropped.
+class ScreenCapture {
+public:
+    /// Saves the next rendered frame as a PNG at path.
+    static void CaptureScreenshot(const std::string& path);
+    /// Requests not yet carried out (the renderer takes them).
+    static std::vector<std::string>& pending() { return pending_; }
+    /// Set by a renderer that can read its frame back.
+    static inline bool supported = false;
+
+private:
+    static inline std::vector<std::string> pending_;
+};

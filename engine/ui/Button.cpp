@@ -1,0 +1,46 @@
+#include "Button.h"
+
+#include "../core/GameObject.h"
+#include "CanvasGroup.h"
+
+bool Button::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::Interactable(gameObject());
+}
+
+void Button::Press() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    ApplyTint();
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::OnEnable() {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    if (Graphic* g = targetGraphic ? targetGraphic.get() : gameObject()->GetComponent<Graphic>())
+        if (transition == Transition::ColorTint) g->tint = normalColor;
+}
+
+// Follows interactable changes made by code between presses.
+void Button::LateUpdate() { ApplyTint(); }
+
+void Button::ApplyTint() {
+    if (transition != Transition::ColorTint) return;
+    Graphic* g = targetGraphic ? targetGraphic.get() : gameObject()->GetComponent<Graphic>();
+    if (!g) return;
+    g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+}

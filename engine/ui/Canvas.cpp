@@ -1,0 +1,94 @@
+#include "Canvas.h"
+
+#include <algorithm>
+
+#include "../core/GameObject.h"
+#include "../input/Input.h"
+#include "CanvasScaler.h"
+#include "RectTransform.h"
+#include "UIRenderList.h"
+
+namespace {
+// Enabled canvases, in the order they were enabled. Raw pointers are safe here: a canvas
+// leaves the list in OnDisable, which the engine always sends before freeing it.
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+int nextSerial = 0;
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    return scaler->ComputeScaleFactor(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+void Canvas::UpdateRootRect() {
+    if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    float s = scaleFactor();
+    if (s <= 0) s = 1.0f;
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    rt->SetDrivenRect({w / s, h / s}, {w * 0.5f, h * 0.5f}, s);
+}
+
+void Canvas::Awake() {
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    enableSerial_ = ++nextSerial;
+    enabledCanvases().push_back(this);
+    if (RectTransform* rt = rectTransform()) {
+        bool drives = renderMode != RenderMode::WorldSpace && isRootCanvas();
+        rt->SetDrivenByCanvas(drives ? this : nullptr);
+        if (drives) UpdateRootRect();
+    }
+}
+
+void Canvas::OnDisable() {
+    auto& v = enabledCanvases();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (RectTransform* rt = rectTransform())
+        if (rt->drivingCanvas() == this) rt->SetDrivenByCanvas(nullptr);
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
+    static std::vector<Canvas*> order;
+    order.clear();
+    for (Canvas* c : enabledCanvases())
+        if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) order.push_back(c);
+    // Insertion sort: stable, allocation-free, and the list is short.
+    for (size_t i = 1; i < order.size(); ++i) {
+        Canvas* c = order[i];
+        size_t j = i;
+        while (j > 0 && (order[j - 1]->sortingOrder > c->sortingOrder ||
+                         (order[j - 1]->sortingOrder == c->sortingOrder && order[j - 1]->enableSerial_ > c->enableSerial_))) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = c;
+    }
+    return order;
+}
+
+void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) { UIRenderList::Collect(out); }

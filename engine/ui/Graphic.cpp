@@ -1,0 +1,23 @@
+#include "Graphic.h"
+
+#include "../core/GameObject.h"
+#include "Canvas.h"
+#include "CanvasGroup.h"
+#include "RectTransform.h"
+
+RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+float Graphic::EffectiveAlpha() const { return CanvasGroup::EffectiveAlpha(gameObject()); }
+
+Rgba Graphic::EffectiveColor() const {
+    Rgba c = color * tint;
+    c.a *= EffectiveAlpha();
+    return c;
+}
+
+void Graphic::Awake() {
+    // Every graphic needs a rectangle; templates usually add it first, code may forget.
+    if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}

@@ -1,0 +1,9 @@
+#include "FeverScript.h"
+
+#include "engine/ui/Image.h"
+
+void FeverScript::Awake() { scr = this; }
+
+void FeverScript::SetFill(float f) {
+    if (Image* i = imgFill.get()) i->SetFillAmount(f);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Prefab.h"
+#include "engine/render/ParticleSystem.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+class ParticleSystemTest : public SceneFixture {
+protected:
+    ParticleSystem* MakeSystem(float rate, float lifetime, bool loop = true, float duration = 5.0f) {
+        auto* ps = Create("fx")->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->main.startLifetime = lifetime;
+        ps->main.loop = loop;
+        ps->main.duration = duration;
+        ps->emission.rateOverTime = rate;
+        return ps;
+    }
+};
+}  // namespace
+
+TEST_F(ParticleSystemTest, CountFollowsRateTimesLifetimeOnceSteady) {
+    struct Case {
+        float rate, lifetime, seconds;
+        int expected;
+    };
+    // Before the first particles die the count is rate * elapsed; afterwards rate * lifetime.
+    const Case cases[] = {{10, 2, 1, 10}, {10, 2, 4, 20}, {30, 0.5f, 3, 15}, {60, 1, 0.5f, 30}};
+    for (const Case& c : cases) {
+        ParticleSystem* ps = MakeSystem(c.rate, c.lifetime);
+        ps->Play();
+        StepSeconds(c.seconds);
+        EXPECT_NEAR(ps->particleCount(), c.expected, 1) << "rate " << c.rate << " lifetime " << c.lifetime;
+        Destroy(ps->gameObject());
+        Step();
+    }
+}
+
+TEST_F(ParticleSystemTest, StopLetsParticlesLiveOutThenTheSystemEnds) {
+    ParticleSystem* ps = MakeSystem(20, 1);
+    ps->Play();
+    StepSeconds(2);
+    int before = ps->particleCount();
+    ASSERT_GT(before, 0);
+    ps->Stop();
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isPlaying()) << "still playing while particles live";
+    StepSeconds(0.5);
+    EXPECT_GT(ps->particleCount(), 0);
+    EXPECT_LT(ps->particleCount(), before);
+    StepSeconds(0.6);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isStopped());
+    ps->Play();
+    StepSeconds(0.5);
+    EXPECT_GT(ps->particleCount(), 0) << "Play after Stop emits again";
+}
+
+TEST_F(ParticleSystemTest, BurstsOncePerCycleAndMaxParticlesCaps) {
+    ParticleSystem* ps = MakeSystem(0, 10, true, 1.0f);
+    ps->emission.bursts.push_back({0.0f, 30, 1, 0.01f});
+    ps->main.maxParticles = 50;
+    ps->Play();
+    Step(1);
+    EXPECT_EQ(ps->particleCount(), 30);
+    StepSeconds(0.5);
+    EXPECT_EQ(ps->particleCount(), 30) << "a burst fires once per cycle";
+    StepSeconds(1.0);
+    EXPECT_EQ(ps->particleCount(), 50) << "the second cycle's burst is capped by maxParticles";
+    ps->Emit(100);
+    EXPECT_EQ(ps->particleCount(), 50);
+}
+
+TEST_F(ParticleSystemTest, SlowMotionSlowsScaledSystemsButNotUnscaledOnes) {
+    ParticleSystem* scaled = MakeSystem(10, 100);
+    ParticleSystem* real = MakeSystem(10, 100);
+    real->main.useUnscaledTime = true;
+    scaled->Play();
+    real->Play();
+    Time::timeScale = 0.25f;
+    StepSeconds(2);
+    EXPECT_NEAR(real->particleCount(), 20, 1);
+    EXPECT_NEAR(scaled->particleCount(), 5, 1);
+}
+
+TEST_F(ParticleSystemTest, OneShotWithDestroyActionRemovesItsObject) {
+    Prefab p{"puff", [](GameObject& root) {
+                 auto* ps = root.AddComponent<ParticleSystem>();
+                 ps->main.loop = false;
+                 ps->main.duration = 0.2f;
+                 ps->main.startLifetime = 0.3f;
+                 ps->main.stopAction = ParticleSystem::StopAction::Destroy;
+                 ps->emission.rateOverTime = 0;
+                 ps->emission.bursts.push_back({0.0f, 12, 1, 0.01f});
+             }};
+    Ref<GameObject> go = Instantiate(&p);
+    ParticleSystem* ps = go->GetComponent<ParticleSystem>();
+    EXPECT_TRUE(ps->isPlaying()) << "playOnAwake starts it when built";
+    Step(1);
+    EXPECT_EQ(ps->particleCount(), 12);
+    StepSeconds(0.5);
+    EXPECT_FALSE(go) << "the object is gone once the last particle died";
+}
+
+TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
+    auto run = [&](uint32_t seed) {
+        ParticleSystem* ps = MakeSystem(0, 5);
+        ps->randomSeed = seed;
+        ps->main.startSpeed = {1.0f, 6.0f};
+        ps->shape.shapeType = ParticleSystem::ShapeType::Sphere;
+        ps->Awake();
+        ps->Emit(5);
+        ps->Simulate(0.5f);
+        std::vector<float> xs;
+        for (int i = 0; i < ps->particleCount(); ++i) xs.push_back(ps->particles()[i].position.x);
+        Destroy(ps->gameObject());
+        return xs;
+    };
+    auto a = run(42), b = run(42), c = run(7);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    ParticleSystem* world = MakeSystem(0, 10);
+    ParticleSystem* local = MakeSystem(0, 10);
+    world->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    for (auto* ps : {world, local}) {
+        ps->main.startSpeed = 0.0f;
+        ps->shape.enabled = false;
+        ps->Emit(1);
+        ps->transform()->SetPosition({10, 0, 0});
+    }
+    EXPECT_NEAR(world->WorldPosition(world->particles()[0]).x, 0.0f, 1e-4f);
+    EXPECT_NEAR(local->WorldPosition(local->particles()[0]).x, 10.0f, 1e-4f);
+}
