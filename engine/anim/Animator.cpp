@@ -25,10 +25,14 @@ void EnsureFrameHook() {
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -92,8 +96,7 @@ int Animator::FindState(const LayerData& l, std::string_view name) const {
     return -1;
 }
 
-void Animator::Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer,
-                       const std::string& from) {
+void Animator::Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer, const std::string& from) {
     const std::string where = "AnimatorController '" + bound_->name + "', layer '" + layer.src->name +
                               "', transition " + from + " -> '" + t.destination + "'";
     out.src = &t;
@@ -354,12 +357,24 @@ bool Animator::Holds(const Transition& t, const LayerData& l) const {
         float x = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = x < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = x != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = x == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = x != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -401,8 +416,7 @@ void Animator::Dispatch(const std::string& functionName) {
             r->OnAnimationEvent(functionName);
             delivered = true;
         }
-    if (!delivered)
-        WarnOnce("Animator on '" + go->name + "': animation event '" + functionName + "' has no receiver");
+    if (!delivered) WarnOnce("Animator on '" + go->name + "': animation event '" + functionName + "' has no receiver");
 }
 
 void Animator::FireEvents(LayerData& l, double from, double to) {
@@ -433,7 +447,8 @@ void Animator::ApplyMotions() {
         auto pose = [&](int state, double time, float w) {
             const AnimatorState& s = *l.states[state].src;
             if (!s.motion || w <= 0.0f) return;
-            float t = s.loop ? static_cast<float>(time - std::floor(time)) : static_cast<float>(std::clamp(time, 0.0, 1.0));
+            float t =
+                s.loop ? static_cast<float>(time - std::floor(time)) : static_cast<float>(std::clamp(time, 0.0, 1.0));
             s.motion(root, t, w);
         };
         if (l.fadingFrom >= 0) {

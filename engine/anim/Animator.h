@@ -75,7 +75,9 @@ public:
     /// Advances every enabled animator on an active object by this frame's time.
     static void UpdateAll();
 
+    /// Binds the controller and records the children's pose (builder fields are in place).
     void Awake() override;
+    /// Joins the animators advanced after LateUpdate; OnDisable leaves them (pose and time hold).
     void OnEnable() override;
     void OnDisable() override;
     ~Animator() override;

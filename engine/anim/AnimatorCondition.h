@@ -12,7 +12,9 @@ struct AnimatorCondition {
 
     static AnimatorCondition If(std::string p) { return {AnimatorConditionMode::If, std::move(p), 0.0f}; }
     static AnimatorCondition IfNot(std::string p) { return {AnimatorConditionMode::IfNot, std::move(p), 0.0f}; }
-    static AnimatorCondition Greater(std::string p, float v) { return {AnimatorConditionMode::Greater, std::move(p), v}; }
+    static AnimatorCondition Greater(std::string p, float v) {
+        return {AnimatorConditionMode::Greater, std::move(p), v};
+    }
     static AnimatorCondition Less(std::string p, float v) { return {AnimatorConditionMode::Less, std::move(p), v}; }
     static AnimatorCondition Equals(std::string p, float v) { return {AnimatorConditionMode::Equals, std::move(p), v}; }
     static AnimatorCondition NotEqual(std::string p, float v) {

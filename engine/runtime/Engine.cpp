@@ -8,6 +8,7 @@
 #include "../core/Time.h"
 #include "../input/Input.h"
 #include "../physics/PhysicsWorld.h"
+#include "../platform/Audio.h"
 #include "../render/ParticleSystem.h"
 #include "../render/QualitySettings.h"
 #include "../render/RenderSettings.h"
@@ -30,6 +31,7 @@ void Engine::ResetGlobals() {
     inputHooks.clear();
     RenderSettings::Reset();
     QualitySettings::Reset();
+    Audio::Reset();
 }
 
 bool Engine::Frame(double realSeconds) {

@@ -83,7 +83,9 @@ Vec3 SplineCurve::CurvePoint(double u) const {
     auto knot = [](Vec3 a, Vec3 b) { return std::max(std::sqrt((b - a).magnitude()), 1e-4f); };
     float t0 = 0.0f, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
     float t = t1 + (t2 - t1) * s;
-    auto mix = [](Vec3 a, Vec3 b, float ta, float tb, float tt) { return a * ((tb - tt) / (tb - ta)) + b * ((tt - ta) / (tb - ta)); };
+    auto mix = [](Vec3 a, Vec3 b, float ta, float tb, float tt) {
+        return a * ((tb - tt) / (tb - ta)) + b * ((tt - ta) / (tb - ta));
+    };
     Vec3 a1 = mix(p0, p1, t0, t1, t), a2 = mix(p1, p2, t1, t2, t), a3 = mix(p2, p3, t2, t3, t);
     Vec3 b1 = mix(a1, a2, t0, t2, t), b2 = mix(a2, a3, t1, t3, t);
     return mix(b1, b2, t1, t2, t);

@@ -55,6 +55,7 @@ public:
     /// Jumps to a percent, ready to run to the end (and raise onEndReached) again.
     void Restart(double percent = 0.0);
 
+    /// Each frame while follow is on: measure the sideways offset, advance, place and turn.
     void Update() override;
 
 private:

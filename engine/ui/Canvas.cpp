@@ -4,6 +4,7 @@
 
 #include "../core/GameObject.h"
 #include "../input/Input.h"
+#include "../runtime/Engine.h"
 #include "CanvasScaler.h"
 #include "RectTransform.h"
 #include "UIRenderList.h"
@@ -53,7 +54,20 @@ void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
+void Canvas::RefitAll() {
+    for (Canvas* c : RootCanvasesInOrder()) c->UpdateRootRect();
+}
+
+void Canvas::EnsureHook() {
+    using Fn = void (*)();
+    Fn mine = &Canvas::RefitAll;
+    for (auto& h : Engine::inputHooks)
+        if (const Fn* f = h.target<Fn>(); f && *f == mine) return;
+    Engine::inputHooks.push_back(mine);
+}
+
 void Canvas::OnEnable() {
+    EnsureHook();
     enableSerial_ = ++nextSerial;
     enabledCanvases().push_back(this);
     if (RectTransform* rt = rectTransform()) {

@@ -4,12 +4,14 @@
 
 #include "../core/GameObject.h"
 #include "../core/Transform.h"
+#include "../input/Input.h"
 #include "Canvas.h"
 
 namespace {
 // Bumped by every change that can alter some rectangle's size, so an up-to-date element can
 // answer without walking up to its canvas again.
 uint64_t rectGeneration = 1;
+int seenScreenW = -1, seenScreenH = -1;
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -27,8 +29,14 @@ Vec2 RectTransform::AnchorReference(const Rect& parent, Vec2 aMin, Vec2 aMax, Ve
 
 void RectTransform::Sync() const {
     if (syncing_) return;
+    if (Screen::width != seenScreenW || Screen::height != seenScreenH) {
+        // A new screen size resizes every root canvas, and so possibly every rectangle.
+        seenScreenW = Screen::width;
+        seenScreenH = Screen::height;
+        ++rectGeneration;
+    }
     Transform* parentTf = transform()->parent();
-    if (synced_ && syncedGeneration_ == rectGeneration && seenParentTransform_ == parentTf) return;
+    if (!drivingCanvas_ && synced_ && syncedGeneration_ == rectGeneration && seenParentTransform_ == parentTf) return;
     syncing_ = true;
     if (drivingCanvas_) drivingCanvas_->UpdateRootRect();
     RectTransform* prt = parentRect();

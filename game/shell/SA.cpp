@@ -24,8 +24,10 @@ bool saveRefused = false;
 // Runs a link, or logs that its component is missing and skips the step.
 template <class Link, class... Args>
 void CallOrSkip(const Link& link, const char* operation, const char* component, Args... args) {
-    if (link.ready()) link(args...);
-    else Log::Info(std::string(operation) + ": " + component + " missing, skipped");
+    if (link.ready())
+        link(args...);
+    else
+        Log::Info(std::string(operation) + ": " + component + " missing, skipped");
 }
 }  // namespace
 
@@ -54,9 +56,13 @@ void SA::Hide::Load() {
     Data data;
     std::string error;
     switch (SaveFile::Read(path, data, error)) {
-        case SaveFile::ReadResult::NoFile: return;
-        case SaveFile::ReadResult::Loaded: data.ToValues(); return;
-        case SaveFile::ReadResult::Failed: break;
+        case SaveFile::ReadResult::NoFile:
+            return;
+        case SaveFile::ReadResult::Loaded:
+            data.ToValues();
+            return;
+        case SaveFile::ReadResult::Failed:
+            break;
     }
     std::string aside = SaveFile::KeepAside(path);
     if (aside.empty()) {
@@ -159,8 +165,10 @@ void SA::LoadScene(int scene, std::function<void()> action) {
         // Without a fade there is nothing to wait for; the switch itself must still happen, or
         // a reload button would leave the player stuck on the end panel.
         Log::Info("SA.LoadScene: Fade missing, switching without the fade");
-        if (action) action();
-        else SceneManager::LoadScene(scene);
+        if (action)
+            action();
+        else
+            SceneManager::LoadScene(scene);
         return;
     }
     Event<>* done = ShellLinks::fadeEvent();
@@ -179,7 +187,8 @@ float SA::CameraScale() {
     Camera* camera = Camera::main();
     float aspect = camera ? camera->aspect() : static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
     float rounded = std::floor(aspect * 10.0f) / 10.0f;
-    if (rounded <= 0.5f) return (720.0f / static_cast<float>(Screen::width)) * static_cast<float>(Screen::height) / 1280.0f;
+    if (rounded <= 0.5f)
+        return (720.0f / static_cast<float>(Screen::width)) * static_cast<float>(Screen::height) / 1280.0f;
     return 1.0f;
 }
 

@@ -24,15 +24,12 @@ constexpr uint8_t kHeader = 0, kClassWithMembersAndTypes = 5, kLibrary = 12, kOb
 constexpr uint8_t kPrimitive = 0, kSystemClass = 3, kBoolean = 1, kInt32 = 8;
 
 #define VALTORIS_CORLIB "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
-constexpr std::string_view kSkinsType =
-    "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB "],[System.Boolean, " VALTORIS_CORLIB
-    "]]";
-constexpr std::string_view kSelectType =
-    "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB "],[System.String, " VALTORIS_CORLIB
-    "]]";
+constexpr std::string_view kSkinsType = "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB
+                                        "],[System.Boolean, " VALTORIS_CORLIB "]]";
+constexpr std::string_view kSelectType = "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB
+                                         "],[System.String, " VALTORIS_CORLIB "]]";
 constexpr std::string_view kWatchType =
-    "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB "],[System.Int32, " VALTORIS_CORLIB
-    "]]";
+    "System.Collections.Generic.Dictionary`2[[System.String, " VALTORIS_CORLIB "],[System.Int32, " VALTORIS_CORLIB "]]";
 #undef VALTORIS_CORLIB
 
 enum class Kind { Bool, Int, Dictionary };
@@ -93,7 +90,8 @@ public:
         size_t at = pos_;
         uint8_t v = 0;
         if (!Byte(v, what)) return false;
-        if (v != expected) return FailAt(at, what, "is " + std::to_string(v) + ", expected " + std::to_string(expected));
+        if (v != expected)
+            return FailAt(at, what, "is " + std::to_string(v) + ", expected " + std::to_string(expected));
         return true;
     }
     bool Int32(int32_t& v, std::string_view what) {
@@ -110,7 +108,8 @@ public:
         size_t at = pos_;
         int32_t v = 0;
         if (!Int32(v, what)) return false;
-        if (v != expected) return FailAt(at, what, "is " + std::to_string(v) + ", expected " + std::to_string(expected));
+        if (v != expected)
+            return FailAt(at, what, "is " + std::to_string(v) + ", expected " + std::to_string(expected));
         return true;
     }
     bool Bool(bool& v, std::string_view what) {
@@ -133,14 +132,16 @@ public:
             if (!(b & 0x80)) break;
         }
         if (length != expected.size())
-            return FailAt(at, what, "has length " + std::to_string(length) + ", expected " + std::to_string(expected.size()));
+            return FailAt(at, what,
+                          "has length " + std::to_string(length) + ", expected " + std::to_string(expected.size()));
         if (size_ - pos_ < length) return Fail(what, "ends early");
         if (std::memcmp(bytes_ + pos_, expected.data(), length) != 0) return FailAt(at, what, "differs");
         pos_ += length;
         return true;
     }
     bool AtEnd() {
-        if (pos_ != size_) return FailAt(pos_, "end of stream", "is followed by " + std::to_string(size_ - pos_) + " more bytes");
+        if (pos_ != size_)
+            return FailAt(pos_, "end of stream", "is followed by " + std::to_string(size_ - pos_) + " more bytes");
         return true;
     }
     const std::string& error() const { return error_; }
@@ -179,8 +180,10 @@ SaveFile::Bytes SaveFile::Encode(const Data& data) {
     for (const Member& m : kMembers) w.String(m.name);
     for (const Member& m : kMembers) w.Byte(m.kind == Kind::Dictionary ? kSystemClass : kPrimitive);
     for (const Member& m : kMembers) {
-        if (m.kind == Kind::Dictionary) w.String(m.typeName);
-        else w.Byte(m.kind == Kind::Bool ? kBoolean : kInt32);
+        if (m.kind == Kind::Dictionary)
+            w.String(m.typeName);
+        else
+            w.Byte(m.kind == Kind::Bool ? kBoolean : kInt32);
     }
     w.Int32(kLibraryId);
 
@@ -214,8 +217,10 @@ bool SaveFile::Decode(const uint8_t* bytes, size_t size, Data& out, std::string&
                           "binary type of " + std::string(kMembers[i].name));
     for (size_t i = 0; ok && i < kMembers.size(); ++i) {
         const Member& m = kMembers[i];
-        if (m.kind == Kind::Dictionary) ok = r.ExpectString(m.typeName, "type name of " + std::string(m.name));
-        else ok = r.ExpectByte(m.kind == Kind::Bool ? kBoolean : kInt32, "primitive type of " + std::string(m.name));
+        if (m.kind == Kind::Dictionary)
+            ok = r.ExpectString(m.typeName, "type name of " + std::string(m.name));
+        else
+            ok = r.ExpectByte(m.kind == Kind::Bool ? kBoolean : kInt32, "primitive type of " + std::string(m.name));
     }
     ok = ok && r.ExpectInt32(kLibraryId, "class library id");
 

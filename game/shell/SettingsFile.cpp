@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 #include "Config.h"
 #include "engine/core/Log.h"
@@ -85,8 +86,10 @@ void ApplyKey(const std::string& value, const std::string& source) {
 
 void ApplyPrivacy(const std::string& value, const std::string& assets, const std::string& source) {
     std::string why;
-    if (auto url = PrivacyAddress(value, assets, why)) Config::MarketingSettings::privacyPolicyURL = *url;
-    else Log::Warning(source + ": privacyPolicyURL " + why + "; ignored");
+    if (auto url = PrivacyAddress(value, assets, why))
+        Config::MarketingSettings::privacyPolicyURL = *url;
+    else
+        Log::Warning(source + ": privacyPolicyURL " + why + "; ignored");
 }
 }  // namespace
 
@@ -119,8 +122,10 @@ bool SettingsFile::Load(const std::string& assetsFolder, std::string& error) {
             Log::Warning(path + ": " + field + " is not a string; ignored");
             continue;
         }
-        if (field == "AFKey") ApplyKey(value.get<std::string>(), path);
-        else ApplyPrivacy(value.get<std::string>(), assetsFolder, path);
+        if (field == "AFKey")
+            ApplyKey(value.get<std::string>(), path);
+        else
+            ApplyPrivacy(value.get<std::string>(), assetsFolder, path);
     }
     if (const char* key = std::getenv("VALTORIS_AF_KEY")) ApplyKey(key, "VALTORIS_AF_KEY");
     if (const char* url = std::getenv("VALTORIS_PRIVACY_POLICY_URL"))

@@ -299,5 +299,8 @@ TEST_F(AnimatorTest, CrossFadeBlendsBothClipsForItsDuration) {
     EXPECT_LT(leg, 2.3f) << "half way between the Idle and the Run pose";
     Step(12);
     EXPECT_FALSE(a->IsInTransition(0));
-    EXPECT_NEAR(Leg(a), 2.0f * (1.0f + a->GetCurrentAnimatorStateInfo(0).normalizedTime - std::floor(a->GetCurrentAnimatorStateInfo(0).normalizedTime)), 1e-3f);
+    EXPECT_NEAR(Leg(a),
+                2.0f * (1.0f + a->GetCurrentAnimatorStateInfo(0).normalizedTime -
+                        std::floor(a->GetCurrentAnimatorStateInfo(0).normalizedTime)),
+                1e-3f);
 }

@@ -67,7 +67,8 @@ TEST_F(SplineTest, StraightCurveHasExactLengthAndPercentIsByLength) {
         }
         EXPECT_LT(Vec3::Angle(curve->Evaluate(0.3).forward, b - a), 0.05f);
         EXPECT_EQ(curve->samples().size(), size_t((c.pts.size() - 1) * curve->sampleRate() + 1));
-        for (const SplineSample& s : curve->samples()) EXPECT_LT(Vec3::Angle(s.forward, b - a), 0.05f) << "no overshoot";
+        for (const SplineSample& s : curve->samples())
+            EXPECT_LT(Vec3::Angle(s.forward, b - a), 0.05f) << "no overshoot";
     }
 }
 
@@ -149,7 +150,8 @@ TEST_F(SplineTest, FollowerCoversFollowSpeedUnitsOfCurvePerScaledSecond) {
         float timeScale;
         float expected;  // units along the curve after one real second
     };
-    const Case cases[] = {{&kStraight, 1.0f, 9.0f}, {&kBends, 1.0f, 9.0f}, {&kBends, 0.5f, 4.5f}, {&kBends, 0.0f, 0.0f}};
+    const Case cases[] = {
+        {&kStraight, 1.0f, 9.0f}, {&kBends, 1.0f, 9.0f}, {&kBends, 0.5f, 4.5f}, {&kBends, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         SplineCurve* curve = MakeCurve(*c.pts);
         SplineFollower* f = MakeFollower(curve, c.pts->front());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/SceneFixture.h"
 

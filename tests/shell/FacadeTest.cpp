@@ -140,8 +140,10 @@ TEST_F(FacadeTest, End_SendsBothLevelEventsAtOnceAndRecordsTheResult) {
         EXPECT_EQ(RunRecord::levels[0].outcome, c.outcome);
         EXPECT_DOUBLE_EQ(RunRecord::levels[0].seconds, 42.5);
         EXPECT_EQ(RunRecord::levels[0].finalHealth, c.health);
-        if (c.linked) EXPECT_EQ(calls.back(), "game End 20");
-        else EXPECT_TRUE(Log::Contains("SA.End: GameScript missing, skipped"));
+        if (c.linked)
+            EXPECT_EQ(calls.back(), "game End 20");
+        else
+            EXPECT_TRUE(Log::Contains("SA.End: GameScript missing, skipped"));
     }
 }
 

@@ -1,4 +1,9 @@
 #include "ShellFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
 #include "game/shell/OnClick.h"
 
 namespace {
@@ -40,4 +45,25 @@ TEST_F(OnClickTest, OnlyThePressStartsNotAFingerHeldAcrossTheEnd) {
     Step();
     EXPECT_EQ(starts(), 1u);
     EXPECT_FALSE(SA::Hide::isGame);
+}
+
+// A button on a canvas in the middle of the screen, and a picture that lets the pointer through.
+TEST_F(OnClickTest, ATapOnAnInterfaceElementDoesNotStartTheLevel) {
+    Create("EventSystem")->AddComponent<EventSystem>();
+    Canvas* canvas = UI::CreateCanvas("Canvas");
+    RectTransform* button =
+        UI::CreateRect("Button", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    button->gameObject()->AddComponent<Image>();
+    RectTransform* decoration =
+        UI::CreateRect("Decoration", canvas->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 100}, {200, 100});
+    decoration->gameObject()->AddComponent<Image>()->raycastTarget = false;
+    Step();
+
+    Tap(360, 640);  // on the button
+    Tap(380, 660);
+    EXPECT_EQ(starts(), 0u);
+    EXPECT_FALSE(SA::Hide::isGame);
+
+    Tap(360, 100);  // on the picture that catches no pointer
+    EXPECT_EQ(starts(), 1u);
 }

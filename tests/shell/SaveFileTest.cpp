@@ -10,8 +10,13 @@ namespace fs = std::filesystem;
 
 using Seven = std::tuple<bool, int32_t, int32_t, int32_t, bool, bool, bool>;
 Seven SavedValues() {
-    return {Values::privacyPolicyAccepted, Values::currentLevel, Values::allLevels, Values::money,
-            Values::soundOn,               Values::hapticOn,     Values::firstStart};
+    return {Values::privacyPolicyAccepted,
+            Values::currentLevel,
+            Values::allLevels,
+            Values::money,
+            Values::soundOn,
+            Values::hapticOn,
+            Values::firstStart};
 }
 void SetValues(const Seven& v) {
     std::tie(Values::privacyPolicyAccepted, Values::currentLevel, Values::allLevels, Values::money, Values::soundOn,

@@ -1,0 +1,22 @@
+#include "Audio.h"
+
+#include <algorithm>
+
+void Audio::Play(SoundCue cue, float pitch) {
+    if (mute || cue == SoundCue::Count) return;
+    ++played_[static_cast<size_t>(cue)];
+    if (output) output(cue, std::clamp(pitch, 0.5f, 2.0f), std::clamp(volume, 0.0f, 1.0f));
+}
+
+void Audio::Reset() {
+    played_.fill(0);
+    mute = false;
+    volume = 0.8f;
+}
+
+const char* Audio::Name(SoundCue cue) {
+    static const char* names[] = {"tap",  "gate_good", "gate_bad",       "human",  "blow", "floor_burst", "portal",
+                                  "sprint_tap", "hit", "bounce", "final_platform", "win", "lose"};
+    size_t i = static_cast<size_t>(cue);
+    return i < std::size(names) ? names[i] : "none";
+}

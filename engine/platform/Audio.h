@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <functional>
+
+/// The short effects the game plays. Each is synthesised by the desktop backend's own code;
+/// nothing is loaded from files.
+enum class SoundCue {
+    Tap,
+    GateGood,
+    GateBad,
+    HumanCollected,
+    BuildingBlow,
+    FloorBurst,
+    Portal,
+    SprintTap,
+    Hit,
+    Bounce,
+    FinalPlatform,
+    Win,
+    Lose,
+    Count
+};
+
+/// Plays sound effects. Game code calls Play; the desktop backend installs `output` when it
+/// opened an audio device, so headless runs stay silent. `mute` is the game's sound option,
+/// written by the game (the engine knows nothing of its settings). Static, process-wide.
+class Audio {
+public:
+    /// True silences every effect from the next Play on.
+    static inline bool mute = false;
+    /// Master volume 0..1.
+    static inline float volume = 0.8f;
+    /// Plays one effect now unless muted; pitch multiplies its frequencies (0.5..2).
+    static void Play(SoundCue cue, float pitch = 1.0f);
+    /// Effects played (not muted) since the last Reset, per cue; tests read it.
+    static int PlayedCount(SoundCue cue) { return played_[static_cast<size_t>(cue)]; }
+    /// Set by the backend that can make sound; called on the main thread.
+    static inline std::function<void(SoundCue, float pitch, float volume)> output;
+    static void Reset();
+    static const char* Name(SoundCue cue);
+
+private:
+    static inline std::array<int, static_cast<size_t>(SoundCue::Count)> played_{};
+};

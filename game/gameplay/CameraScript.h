@@ -1,0 +1,64 @@
+#pragma once
+// The game camera rig. It follows the action through fixed phases (start, running, fever,
+// sprint, approach, the enemy's flight, its landing); each phase has an offset and a viewing
+// angle set on the rig, and the camera glides to the current phase's pose every physics step.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
+
+class Camera;
+class Transform;
+
+class CameraScript : public Component {
+public:
+    /// One pose of the rig.
+    struct CameraValues {
+        enum class CameraType : int32_t {
+            None = 0,       // never requested: the camera holds still while it is current
+            Start = 1,      // before the player taps
+            Follow = 2,     // running
+            End = 3,        // the end enemy has been hit
+            TackleRun = 4,  // the sprint
+            EndTackle = 5,  // the sprint within reach of the end enemy
+            EndPlatte = 6,  // the enemy has landed on its end platform
+            Fever = 7,
+        };
+        /// The phase this pose belongs to.
+        CameraType type = CameraType::None;
+        /// Offset from the followed point to the camera, world units.
+        Vec3 pos{};
+        /// The camera's world rotation as Euler angles in degrees.
+        Vec3 rot{};
+    };
+    using CameraType = CameraValues::CameraType;
+
+    /// The live rig, set at creation.
+    static inline Ref<CameraScript> scr;
+
+    /// (editor) The poses, searched in order; the first entry of a type wins.
+    std::vector<CameraValues> cameraValues;
+
+    /// Makes the first pose of this type current; without one the current pose stays.
+    static void SetCamera(CameraType type);
+
+    /// The pose in effect, empty before the rig's start.
+    const std::optional<CameraValues>& current() const { return currentValues; }
+    /// Where the current pose wants the camera this step (the followed point plus the offset,
+    /// by the pose's rule); empty when nothing is followed or the pose holds still.
+    std::optional<Vec3> DesiredPosition() const;
+
+    void Awake() override;
+    /// Start pose, field of view and background from the tuning values.
+    void Start() override;
+    /// Glides toward the current pose.
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Ref<Transform> tr;
+    std::optional<CameraValues> currentValues;
+};

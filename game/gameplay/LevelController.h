@@ -1,0 +1,19 @@
+#pragma once
+// The root of every level template: names the level's track curve and collects its humans.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class HumanScript;
+class SplineCurve;
+
+class LevelController : public Component {
+public:
+    /// (editor) The level's track curve, inside the template.
+    Ref<SplineCurve> spline;
+    /// The level's humans that are active before its first frame, in hierarchy order.
+    std::vector<Ref<HumanScript>> humans;
+
+    void Start() override;
+};
