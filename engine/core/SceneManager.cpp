@@ -41,8 +41,15 @@ Scene& SceneManager::GetActiveScene() {
     return *st().active;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() {
-    std::vector<Scene*> r{&GetActiveScene()};
+const std::vector<Scene*>& SceneManager::LoadedScenes() {
+    // Refilled in place on every call: asked for several times a frame, it must not allocate.
+    static std::vector<Scene*> r = [] {
+        std::vector<Scene*> v;
+        v.reserve(2);
+        return v;
+    }();
+    r.clear();
+    r.push_back(&GetActiveScene());
     if (st().persistent) r.push_back(st().persistent.get());
     return r;
 }

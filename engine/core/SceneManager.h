@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene& GetActiveScene();
     /// The active scene and, when it holds anything, the one for surviving objects.
-    static std::vector<Scene*> LoadedScenes();
+    /// Valid until the next call; never allocates after the first.
+    static const std::vector<Scene*>& LoadedScenes();
     /// Keeps the object's root (and all below it) alive across scene loads.
     static void DontDestroyOnLoad(GameObject* go);
 

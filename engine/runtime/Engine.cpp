@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <array>
 
 #include "../core/Log.h"
 #include "../core/Scheduler.h"
@@ -57,9 +58,13 @@ bool Engine::Frame(double realSeconds) {
     Input::BeginFrame(events_, Time::unscaledDeltaTime);
     for (auto& h : inputHooks) h();
 
-    auto scenes = [] { return SceneManager::LoadedScenes(); };
+    // Copied into a fixed pair each phase: a phase may load the persistent scene into the list.
+    auto scenes = [] {
+        const auto& l = SceneManager::LoadedScenes();
+        return std::array<Scene*, 2>{l[0], l.size() > 1 ? l[1] : nullptr};
+    };
     // 2. Start.
-    for (Scene* s : scenes()) s->RunStarts();
+    for (Scene* s : scenes()) if (s) s->RunStarts();
 
     // 3. Fixed steps. The step length is read afresh each step: slow motion changes it.
     accumulator_ += scaled;
@@ -71,7 +76,7 @@ bool Engine::Frame(double realSeconds) {
         float frameDelta = Time::deltaTime;
         Time::deltaTime = step;
         Time::fixedTime += step;
-        for (Scene* s : scenes()) s->RunFixedUpdate();
+        for (Scene* s : scenes()) if (s) s->RunFixedUpdate();
         PhysicsWorld::Instance().Step(step);
         Time::deltaTime = frameDelta;
         Time::inFixedTimeStep = false;
@@ -80,11 +85,11 @@ bool Engine::Frame(double realSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
 
     // 4. Update, then coroutines and delayed calls.
-    for (Scene* s : scenes()) s->RunUpdate();
+    for (Scene* s : scenes()) if (s) s->RunUpdate();
     Scheduler::Tick();
 
     // 5. LateUpdate, then animators and particles.
-    for (Scene* s : scenes()) s->RunLateUpdate();
+    for (Scene* s : scenes()) if (s) s->RunLateUpdate();
     for (auto& h : lateFrameHooks) h();
     ParticleSystem::UpdateAll();
 

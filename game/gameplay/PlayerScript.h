@@ -243,4 +243,7 @@ private:
     void TackleFrame();
     /// The sprint's physics step: pull onto the track's middle, turn toward its end.
     void TackleStep();
+
+    // Set by the first Die: the level ends once per attempt, however many contacts follow.
+    bool died_ = false;
 };

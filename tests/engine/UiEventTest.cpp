@@ -43,6 +43,7 @@ class UiEventTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        events.clear();
         canvas = UI::CreateCanvas("Screen");
         Create("EventSystem")->AddComponent<EventSystem>();
     }
@@ -122,7 +123,6 @@ TEST_F(UiEventTest, TopmostGraphicUnderPointerGetsTheClick) {
             parentB = other->transform();
         }
         AddImage("A", canvas->transform(), 360, 640);
-        if (c.topCanvasOrder != 0) canvas->sortingOrder = 0;
         Image* b = AddImage("B", parentB, 400, 640);
         b->raycastTarget = c.topIsTarget;
         Tap(380, 640);

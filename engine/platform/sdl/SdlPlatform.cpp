@@ -110,8 +110,6 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
         audio_ = std::make_unique<SdlAudio>();
         if (!audio_->Open()) audio_.reset();
     }
-    SDL_StartTextInput();
-    SDL_StopTextInput();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -265,9 +263,6 @@ void SdlPlatform::Present() {
     if (!window_) return;
     ApplySwapInterval();
     if (!options_.hidden) SDL_GL_SwapWindow(window_);
-    if (audio_) {
-        audio_->Pump();
-    }
     if (options_.fixedFrameSeconds > 0) return;
     // Pace to the target frame rate unless vertical sync already does.
     int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
