@@ -30,6 +30,8 @@ public:
 
     Filter filterMode = Filter::Bilinear;
     Wrap wrapMode = Wrap::Clamp;
+    /// A slot for the renderer's copy of the pixels (a GL texture).
+    mutable std::shared_ptr<void> rendererData;
 
 private:
     int width_, height_;

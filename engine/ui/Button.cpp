@@ -2,6 +2,12 @@
 
 #include "../core/GameObject.h"
 #include "CanvasGroup.h"
+#include "RectTransform.h"
+
+Graphic* Button::OwnGraphic() const {
+    RectTransform* rt = RectTransform::Find(gameObject());
+    return rt ? rt->parts().graphic : nullptr;
+}
 
 bool Button::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::Interactable(gameObject());
@@ -31,7 +37,7 @@ void Button::OnEnable() {
 
 void Button::OnDisable() {
     pressed_ = false;
-    if (Graphic* g = targetGraphic ? targetGraphic.get() : gameObject()->GetComponent<Graphic>())
+    if (Graphic* g = targetGraphic ? targetGraphic.get() : OwnGraphic())
         if (transition == Transition::ColorTint) g->tint = normalColor;
 }
 
@@ -40,7 +46,7 @@ void Button::LateUpdate() { ApplyTint(); }
 
 void Button::ApplyTint() {
     if (transition != Transition::ColorTint) return;
-    Graphic* g = targetGraphic ? targetGraphic.get() : gameObject()->GetComponent<Graphic>();
+    Graphic* g = targetGraphic ? targetGraphic.get() : OwnGraphic();
     if (!g) return;
     g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }

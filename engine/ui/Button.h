@@ -40,5 +40,6 @@ public:
 
 private:
     void ApplyTint();
+    Graphic* OwnGraphic() const;
     bool pressed_ = false;
 };

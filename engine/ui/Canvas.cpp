@@ -27,18 +27,18 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
+        if (RectTransform* rt = RectTransform::Find(t->gameObject()); rt && rt->parts().canvas) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+        if (RectTransform* rt = RectTransform::Find(t->gameObject()); rt && rt->parts().canvas) root = rt->parts().canvas;
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Find(gameObject()); }
 
 void Canvas::UpdateRootRect() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
@@ -51,7 +51,8 @@ void Canvas::UpdateRootRect() {
 }
 
 void Canvas::Awake() {
-    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Require(gameObject());
+    if (!rt->parts().canvas) rt->mutableParts().canvas = this;
 }
 
 void Canvas::RefitAll() {
@@ -84,7 +85,10 @@ void Canvas::OnDisable() {
         if (rt->drivingCanvas() == this) rt->SetDrivenByCanvas(nullptr);
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDestroy() {
+    OnDisable();
+    RectTransform::Forget<Canvas>(gameObject(), this, &RectTransform::Parts::canvas);
+}
 
 const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
     static std::vector<Canvas*> order;

@@ -2,6 +2,7 @@
 
 #include "../core/GameObject.h"
 #include "../math/Mathf.h"
+#include "RectTransform.h"
 
 namespace {
 // Walks go and its parents, calling visit for every enabled group until one ignores its
@@ -9,17 +10,20 @@ namespace {
 template <class F>
 void ForGroups(const GameObject* go, F visit) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        bool stop = false;
-        for (auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
-            if (!visit(*g)) return;
-            if (g->ignoreParentGroups) stop = true;
-        }
-        if (stop) return;
+        RectTransform* rt = RectTransform::Find(t->gameObject());
+        CanvasGroup* g = rt ? rt->parts().group : nullptr;
+        if (!g || !g->enabled() || g->destroyRequested()) continue;
+        if (!visit(*g) || g->ignoreParentGroups) return;
     }
 }
 }  // namespace
+
+void CanvasGroup::Awake() {
+    RectTransform* rt = RectTransform::Require(gameObject());
+    if (!rt->parts().group) rt->mutableParts().group = this;
+}
+
+void CanvasGroup::OnDestroy() { RectTransform::Forget<CanvasGroup>(gameObject(), this, &RectTransform::Parts::group); }
 
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
     float a = 1.0f;

@@ -3,7 +3,7 @@
 
 class GameObject;
 
-/// Fades and gates a whole branch of the interface. Alphas multiply down the hierarchy up to
+/// Fades and gates a whole branch of the interface (one group per object counts). Alphas multiply down the hierarchy up to
 /// a group with ignoreParentGroups; a group that does not block raycasts lets the pointer pass
 /// through every graphic below it; a non-interactable group keeps pointer events from the
 /// handlers below it (the pointer is still over the interface). Owned by its object.
@@ -21,4 +21,7 @@ public:
     static bool BlocksRaycasts(const GameObject* go);
     /// False when an enabled group on go or above it is not interactable.
     static bool Interactable(const GameObject* go);
+
+    void Awake() override;
+    void OnDestroy() override;
 };

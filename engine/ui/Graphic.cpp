@@ -5,7 +5,7 @@
 #include "CanvasGroup.h"
 #include "RectTransform.h"
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Find(gameObject()); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
@@ -19,5 +19,8 @@ Rgba Graphic::EffectiveColor() const {
 
 void Graphic::Awake() {
     // Every graphic needs a rectangle; templates usually add it first, code may forget.
-    if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Require(gameObject());
+    if (!rt->parts().graphic) rt->mutableParts().graphic = this;
 }
+
+void Graphic::OnDestroy() { RectTransform::Forget<Graphic>(gameObject(), this, &RectTransform::Parts::graphic); }

@@ -11,6 +11,10 @@ class RectTransform;
 /// raycastTarget is on. Owned by its object.
 class Graphic : public Component {
 public:
+    /// What a graphic is, fixed by its class, so the draw walk needs no type searches.
+    enum class Kind { Other, Image, RoundedImage, RawImage, Text };
+    Kind graphicKind() const { return kind_; }
+
     Rgba color = Rgba::white();
     /// Catches the pointer (and keeps it from what lies below).
     bool raycastTarget = true;
@@ -27,4 +31,8 @@ public:
     Rgba tint = Rgba::white();
 
     void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    Kind kind_ = Kind::Other;
 };

@@ -8,6 +8,7 @@
 /// a bar or a pie that shows fillAmount of the picture). Owned by its object.
 class Image : public Graphic {
 public:
+    Image() { kind_ = Kind::Image; }
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Where a fill starts. Horizontal: Left, Right. Vertical: Bottom, Top.

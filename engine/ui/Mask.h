@@ -7,4 +7,7 @@
 class Mask : public Component {
 public:
     bool showMaskGraphic = true;
+
+    void Awake() override;
+    void OnDestroy() override;
 };

@@ -17,9 +17,23 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
+RectTransform* RectTransform::Find(GameObject* go) {
+    if (!go) return nullptr;
+    const auto& comps = go->components();
+    // The rectangle is nearly always the first component after the Transform.
+    if (comps.size() > 1)
+        if (auto* rt = dynamic_cast<RectTransform*>(comps[1].get())) return rt;
+    return go->GetComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Require(GameObject* go) {
+    if (RectTransform* rt = Find(go)) return rt;
+    return go->AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? Find(p->gameObject()) : nullptr;
 }
 
 Vec2 RectTransform::AnchorReference(const Rect& parent, Vec2 aMin, Vec2 aMax, Vec2 pivot) {
@@ -65,13 +79,13 @@ void RectTransform::Sync() const {
 void RectTransform::SyncHierarchy() const {
     Sync();
     for (Transform* c : transform()->children())
-        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncHierarchy();
+        if (auto* rt = Find(c->gameObject())) rt->SyncHierarchy();
 }
 
 void RectTransform::ChildrenChanged() {
     ++rectGeneration;
     for (Transform* c : transform()->children())
-        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncHierarchy();
+        if (auto* rt = Find(c->gameObject())) rt->SyncHierarchy();
 }
 
 Rect RectTransform::rect() const {

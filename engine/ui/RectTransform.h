@@ -5,7 +5,14 @@
 #include "../math/Vec3.h"
 #include "Rect.h"
 
+#include <vector>
+
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Mask;
+class RectMask2D;
+class Shadow;
 class Transform;
 
 /// The layout rectangle of an interface element, next to its Transform. Anchors (fractions of
@@ -64,6 +71,29 @@ public:
 
     void Awake() override { Sync(); }
 
+    /// The interface parts on this object, kept here by the parts themselves (from their
+    /// Awake to their OnDestroy) so the per-frame layout walk needs no type searches. The first
+    /// of each kind counts; every Shadow counts.
+    struct Parts {
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        Mask* mask = nullptr;
+        RectMask2D* rectMask = nullptr;
+        Canvas* canvas = nullptr;
+        std::vector<Shadow*> shadows;
+    };
+    const Parts& parts() const { return parts_; }
+    Parts& mutableParts() { return parts_; }
+    /// The RectTransform of go, added when missing (the parts call this at their Awake).
+    static RectTransform* Require(GameObject* go);
+    /// Clears a part's registration on go's RectTransform, if it is the registered one.
+    template <class T>
+    static void Forget(GameObject* go, T* part, T* Parts::*slot) {
+        if (auto* rt = Find(go))
+            if (rt->parts_.*slot == part) rt->parts_.*slot = nullptr;
+    }
+    static RectTransform* Find(GameObject* go);
+
     // Engine bookkeeping: a root canvas drives its own rectangle from the screen.
     void SetDrivenByCanvas(Canvas* c) { drivingCanvas_ = c; }
     Canvas* drivingCanvas() const { return drivingCanvas_; }
@@ -80,6 +110,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100.0f, 100.0f};
     Canvas* drivingCanvas_ = nullptr;
+    Parts parts_;
     // The parent rectangle seen at the last sync, and whose it was.
     mutable Rect seenParentRect_;
     mutable ObjectHandle seenParent_;

@@ -6,6 +6,7 @@
 /// pill or a circle; the drawn radius never exceeds that. Owned by its object.
 class RoundedImage : public Image {
 public:
+    RoundedImage() { kind_ = Kind::RoundedImage; }
     enum class Mode { Uniform, Free };
     /// Corner order of the Free radii.
     struct Corners {

@@ -16,4 +16,7 @@ public:
     /// How many copies this effect draws, and the offset of copy i (reference units).
     virtual int CopyCount() const { return 1; }
     virtual Vec2 CopyOffset(int /*i*/) const { return effectDistance; }
+
+    void Awake() override;
+    void OnDestroy() override;
 };

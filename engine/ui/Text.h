@@ -16,6 +16,7 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 /// layout. Owned by its object.
 class Text : public Graphic {
 public:
+    Text() { kind_ = Kind::Text; }
     enum class HorizontalWrap { Wrap, Overflow };
     enum class VerticalWrap { Truncate, Overflow };
 

@@ -33,19 +33,12 @@ struct Inherited {
 
 void Visit(GameObject* go, Canvas* canvas, Inherited st) {
     if (!go->activeInHierarchy() || go->destroyRequested()) return;
-    Graphic* graphic = nullptr;
-    RectTransform* rt = nullptr;
-    bool clips = false, hideGraphic = false;
-    const auto& comps = go->components();
-    for (size_t i = 1; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
-        if (c->destroyRequested()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            if (!graphic) graphic = g;
-        } else if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            if (!rt) rt = r;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
-            if (!cg->enabled()) continue;
+    RectTransform* rt = RectTransform::Find(go);
+    if (rt && !rt->destroyRequested()) {
+        const RectTransform::Parts& p = rt->parts();
+        // A switched-off canvas hides its whole branch.
+        if (p.canvas && p.canvas != canvas && !p.canvas->enabled()) return;
+        if (CanvasGroup* cg = p.group; cg && cg->enabled() && !cg->destroyRequested()) {
             float a = Mathf::Clamp01(cg->alpha);
             if (cg->ignoreParentGroups) {
                 st.alpha = a;
@@ -56,36 +49,31 @@ void Visit(GameObject* go, Canvas* canvas, Inherited st) {
                 st.blocks = st.blocks && cg->blocksRaycasts;
                 st.interactable = st.interactable && cg->interactable;
             }
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
-            if (!m->enabled()) continue;
-            clips = true;
-            if (!m->showMaskGraphic) hideGraphic = true;
-        } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
-            if (rm->enabled()) clips = true;
-        } else if (auto* nested = dynamic_cast<Canvas*>(c)) {
-            // A switched-off canvas hides its whole branch.
-            if (nested != canvas && !nested->enabled()) return;
         }
-    }
-    if (rt) rt->Sync();
-    if (graphic && graphic->enabled() && rt) {
-        UIRenderList::Entry e;
-        e.graphic = graphic;
-        e.canvas = canvas;
-        e.groupAlpha = st.alpha;
-        e.blocksRaycasts = st.blocks;
-        e.interactable = st.interactable;
-        e.visible = !hideGraphic;
-        e.clipped = st.clipped;
-        e.clip = st.clip;
-        e.worldSpace = canvas->renderMode == Canvas::RenderMode::WorldSpace;
-        e.sortingOrder = canvas->sortingOrder;
-        entries().push_back(e);
-    }
-    if (clips && rt) {
-        Rect r = rt->screenRect();
-        st.clip = st.clipped ? Rect::Intersect(st.clip, r) : r;
-        st.clipped = true;
+        bool mask = p.mask && p.mask->enabled() && !p.mask->destroyRequested();
+        bool rectMask = p.rectMask && p.rectMask->enabled() && !p.rectMask->destroyRequested();
+        rt->Sync();
+        Graphic* graphic = p.graphic;
+        if (graphic && graphic->enabled() && !graphic->destroyRequested()) {
+            UIRenderList::Entry e;
+            e.graphic = graphic;
+            e.rect = rt;
+            e.canvas = canvas;
+            e.groupAlpha = st.alpha;
+            e.blocksRaycasts = st.blocks;
+            e.interactable = st.interactable;
+            e.visible = !(mask && !p.mask->showMaskGraphic);
+            e.clipped = st.clipped;
+            e.clip = st.clip;
+            e.worldSpace = canvas->renderMode == Canvas::RenderMode::WorldSpace;
+            e.sortingOrder = canvas->sortingOrder;
+            entries().push_back(e);
+        }
+        if (mask || rectMask) {
+            Rect r = rt->screenRect();
+            st.clip = st.clipped ? Rect::Intersect(st.clip, r) : r;
+            st.clipped = true;
+        }
     }
     for (Transform* child : go->transform()->children()) Visit(child->gameObject(), canvas, st);
 }
@@ -112,9 +100,8 @@ void UIRenderList::Collect(std::vector<UIDrawItem>& out) {
 
 void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
     Graphic* g = e.graphic;
-    if (!e.visible || !g) return;
-    RectTransform* rt = g->rectTransform();
-    if (!rt) return;
+    RectTransform* rt = e.rect;
+    if (!e.visible || !g || !rt) return;
     Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return;
 
@@ -128,9 +115,10 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
     col.a *= e.groupAlpha;
     item.color = col;
 
-    auto* text = dynamic_cast<Text*>(g);
-    auto* raw = dynamic_cast<RawImage*>(g);
-    auto* image = dynamic_cast<Image*>(g);
+    Graphic::Kind kind = g->graphicKind();
+    auto* text = kind == Graphic::Kind::Text ? static_cast<Text*>(g) : nullptr;
+    auto* raw = kind == Graphic::Kind::RawImage ? static_cast<RawImage*>(g) : nullptr;
+    auto* image = kind == Graphic::Kind::Image || kind == Graphic::Kind::RoundedImage ? static_cast<Image*>(g) : nullptr;
     if (text) {
         if (text->text.empty()) return;
         item.kind = UIDrawKind::Text;
@@ -147,8 +135,8 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
         item.uv = raw->uvRect;
     } else if (image) {
         float radii[4] = {0, 0, 0, 0};
-        if (auto* rounded = dynamic_cast<RoundedImage*>(image)) {
-            RoundedImage::Corners c = rounded->EffectiveRadii();
+        if (kind == Graphic::Kind::RoundedImage) {
+            RoundedImage::Corners c = static_cast<RoundedImage*>(image)->EffectiveRadii();
             radii[0] = c.topLeft;
             radii[1] = c.topRight;
             radii[2] = c.bottomRight;
@@ -209,10 +197,8 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
     if (item.kind == UIDrawKind::Text) item.fontPixelSize = static_cast<float>(item.fontSize) * (item.size.y / r.height);
 
     // Shadow copies first, so the graphic covers them.
-    const auto& comps = g->gameObject()->components();
-    for (size_t i = 1; i < comps.size(); ++i) {
-        auto* sh = dynamic_cast<Shadow*>(comps[i].get());
-        if (!sh || !sh->enabled() || sh->destroyRequested()) continue;
+    for (Shadow* sh : rt->parts().shadows) {
+        if (!sh->enabled() || sh->destroyRequested()) continue;
         Rgba sc = sh->effectColor;
         sc.a *= (sh->useGraphicAlpha ? g->color.a * g->tint.a : 1.0f) * e.groupAlpha;
         if (sc.a <= 0) continue;
@@ -235,8 +221,7 @@ const UIRenderList::Entry* UIRenderList::Raycast(Vec2 p) {
         Graphic* g = en.graphic;
         if (!g->raycastTarget || !g->isActiveAndEnabled() || g->destroyRequested()) continue;
         if (en.clipped && !en.clip.Contains(p)) continue;
-        RectTransform* rt = g->rectTransform();
-        if (rt && rt->ContainsScreenPoint(p)) return &en;
+        if (en.rect->ContainsScreenPoint(p)) return &en;
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "UIDrawItem.h"
 
 class Canvas;
+class RectTransform;
 class Graphic;
 class GameObject;
 
@@ -20,6 +21,7 @@ public:
     /// One drawable graphic with the state its ancestors give it.
     struct Entry {
         Graphic* graphic = nullptr;
+        RectTransform* rect = nullptr;
         Canvas* canvas = nullptr;
         float groupAlpha = 1.0f;
         /// False under a group that lets the pointer through.

@@ -19,30 +19,22 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 
-#if __has_include("engine/physics/Rigidbody.h")
-#include "engine/physics/Rigidbody.h"
-#define VALTORIS_RUN_HAS_RIGIDBODY 1
-#endif
-
 namespace {
 void SetBodyVelocity(const Ref<Rigidbody>& body, Vec3 velocity) {
-#ifdef VALTORIS_RUN_HAS_RIGIDBODY
     if (Rigidbody* b = body.get()) b->SetVelocity(velocity);
-#endif
 }
 }  // namespace
 
 void PlayerScript::Awake() {
     scr = this;
     tr = transform();
-#ifdef VALTORIS_RUN_HAS_RIGIDBODY
     rb = gameObject()->GetComponent<Rigidbody>();
-#endif
     splineFollower = gameObject()->GetComponent<SplineFollower>();
     if (SplineFollower* follower = splineFollower.get()) follower->followSpeed = Settings::moveSpeed * DebugScript::speed;
 

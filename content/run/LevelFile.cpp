@@ -1,0 +1,152 @@
+#include "LevelFile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelObjectKinds.h"
+#include "engine/spline/SplineCurve.h"
+
+namespace {
+using json = nlohmann::json;
+
+bool IsFiniteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+bool ReadPoint(const json& v, Vec3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!IsFiniteNumber(v[i])) return false;
+        out[static_cast<int>(i)] = v[i].get<float>();
+    }
+    return true;
+}
+
+std::string Num(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// Keys starting with "_" are the designers' comments.
+bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+
+// Sideways reach of an object from the track's centre line; far beyond any road.
+constexpr float kMaxOffset = 50.0f;
+}  // namespace
+
+bool LevelFile::Load(const std::string& path, LevelFile& out, std::string& error) {
+    std::string fileName = std::filesystem::path(path).filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fileName + ": cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), fileName, out, error);
+}
+
+bool LevelFile::Parse(const std::string& text, const std::string& fileName, LevelFile& out, std::string& error) {
+    auto fail = [&](const std::string& field, const std::string& why) {
+        error = fileName + ": " + field + ": " + why;
+        return false;
+    };
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Let the parser say where; its exception message names the byte.
+        try {
+            (void)json::parse(text);
+        } catch (const json::parse_error& e) {
+            return fail("(file)", std::string("is not valid JSON (") + e.what() + ")");
+        }
+        return fail("(file)", "is not valid JSON");
+    }
+    if (!doc.is_object()) return fail("(file)", "expected an object with \"points\" and \"objects\"");
+
+    LevelFile level;
+    level.file = fileName;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        if (IsComment(key) || key == "name" || key == "points" || key == "objects" || key == "roadWidth") continue;
+        return fail(key, "unknown field (comments start with \"_\")");
+    }
+
+    if (doc.contains("name")) {
+        if (!doc["name"].is_string()) return fail("name", "expected a string");
+        level.name = doc["name"].get<std::string>();
+    }
+    if (doc.contains("roadWidth")) {
+        const json& w = doc["roadWidth"];
+        if (!IsFiniteNumber(w) || w.get<double>() < 2.0 || w.get<double>() > 40.0)
+            return fail("roadWidth", "expected a number from 2 to 40");
+        level.roadWidth = w.get<float>();
+    }
+
+    if (!doc.contains("points")) return fail("points", "missing");
+    const json& points = doc["points"];
+    if (!points.is_array()) return fail("points", "expected an array of [x, y, z] positions");
+    if (points.size() < 2) return fail("points", "expected at least two points, got " + std::to_string(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::string field = "points[" + std::to_string(i) + "]";
+        Vec3 p;
+        if (!ReadPoint(points[i], p)) return fail(field, "expected three numbers [x, y, z]");
+        if (i == 0 && p != Vec3::zero()) return fail(field, "the track must start at [0, 0, 0], where the character stands");
+        if (i > 0 && (p - level.points.back()).magnitude() < 0.5f)
+            return fail(field, "less than 0.5 units from the point before");
+        level.points.push_back(p);
+    }
+    {
+        SplineCurve curve;
+        curve.SetPoints(level.points);
+        level.trackLength = curve.CalculateLength();
+    }
+
+    if (!doc.contains("objects")) return fail("objects", "missing (use [] for a level without objects)");
+    const json& objects = doc["objects"];
+    if (!objects.is_array()) return fail("objects", "expected an array");
+    for (size_t i = 0; i < objects.size(); ++i) {
+        std::string at = "objects[" + std::to_string(i) + "]";
+        const json& o = objects[i];
+        if (!o.is_object()) return fail(at, "expected an object with \"kind\", \"distance\" and \"offset\"");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string& key = it.key();
+            if (IsComment(key) || key == "kind" || key == "distance" || key == "offset" || key == "settings") continue;
+            return fail(at + "." + key, "unknown field");
+        }
+        Object obj;
+        if (!o.contains("kind") || !o["kind"].is_string()) return fail(at + ".kind", "expected the kind's name");
+        obj.kind = o["kind"].get<std::string>();
+        const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(obj.kind);
+        if (!kind) return fail(at + ".kind", "unknown kind \"" + obj.kind + "\"");
+
+        if (!o.contains("distance") || !IsFiniteNumber(o["distance"]))
+            return fail(at + ".distance", "expected a number of units along the track");
+        obj.distance = o["distance"].get<float>();
+        if (obj.distance < 0.0f || obj.distance > level.trackLength)
+            return fail(at + ".distance", "expected 0 to " + Num(std::floor(level.trackLength * 10) / 10) +
+                                              " (the track's length), got " + Num(obj.distance));
+
+        if (o.contains("offset")) {
+            if (!IsFiniteNumber(o["offset"])) return fail(at + ".offset", "expected a number of units across the track");
+            obj.offset = o["offset"].get<float>();
+            if (std::fabs(obj.offset) > kMaxOffset)
+                return fail(at + ".offset", "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(obj.offset));
+        }
+
+        if (o.contains("settings")) {
+            if (!o["settings"].is_object()) return fail(at + ".settings", "expected an object");
+            obj.settings = o["settings"];
+        }
+        if (kind->check) {
+            std::string why = kind->check(obj.settings);
+            if (!why.empty()) {
+                error = fileName + ": " + at + "." + why;
+                return false;
+            }
+        }
+        level.objects.push_back(std::move(obj));
+    }
+    out = std::move(level);
+    return true;
+}

@@ -1,0 +1,145 @@
+#include "LevelLibrary.h"
+
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "LevelObjectKinds.h"
+#include "RunLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplineCurve.h"
+#include "game/gameplay/LevelController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The road: a flat strip along the track's samples, a little below the runners' feet so
+// nothing standing on it flickers.
+void BuildRoad(const SplineCurve& curve, float width, Transform* parent) {
+    const auto& samples = curve.samples();
+    if (samples.size() < 2) return;
+    auto mesh = Mesh::Create("Road");
+    float half = width * 0.5f;
+    for (const SplineSample& s : samples) {
+        Vec3 base = s.position + Vec3{0, -0.02f, 0};
+        mesh->vertices.push_back(base - s.right * half);
+        mesh->vertices.push_back(base + s.right * half);
+        float v = s.distance / width;
+        mesh->uv.push_back({0, v});
+        mesh->uv.push_back({1, v});
+    }
+    for (uint32_t i = 0; i + 1 < samples.size(); ++i) {
+        uint32_t l0 = 2 * i, r0 = 2 * i + 1, l1 = 2 * i + 2, r1 = 2 * i + 3;
+        mesh->triangles.insert(mesh->triangles.end(), {l0, l1, r0, r0, l1, r1});
+    }
+    mesh->SetColor(Rgba::white());
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    mesh->MarkModified();
+    GameObject* road = GameObject::Create("Road", parent);
+    auto* renderer = road->AddComponent<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->SetSharedMaterial(RunLook::Road());
+    renderer->castShadows = false;
+
+    // Kerbs on both sides, so the road's edge reads at a glance.
+    for (float side : {-1.0f, 1.0f}) {
+        auto kerb = Mesh::Create("Kerb");
+        for (const SplineSample& s : samples) {
+            Vec3 edge = s.position + s.right * (half * side);
+            Vec3 inner = edge - s.right * (0.3f * side);
+            kerb->vertices.push_back(side < 0 ? edge : inner);
+            kerb->vertices.push_back(side < 0 ? inner : edge);
+        }
+        for (uint32_t i = 0; i + 1 < samples.size(); ++i) {
+            uint32_t l0 = 2 * i, r0 = 2 * i + 1, l1 = 2 * i + 2, r1 = 2 * i + 3;
+            kerb->triangles.insert(kerb->triangles.end(), {l0, l1, r0, r0, l1, r1});
+        }
+        kerb->SetColor(Rgba::white());
+        kerb->RecalculateNormals();
+        kerb->RecalculateBounds();
+        kerb->MarkModified();
+        GameObject* k = GameObject::Create(side < 0 ? "KerbLeft" : "KerbRight", parent);
+        auto* kr = k->AddComponent<MeshRenderer>();
+        kr->mesh = kerb;
+        kr->SetSharedMaterial(RunLook::Kerb());
+        kr->castShadows = false;
+    }
+}
+}  // namespace
+
+std::string LevelLibrary::DefaultFolder() {
+    // This file sits in <source>/content/run/.
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels").string();
+}
+
+Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const std::string& name) {
+    return Prefab{name, [level](GameObject& root) {
+                      auto* controller = root.AddComponent<LevelController>();
+                      GameObject* trackObject = GameObject::Create("Track", root.transform());
+                      auto* curve = trackObject->AddComponent<SplineCurve>();
+                      curve->SetPoints(level->points);
+                      controller->spline = curve;
+                      BuildRoad(*curve, level->roadWidth, root.transform());
+
+                      for (size_t i = 0; i < level->objects.size(); ++i) {
+                          const LevelFile::Object& o = level->objects[i];
+                          std::string at = level->file + ": objects[" + std::to_string(i) + "]";
+                          const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(o.kind);
+                          if (!kind || !kind->build) {
+                              Log::Error(at + ".kind: unknown kind \"" + o.kind + "\", skipped");
+                              continue;
+                          }
+                          LevelObjectPlacement place;
+                          place.file = level->file;
+                          place.index = static_cast<int>(i);
+                          place.distance = o.distance;
+                          place.offset = o.offset;
+                          place.sample = curve->EvaluateAtDistance(o.distance);
+                          place.position = place.sample.position + place.sample.right * o.offset;
+                          place.rotation = place.sample.rotation();
+                          place.levelRoot = root.transform();
+                          place.track = curve;
+                          std::string why = kind->build(o.settings, place);
+                          if (!why.empty()) Log::Error(at + "." + why + ", skipped");
+                      }
+                  }};
+}
+
+int LevelLibrary::RegisterFolder(const std::string& folder) {
+    std::error_code ec;
+    std::map<int, fs::path> files;
+    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::smatch m;
+        std::string fileName = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(fileName, m, pattern)) files[std::stoi(m[1].str())] = entry.path();
+    }
+    if (ec) Log::Error("Levels: the folder " + folder + " cannot be read (" + ec.message() + ")");
+
+    int registered = 0;
+    std::map<int, bool> ok;
+    for (const auto& [number, path] : files) {
+        auto level = std::make_shared<LevelFile>();
+        std::string error;
+        if (!LevelFile::Load(path.string(), *level, error)) {
+            Log::Error("Level refused: " + error);
+            continue;
+        }
+        std::string name = "Level" + std::to_string(number);
+        Resources::Register("Levels/" + name, MakePrefab(level, name));
+        ok[number] = true;
+        ++registered;
+    }
+    int count = 0;
+    while (ok.count(count + 1)) ++count;
+    if (count < registered)
+        Log::Warning("Levels: only Level1 to Level" + std::to_string(count) +
+                     " are played in turn; a missing or refused level ends the cycle there");
+    if (registered == 0) Log::Error("Levels: no playable level file in " + folder);
+    levelCount = count;
+    return count;
+}

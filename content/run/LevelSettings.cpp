@@ -1,0 +1,104 @@
+#include "LevelSettings.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+std::string Num(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+}  // namespace
+
+LevelSettings::LevelSettings(const nlohmann::json& settings) : settings_(settings), isObject_(settings.is_object()) {
+    if (!isObject_ && !settings.is_null()) error_ = "settings: expected an object";
+}
+
+bool LevelSettings::Has(const std::string& field) const { return isObject_ && settings_.contains(field); }
+
+const nlohmann::json* LevelSettings::get(const std::string& field) {
+    if (!Has(field)) return nullptr;
+    return &settings_.at(field);
+}
+
+void LevelSettings::Fail(const std::string& field, const std::string& why) {
+    if (error_.empty()) error_ = "settings." + field + ": " + why;
+}
+
+float LevelSettings::Number(const std::string& field, float fallback, float min, float max) {
+    const nlohmann::json* v = get(field);
+    if (!v) return fallback;
+    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        Fail(field, "expected a number");
+        return fallback;
+    }
+    double d = v->get<double>();
+    if (d < min || d > max) {
+        Fail(field, "expected a number from " + Num(min) + " to " + Num(max) + ", got " + Num(d));
+        return fallback;
+    }
+    return static_cast<float>(d);
+}
+
+int LevelSettings::Integer(const std::string& field, int fallback, int min, int max) {
+    const nlohmann::json* v = get(field);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) {
+        Fail(field, "expected an integer");
+        return fallback;
+    }
+    long long i = v->get<long long>();
+    if (i < min || i > max) {
+        Fail(field, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                        std::to_string(i));
+        return fallback;
+    }
+    return static_cast<int>(i);
+}
+
+bool LevelSettings::Bool(const std::string& field, bool fallback) {
+    const nlohmann::json* v = get(field);
+    if (!v) return fallback;
+    if (!v->is_boolean()) {
+        Fail(field, "expected true or false");
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+std::string LevelSettings::Word(const std::string& field, const std::string& fallback,
+                                const std::vector<std::string>& allowed) {
+    const nlohmann::json* v = get(field);
+    if (!v) return fallback;
+    std::string list;
+    for (size_t i = 0; i < allowed.size(); ++i) list += (i ? ", \"" : "\"") + allowed[i] + "\"";
+    if (!v->is_string()) {
+        Fail(field, "expected one of " + list);
+        return fallback;
+    }
+    std::string w = v->get<std::string>();
+    for (auto& a : allowed)
+        if (a == w) return w;
+    Fail(field, "expected one of " + list + ", got \"" + w + "\"");
+    return fallback;
+}
+
+Vec3 LevelSettings::Vector(const std::string& field, Vec3 fallback) {
+    const nlohmann::json* v = get(field);
+    if (!v) return fallback;
+    if (!v->is_array() || v->size() != 3) {
+        Fail(field, "expected three numbers [x, y, z]");
+        return fallback;
+    }
+    Vec3 r;
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = (*v)[static_cast<size_t>(i)];
+        if (!c.is_number() || !std::isfinite(c.get<double>())) {
+            Fail(field, "expected three numbers [x, y, z]");
+            return fallback;
+        }
+        r[i] = c.get<float>();
+    }
+    return r;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The base of every collider. A collider with a Rigidbody on its own object or above it (the
+// nearest one) is part of that body; otherwise it is static.
+//
+// Contact messages: OnTriggerEnter/Exit and OnCollisionEnter/Exit go to every component of the
+// collider's object, enabled or not, and, when the collider belongs to a Rigidbody on another
+// object (a child collider of a compound body), also to every component of that body's
+// object, the way the body "feels" all of its parts. Each side of a pair hears about the other
+// collider. Messages come once per pair of colliders: a body touching three colliders of one
+// building group hears three enters.
+//
+// Triggers report when at least one side has a Rigidbody (kinematic counts); solid contacts
+// when at least one side is a dynamic body. A collider that is disabled, whose object is
+// deactivated or destroyed, leaves the world at once and both sides hear the exit then.
+#include <cstdint>
+#include <memory>
+
+#include "../core/Component.h"
+#include "../math/Quat.h"
+#include "../math/Vec3.h"
+#include "../render/Bounds.h"
+
+class PhysicsWorld;
+class Rigidbody;
+class btCollisionShape;
+class btCollisionObject;
+
+class Collider : public Component {
+public:
+    /// The shape in the collider's own frame, with the transform's scale applied.
+    struct Shape {
+        enum class Kind { Box, Sphere, Capsule };
+        Kind kind = Kind::Box;
+        Vec3 center;       // offset from the object's origin, scaled
+        Vec3 halfExtents;  // box
+        float radius = 0;  // sphere, capsule
+        float halfHeight = 0;  // capsule: half the length of the straight part
+        int axis = 1;          // capsule: 0 x, 1 y, 2 z
+        bool operator==(const Shape& o) const;
+    };
+
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    /// A trigger reports overlaps and pushes nothing. Changing it moves the collider out of
+    /// the world and back, so current contacts end and begin again as the other kind.
+    void SetIsTrigger(bool t);
+    /// Surface friction and bounciness (0..1), read when the collider enters the world.
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+
+    /// The Rigidbody this collider moves with, or null for a static collider.
+    Rigidbody* attachedRigidbody() const { return body_; }
+    /// World-space box around the collider.
+    Bounds bounds() const;
+    /// The point of the collider nearest to p; p itself when it is inside.
+    Vec3 ClosestPoint(Vec3 p) const;
+    /// The current shape (the fields and the transform's lossy scale).
+    Shape WorldShape() const { return MakeShape(transform()->lossyScale()); }
+    /// Creation order, used to order contact messages.
+    uint32_t serial() const { return serial_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    /// The shape for the current fields at the given scale.
+    virtual Shape MakeShape(Vec3 lossyScale) const = 0;
+    /// Packs the editor fields, so a change can be noticed cheaply each step.
+    struct Fields {
+        Vec3 a, b;
+        int c = 0;
+        bool operator==(const Fields&) const = default;
+    };
+    virtual Fields CurrentFields() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    bool isTrigger_ = false;
+    uint32_t serial_ = 0;
+
+    // World bookkeeping, driven by PhysicsWorld.
+    Rigidbody* body_ = nullptr;                 // attached body
+    std::unique_ptr<btCollisionShape> shape_;   // built from shape_ params
+    std::unique_ptr<btCollisionObject> object_; // static colliders and triggers only
+    Shape builtShape_{};
+    Fields seenFields_{};
+    int seenLayer_ = 0;
+    bool registered_ = false;
+    bool inBullet_ = false;    // object_ added to the Bullet world
+    bool shapeDirty_ = true;
+    uint64_t seenVersion_ = 0;
+    // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
+    Vec3 lastPos_{};
+    Quat lastRot_{};
+    int childIndex_ = -1;      // index in the body's compound shape
+};

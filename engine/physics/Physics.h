@@ -1,0 +1,38 @@
+#pragma once
+// Scene-wide physics settings and queries for game code. Queries see every collider in the
+// world with transforms as they are now (moved transforms are pushed first).
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "../math/Vec3.h"
+#include "RaycastHit.h"
+
+class Collider;
+
+class Physics {
+public:
+    /// World gravity; bodies with useGravity pick up a change before the next step.
+    static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+    static constexpr int kLayerCount = 32;
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+    /// Stops (or restarts) contacts between objects on layers a and b. Pairs already touching
+    /// end at the next step.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    /// Puts every layer pair back to colliding (between tests, at reset).
+    static void ResetLayerCollisions();
+
+    /// The nearest collider hit by the ray within maxDistance on the layers in layerMask.
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    /// Every collider that touches or lies inside the sphere, in creation order.
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                                bool hitTriggers = true);
+    /// Pushes moved transforms into the world now (queries do this themselves).
+    static void SyncTransforms();
+};

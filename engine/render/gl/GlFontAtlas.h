@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "GlApi.h"
+
+class Font;
+
+/// Signed-distance glyphs of one font in one texture, rasterised on first use with
+/// stb_truetype. Distances make text crisp at every size and give outlines and bold for free.
+/// Glyph metrics are in ems (y up from the baseline). Lives in the Font's rendererData slot,
+/// so it is shared by every text of that font and freed with the font.
+class GlFontAtlas {
+public:
+    struct Glyph {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad in ems around the pen position
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 at the top edge (y1)
+        float advance = 0;
+        bool visible = false;
+    };
+
+    /// The atlas of a font (Font::Default() for null); nullptr when no font file can be read.
+    static GlFontAtlas* For(const Font* font);
+    ~GlFontAtlas();
+
+    /// The glyph of a code point; missing ones fall back to '?'.
+    const Glyph& Get(uint32_t codepoint);
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+    /// Width of a run of UTF-8 text in ems.
+    float Measure(std::string_view text);
+    /// The distance the SDF spans on each side of the edge, in ems.
+    float spreadEm() const { return spreadEm_; }
+    /// The GL texture, uploaded again when glyphs were added. Call with the context current.
+    GLuint Texture();
+
+private:
+    GlFontAtlas() = default;
+    bool Init(const std::vector<unsigned char>& data);
+    bool Rasterise(uint32_t codepoint, Glyph& out);
+
+    std::shared_ptr<void> info_;  // stbtt_fontinfo
+    const std::vector<unsigned char>* data_ = nullptr;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::vector<uint8_t> pixels_;
+    int size_ = 1024;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    float scale_ = 1, ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0, spreadEm_ = 0.1f;
+    GLuint texture_ = 0;
+    uint64_t textureGeneration_ = 0;
+    bool dirty_ = true, full_ = false;
+};

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../math/Matrix4.h"
+#include "../../math/Vec3.h"
+#include "../../ui/UIDrawItem.h"
+#include "../Renderer.h"
+#include "GlApi.h"
+#include "GlShader.h"
+#include "GlTextLayout.h"
+
+class Camera;
+class Material;
+class Mesh;
+class MeshRenderer;
+class Texture2D;
+
+/// The OpenGL 3.3 core forward renderer. Each frame: for every camera in depth order, the
+/// shadow map of the main directional light, opaque meshes front to back, the sky, transparent
+/// meshes, particles and world text back to front; then the interface items in order; all into
+/// a multisampled target that is resolved, kept for screenshots, and copied to the window.
+/// Needs a current GL context for its whole life (made by the platform); owns every GPU object
+/// it creates. Per-frame lists are reused, so a steady frame allocates nothing.
+class GlRenderer : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    /// False when the context lacks what the renderer needs; error() says what.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    void Render() override;
+    bool SaveScreenshot(const char* path) override;
+    /// The last frame as RGBA bytes, bottom row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    /// Counts of the last frame, for benchmarks and tests.
+    struct Stats {
+        int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        Material* material;
+        const Mesh* mesh;
+        float distance;
+    };
+    struct BillboardVertex {
+        float x, y, z, u, v;
+        uint32_t color;
+    };
+    struct UiVertex {
+        float x, y, z, u, v;
+        uint32_t color;
+        float lx, ly, hx, hy;
+        float r0, r1, r2, r3;
+        float mode, radial, start, dir;
+    };
+    struct UiBatch {
+        GLuint texture;
+        bool worldSpace;
+        bool clipped;
+        float clip[4];
+        int first, count;
+    };
+
+    bool Init();
+    void EnsureTargets(int w, int h);
+    void RenderCamera(Camera& cam, bool first, int w, int h);
+    void RenderShadowMap(Camera& cam);
+    void DrawMesh(const DrawItem& it, const Matrix4& viewProj);
+    void DrawSky(Camera& cam);
+    void DrawParticles(Camera& cam, const Matrix4& viewProj);
+    void DrawWorldText(Camera& cam, const Matrix4& viewProj, bool onTop);
+    void DrawInterface(int w, int h);
+    void AppendUiItem(const UIDrawItem& item);
+    void AppendUiQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
+                      const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin, Vec2 localMax);
+    void FlushBillboards(int mode, GLuint texture);
+    void SetFogUniforms(const GlShader& s, Vec3 camPos);
+    void FinishFrame(int w, int h);
+    GLuint TextureFor(const Texture2D* tex);
+    struct GlMeshData;
+    GlMeshData* MeshFor(const Mesh& mesh);
+
+    bool ok_ = false;
+    std::string error_;
+    GlShader meshShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
+    GLuint emptyVao_ = 0;
+    // Render targets: multisampled colour + depth, resolved into a plain colour texture.
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
+    GLint maxSamples_ = 0;
+    // Shadow map.
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    bool shadowValid_ = false;
+    Matrix4 lightVP_;
+    Vec3 lightDir_{0, -1, 0};
+    // Dynamic geometry.
+    GLuint billboardVao_ = 0, billboardVbo_ = 0, quadIbo_ = 0;
+    size_t quadIboCapacity_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint whiteTex_ = 0;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<BillboardVertex> billboard_;
+    std::vector<UiVertex> ui_;
+    std::vector<UiBatch> uiBatches_;
+    std::vector<UIDrawItem> uiItems_;
+    std::vector<std::pair<float, int>> order_;
+    GlTextLayout layout_;
+    Stats stats_;
+    bool haveFrame_ = false;
+    int frameW_ = 0, frameH_ = 0;
+};

@@ -1,0 +1,271 @@
+#pragma once
+// GLSL sources of the renderer, written in the OpenGL ES 3.0 subset (no geometry shaders, no
+// texture arrays of shadow maps, explicit locations only on vertex inputs). GlShader adds the
+// version line.
+
+namespace GlShaderSources {
+
+// Lit and unlit meshes, vertical fog. Mode: 0 lit, 1 unlit, 2 vertical fog.
+inline const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uLightVP;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+out vec4 vLightPos;
+out float vLocalY;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    vLightPos = uLightVP * w;
+    vLocalY = aPos.y;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline const char* kMeshFS = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+in vec4 vLightPos;
+in float vLocalY;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform int uShadowOn;
+uniform lowp sampler2DShadow uShadowMap;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, on
+uniform int uHasTex;
+uniform sampler2D uMainTex;
+uniform vec2 uVFog;       // bottom (local y), height (local units)
+out vec4 fragColor;
+
+float ShadowFactor() {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four hardware-filtered taps: soft enough edges that a moving camera shows no crawling.
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float s = 0.0;
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTex != 0) base *= texture(uMainTex, vUv);
+    vec3 rgb = base.rgb;
+    float alpha = base.a;
+    if (uMode == 0) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float shadow = 1.0;
+        if (uShadowOn != 0 && ndl > 0.0) shadow = mix(1.0, ShadowFactor(), uShadowStrength);
+        rgb = rgb * (uAmbient + uLightColor * ndl * shadow);
+    } else if (uMode == 2) {
+        float h = max(uVFog.y, 0.0001);
+        alpha *= clamp(1.0 - (vLocalY - uVFog.x) / h, 0.0, 1.0);
+    }
+    rgb += uEmission;
+    if (uFogParams.z > 0.5) {
+        float d = length(vWorld - uCamPos);
+        float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+        rgb = mix(uFogColor, rgb, f);
+    }
+    fragColor = vec4(min(rgb, vec3(1.0)), alpha);
+}
+)";
+
+inline const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightVP;
+void main() { gl_Position = uLightVP * (uModel * vec4(aPos, 1.0)); }
+)";
+
+inline const char* kDepthFS = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The sky: one triangle over the screen at the far plane; the view ray of each pixel picks
+// the gradient colour by its height.
+inline const char* kSkyVS = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFS = R"(
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;   // scaled by tan(fov/2) * aspect
+uniform vec3 uUp;      // scaled by tan(fov/2)
+uniform vec3 uTopA;
+uniform vec3 uHorizonA;
+uniform vec3 uBottomA;
+uniform vec3 uTopB;
+uniform vec3 uHorizonB;
+uniform vec3 uBottomB;
+uniform float uBlend;
+out vec4 fragColor;
+vec3 Gradient(vec3 top, vec3 horizon, vec3 bottom, float y) {
+    return y >= 0.0 ? mix(horizon, top, pow(y, 0.55)) : mix(horizon, bottom, pow(-y, 0.55));
+}
+void main() {
+    vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+    vec3 a = Gradient(uTopA, uHorizonA, uBottomA, dir.y);
+    vec3 b = Gradient(uTopB, uHorizonB, uBottomB, dir.y);
+    fragColor = vec4(mix(a, b, clamp(uBlend, 0.0, 1.0)), 1.0);
+}
+)";
+
+// Particles and world-space text: pre-transformed world vertices.
+inline const char* kBillboardVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Mode 0: soft round particle; 1: particle texture; 2: SDF text with outline.
+inline const char* kBillboardFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform int uMode;
+uniform sampler2D uTex;
+uniform vec4 uOutline;       // outline colour
+uniform float uOutlineEdge;  // SDF value of the outline's outer edge (0.5 = none)
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= clamp((1.0 - r) * 2.5, 0.0, 1.0);
+    } else if (uMode == 1) {
+        c *= texture(uTex, vUv);
+    } else {
+        float d = texture(uTex, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.002);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        float rim = smoothstep(uOutlineEdge - w, uOutlineEdge + w, d);
+        vec4 o = vec4(uOutline.rgb, uOutline.a * rim);
+        c = vec4(mix(o.rgb, c.rgb, fill), c.a * fill + o.a * (1.0 - fill));
+    }
+    if (uFogParams.z > 0.5) {
+        float d = length(vWorld - uCamPos);
+        float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+        c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    if (c.a < 0.003) discard;
+    fragColor = c;
+}
+)";
+
+// The interface: one batched pass. Modes: 0 colour, 1 texture, 2 SDF text, plus a radial
+// fill test when uRadial-like parameters are set per vertex.
+inline const char* kUiVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec4 aRadii;
+layout(location = 6) in vec4 aParams;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec4 vRadii;
+flat out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vRadii = aRadii;
+    vParams = aParams;
+    gl_Position = uProj * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* kUiFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec4 vRadii;   // top-left, top-right, bottom-right, bottom-left
+flat in vec4 vParams;  // mode, radial amount (<0 none), radial start angle, direction
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    int mode = int(vParams.x + 0.5);
+    vec4 c = vColor;
+    if (mode == 1) {
+        c *= texture(uTex, vUv);
+    } else if (mode == 2 || mode == 3) {
+        float d = texture(uTex, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.002);
+        float edge = mode == 3 ? 0.44 : 0.5;  // 3 thickens for a bold look
+        c.a *= smoothstep(edge - w, edge + w, d);
+    }
+    if (mode != 2 && mode != 3) {
+        // Rounded corners by signed distance, a pixel of smoothing on the edge.
+        vec2 p = vLocal;
+        float r = p.x < 0.0 ? (p.y > 0.0 ? vRadii.x : vRadii.w) : (p.y > 0.0 ? vRadii.y : vRadii.z);
+        if (r > 0.0) {
+            vec2 q = abs(p) - vHalf + vec2(r);
+            float dist = min(max(q.x, q.y), 0.0) + length(max(q, vec2(0.0))) - r;
+            c.a *= clamp(0.5 - dist, 0.0, 1.0);
+        }
+        if (vParams.y >= 0.0) {
+            // Radial fill: the visible sweep starts at vParams.z and runs clockwise (w = 1)
+            // or counter-clockwise (w = -1).
+            float a = atan(p.y, p.x);
+            float rel = (vParams.z - a) * vParams.w;
+            rel = mod(rel, 6.2831853);
+            if (rel > vParams.y * 6.2831853) c.a = 0.0;
+        }
+    }
+    if (c.a < 0.002) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace GlShaderSources

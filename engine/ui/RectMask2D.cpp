@@ -1,0 +1,10 @@
+#include "RectMask2D.h"
+
+#include "RectTransform.h"
+
+void RectMask2D::Awake() {
+    RectTransform* rt = RectTransform::Require(gameObject());
+    if (!rt->parts().rectMask) rt->mutableParts().rectMask = this;
+}
+
+void RectMask2D::OnDestroy() { RectTransform::Forget<RectMask2D>(gameObject(), this, &RectTransform::Parts::rectMask); }

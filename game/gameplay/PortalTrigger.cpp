@@ -1,0 +1,38 @@
+#include "PortalTrigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+
+void PortalTrigger::Start() {
+    tr_ = transform();
+    const Vec3 s = transform()->localScale();
+    // Settle on the starting scale, swell to 110 % height, then flatten through zero.
+    to_ = {s, Vec3{s.x, 1.1f * s.y, s.z}, Vec3{s.x, -0.01f, s.z}};
+}
+
+void PortalTrigger::Update() {
+    Transform* t = tr_.get();
+    if (!scale || !t || index_ >= static_cast<int>(to_.size())) return;
+    const Vec3 g = to_[static_cast<size_t>(index_)];
+    const float f = index_ == 0 ? 0.25f : Mathf::Clamp01(Time::deltaTime * 6.0f);
+    Vec3 s = t->localScale();
+    s = s + (g - s) * f;
+    s = Vec3::MoveTowards(s, g, Time::deltaTime * 0.25f);
+    t->SetLocalScale(s);
+    if (s == g) ++index_;
+}
+
+void PortalTrigger::RefreshLook() {
+    for (const FusionObject& f : fusionObjects) {
+        const bool match = f.fusion == fusion;
+        if (GameObject* o = f.obj.get()) o->SetActive(match);
+        if (!match) continue;
+        if (TextMesh* a = txt.get()) a->text = PortalFusionName(fusion);
+        if (TextMesh* b = txt2.get()) b->text = PortalFusionName(fusion);
+        if (MeshRenderer* m = mrOut.get()) m->SetSharedMaterial(f.matOut);
+        if (MeshRenderer* m = mrIn.get()) m->SetSharedMaterial(f.matIn);
+    }
+}
