@@ -14,7 +14,13 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/Audio.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/Values.h"
+#if VALTORIS_HAVE_DESKTOP
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
+#endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
 
@@ -22,8 +28,11 @@ namespace {
 // Flags whose features arrive with later work are refused clearly rather than ignored.
 bool RefuseUnbuilt(const Options& o, std::string& why) {
     if (o.autoplay > 0) why = "--autoplay: the autopilot is not built yet";
-    else if (!o.screenshotFile.empty()) why = "--screenshot: the renderer is not built yet";
-    else if (o.atFrame >= 0) why = "--at-frame: the renderer is not built yet";
+    else if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
+    else if (!o.screenshotFile.empty() && o.headless) why = "--screenshot needs a window; leave out --headless";
+#if !VALTORIS_HAVE_DESKTOP
+    else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
+#endif
     else if (o.gallery) why = "--gallery: the interface kit gallery is not built yet";
     else if (o.checkLevels) why = "--check-levels: the level checker is not built yet";
     else if (o.dev) why = "--dev: the development configuration is not built yet";
@@ -65,29 +74,69 @@ int RunGame(const Options& o) {
                : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
-    auto platform = std::make_unique<HeadlessPlatform>(o.width, o.height);
-    HeadlessPlatform* headless = platform.get();
-    Engine engine(std::move(platform), nullptr);
     long frame = 0;
-    headless->beforePoll = [&](HeadlessPlatform& p) {
-        std::vector<InputEvent> evs;
-        script.EventsForFrame(frame + 1, evs);
-        for (auto& e : evs) p.Queue(e);
-    };
+    std::unique_ptr<Engine> engine;
+    Renderer* screenshotRenderer = nullptr;
+    if (o.headless) {
+        auto platform = std::make_unique<HeadlessPlatform>(o.width, o.height);
+        HeadlessPlatform* headless = platform.get();
+        engine = std::make_unique<Engine>(std::move(platform), nullptr);
+        headless->beforePoll = [&](HeadlessPlatform& p) {
+            std::vector<InputEvent> evs;
+            script.EventsForFrame(frame + 1, evs);
+            for (auto& e : evs) p.Queue(e);
+        };
+    } else {
+#if VALTORIS_HAVE_DESKTOP
+        SdlPlatform::Options wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        // A screenshot run steps the same simulated clock as headless runs, so frame N shows
+        // the same moment on every machine.
+        if (!o.screenshotFile.empty()) wo.fixedFrameSeconds = 1.0 / 60.0;
+        auto platform = std::make_unique<SdlPlatform>(wo);
+        if (!platform->ok()) {
+            std::fprintf(stderr, "valtoris: no window: %s (use --headless to play without one)\n", platform->error().c_str());
+            return 2;
+        }
+        auto renderer = std::make_unique<GlRenderer>();
+        if (!renderer->ok()) {
+            std::fprintf(stderr, "valtoris: the OpenGL renderer cannot start: %s\n", renderer->error().c_str());
+            return 2;
+        }
+        screenshotRenderer = renderer.get();
+        engine = std::make_unique<Engine>(std::move(platform), std::move(renderer));
+#endif
+    }
 
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
 
     long maxFrames = o.frames;
     double maxSeconds = o.seconds;
-    // Without a limit a headless run would never end; play a minute of game clock.
-    if (maxFrames < 0 && maxSeconds < 0) maxSeconds = 60.0;
+    long shotFrame = o.screenshotFile.empty() ? -1 : (o.atFrame >= 0 ? o.atFrame : 1);
+    // Without a limit a headless run would never end; play a minute of game clock. A window
+    // plays until it is closed.
+    if (o.headless && maxFrames < 0 && maxSeconds < 0) maxSeconds = 60.0;
+    bool shotSaved = false;
     auto wallStart = std::chrono::steady_clock::now();
     while (true) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds) break;
-        bool more = engine.Frame();
+        if (!o.headless) {
+            std::vector<InputEvent> evs;
+            script.EventsForFrame(frame + 1, evs);
+            for (auto& e : evs) engine->pendingInput().push_back(e);
+        }
+        // The game's sound option decides; the engine only knows a mute switch.
+        Audio::mute = o.headless || !Values::soundOn;
+        bool more = engine->Frame();
         ++frame;
+        if (shotFrame >= 0 && frame >= shotFrame) {
+            shotSaved = screenshotRenderer && screenshotRenderer->SaveScreenshot(o.screenshotFile.c_str());
+            if (!shotSaved) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o.screenshotFile.c_str());
+            break;
+        }
         if (!more) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -99,9 +148,11 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
             return 1;
         }
-    } else {
+    } else if (o.headless) {
         std::printf("%s\n", report.dump(2).c_str());
     }
     Engine::ResetGlobals();
+    engine.reset();
+    if (shotFrame >= 0 && !shotSaved) return 1;
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf fonts-liberation2 fonts-comfortaa fonts-urw-base35
+  fonts-league-spartan fonts-bebas-neue fonts-quicksand fonts-eurofurence
   clang libclang-rt-dev
 )
 

@@ -32,6 +32,8 @@ struct SystemInfo {
     static inline int systemMemorySize = 4096;
     static inline std::string deviceModel = "desktop";
     static inline std::string operatingSystem = "Linux";
+    /// True when the platform backend reports a device that plays haptic pulses.
+    static inline bool supportsHaptics = false;
 };
 
 /// The device's plain vibration.

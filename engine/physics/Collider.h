@@ -57,7 +57,7 @@ public:
     /// The point of the collider nearest to p; p itself when it is inside.
     Vec3 ClosestPoint(Vec3 p) const;
     /// The current shape (the fields and the transform's lossy scale).
-    Shape WorldShape() const { return MakeShape(transform()->lossyScale()); }
+    Shape WorldShape() const;
     /// Creation order, used to order contact messages.
     uint32_t serial() const { return serial_; }
 
@@ -93,7 +93,8 @@ private:
     bool registered_ = false;
     bool inBullet_ = false;    // object_ added to the Bullet world
     bool shapeDirty_ = true;
-    uint64_t seenVersion_ = 0;
+    uint64_t seenVersion_ = 0;   // transform version the shape was last checked at
+    uint64_t posedVersion_ = 0;  // transform version the standalone object was last posed at
     // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
     Vec3 lastPos_{};
     Quat lastRot_{};

@@ -50,6 +50,8 @@ private:
     Rigidbody* other_ = nullptr;
     bool registered_ = false;
     bool framesKnown_ = false;
+    bool toWorld_ = false;  // formed without a connected body
+    bool warned_ = false;   // the missing-body line was logged
     // Frames in each object's own (unscaled) frame, fixed when the joint first forms.
     Vec3 ownPos_{};
     Quat ownRot_{};

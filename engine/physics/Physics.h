@@ -35,4 +35,9 @@ public:
                                                 bool hitTriggers = true);
     /// Pushes moved transforms into the world now (queries do this themselves).
     static void SyncTransforms();
+
+private:
+    friend class PhysicsWorld;
+    // Bit b of ignoreMask_[a]: layers a and b do not meet.
+    static inline uint32_t ignoreMask_[kLayerCount] = {};
 };

@@ -1,9 +1,13 @@
 #pragma once
 // The runtime's view of physics: one call per fixed step. Behind it sits a single-threaded
-// Bullet world. Rigidbody, Collider and Joint components register here when enabled and
-// leave when disabled; the world owns the Bullet world, the components own their own Bullet
-// objects. Results are deterministic for the same inputs: everything is kept and visited in
-// insertion order and contact messages are ordered by collider creation.
+// Bullet world. Rigidbody, Collider and Joint components register here when enabled and leave
+// when disabled; the world owns the Bullet world, each component owns its own Bullet objects.
+// Results are deterministic for the same inputs: everything is kept and visited in insertion
+// order, and contact messages are ordered by collider creation.
+//
+// One step: notice changed collider fields and scales, build what is new or changed, push
+// transforms that code moved, step Bullet, write dynamic bodies back to their transforms,
+// then compare the touching pairs with the previous step and send exits, then enters.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,18 +15,18 @@
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
 #include "Collision.h"
+#include "RaycastHit.h"
 
-class Scene;
 class Collider;
 class Rigidbody;
 class Joint;
-class btTransform;
+class btCollisionObject;
 
 class PhysicsWorld {
 public:
     /// The process-wide world.
     static PhysicsWorld& Instance();
-    /// False once the process is shutting the world down (components then skip it).
+    /// False once the process has torn the world down (components then leave it alone).
     static bool Alive();
     ~PhysicsWorld();
 
@@ -30,16 +34,17 @@ public:
     void Step(float dt);
     /// Drops every body (scene unload happens through component destruction; this is for tests).
     void Reset();
-    /// Pushes pending bodies and moved transforms into Bullet without stepping (queries).
+    /// Builds pending bodies and pushes moved transforms without stepping (for queries).
     void Sync();
 
     // Counters for tests and benchmarks.
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int jointCount() const;
     int awakeBodyCount() const;
-    int contactPairCount() const { return static_cast<int>(touching_.size()); }
+    int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 
-    // Component hooks (engine/physics only).
+    // Component hooks, called by engine/physics components only.
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb, bool dispatch);
     void AddCollider(Collider* c);
@@ -49,26 +54,39 @@ public:
     void ColliderKindChanged(Collider* c);
     void BodyKindChanged(Rigidbody* rb);
     void LayersChanged() { layersDirty_ = true; }
+    /// Every collider in the world, in the order they entered it.
     const std::vector<Collider*>& colliders() const { return colliders_; }
-    bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers, struct RaycastHit& hit);
+    bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit);
 
-    struct Impl;
+    /// The collider behind a Bullet object and child index (engine/physics only).
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 
 private:
     PhysicsWorld();
+    struct Impl;
     struct Pair {
         uint64_t key;  // lower collider serial in the high half
         Collider* a;   // lower serial
         Collider* b;
         bool trigger;
-        bool operator<(const Pair& o) const { return key < o.key; }
+        bool entered;  // the enter message has gone out
     };
     struct Event {
         Pair pair;
         bool enter;
         Vec3 velA, velB;
         int pointCount;
-        ContactPoint points[4];  // normals from b toward a
+        ContactPoint points[4];  // normals point from b toward a
+    };
+    struct Candidate {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        float distance;
+        Vec3 point;
+        Vec3 normal;  // from b toward a
+        uint32_t order;
+        bool operator<(const Candidate& o) const { return key != o.key ? key < o.key : order < o.order; }
     };
 
     void EnsureWorld();
@@ -78,34 +96,33 @@ private:
     void WriteBack();
     void GatherContacts();
     void DispatchEvents();
-    void Dispatch(const Event& e);
     void SendTrigger(Collider* self, Collider* other, bool enter);
     void SendCollision(Collider* self, Collider* other, const Event& e, bool selfIsA);
     void BuildBody(Rigidbody* rb);
     void PullFromBullet(Rigidbody* rb);
     void BuildStandalone(Collider* c);
-    void PullStandalone(Collider* c);
     void FormJoint(Joint* j);
     void BreakJoint(Joint* j);
     void AttachCollider(Collider* c, Rigidbody* rb);
     void DetachCollider(Collider* c);
-    Rigidbody* FindBodyFor(Collider* c, Rigidbody* skip) const;
-    void DropPairs(Collider* c, bool dispatch);
+    Rigidbody* FindBodyFor(Collider* c) const;
     void ApplyBodySettings(Rigidbody* rb);
     void WakeAround(Collider* c);
+    Pair* FindPair(uint64_t key);
 
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
-    std::vector<Pair> touching_;
+    std::vector<Pair> touching_;  // sorted by key
     std::vector<Pair> nextTouching_;
+    std::vector<Candidate> candidates_;
     std::vector<Event> events_;
-    std::vector<Collision> scratch_;  // one per dispatch depth
+    std::vector<Pair> dropped_;
+    std::vector<std::unique_ptr<Collision>> scratch_;  // one per nesting depth of dispatch
     int dispatchDepth_ = 0;
     Vec3 appliedGravity_{0, -9.81f, 0};
     bool layersDirty_ = false;
-    bool structureDirty_ = true;
+    bool jointsPending_ = false;
     float lastDt_ = 1.0f / 60.0f;
-    uint32_t layerMatrixSeen_ = 0;
 };

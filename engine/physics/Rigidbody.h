@@ -116,4 +116,8 @@ private:
     Quat moveRot_{};
     Vec3 preStepVelocity_{};
     float dampingDt_ = -1.0f;  // step length the Bullet damping was computed for
+    Vec3 inertia_{};           // local inertia for mass_, from the last shape build
+    bool built_ = false;       // the shape and mass have been built once
+    bool activeBeforeStep_ = false;
+    bool kinematicMoved_ = false;  // a MovePosition/MoveRotation moved a kinematic body this step
 };

@@ -6,6 +6,7 @@ void Platform::Publish() {
     Application::platform = Identity();
     Application::isMobilePlatform = Identity() == RuntimePlatform::Android || Identity() == RuntimePlatform::IPhonePlayer;
     SystemInfo::systemMemorySize = SystemMemoryMB();
+    SystemInfo::supportsHaptics = HasHapticDevice();
     Screen::width = ScreenWidth();
     Screen::height = ScreenHeight();
     Application::openURLHandler = [this](const std::string& url) { return OpenURL(url); };

@@ -34,7 +34,8 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (RectTransform* rt = RectTransform::Find(t->gameObject()); rt && rt->parts().canvas) root = rt->parts().canvas;
+        if (RectTransform* rt = RectTransform::Find(t->gameObject()); rt && rt->parts().canvas)
+            root = rt->parts().canvas;
     return root;
 }
 
@@ -99,8 +100,9 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
     for (size_t i = 1; i < order.size(); ++i) {
         Canvas* c = order[i];
         size_t j = i;
-        while (j > 0 && (order[j - 1]->sortingOrder > c->sortingOrder ||
-                         (order[j - 1]->sortingOrder == c->sortingOrder && order[j - 1]->enableSerial_ > c->enableSerial_))) {
+        while (j > 0 &&
+               (order[j - 1]->sortingOrder > c->sortingOrder ||
+                (order[j - 1]->sortingOrder == c->sortingOrder && order[j - 1]->enableSerial_ > c->enableSerial_))) {
             order[j] = order[j - 1];
             --j;
         }

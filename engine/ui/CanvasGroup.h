@@ -3,10 +3,10 @@
 
 class GameObject;
 
-/// Fades and gates a whole branch of the interface (one group per object counts). Alphas multiply down the hierarchy up to
-/// a group with ignoreParentGroups; a group that does not block raycasts lets the pointer pass
-/// through every graphic below it; a non-interactable group keeps pointer events from the
-/// handlers below it (the pointer is still over the interface). Owned by its object.
+/// Fades and gates a whole branch of the interface (one group per object counts). Alphas multiply down the hierarchy up
+/// to a group with ignoreParentGroups; a group that does not block raycasts lets the pointer pass through every graphic
+/// below it; a non-interactable group keeps pointer events from the handlers below it (the pointer is still over the
+/// interface). Owned by its object.
 class CanvasGroup : public Component {
 public:
     /// 0 invisible .. 1 opaque; values outside are clamped when used.

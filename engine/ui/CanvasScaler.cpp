@@ -6,8 +6,7 @@
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
-        return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
     // Blending the logarithms keeps the blend fair between a screen twice as wide and one
     // half as tall: match 0.5 of 2x and 0.5x is 1x, not 1.25x.
     float logW = std::log2(screenWidth / referenceResolution.x);

@@ -175,9 +175,12 @@ void EventSystem::ProcessFrame() {
             Touch t = Input::GetTouch(i);
             if (t.fingerId != s.pressedFinger) continue;
             found = true;
-            if (t.phase == TouchPhase::Ended) Release(t.fingerId, t.position, true);
-            else if (t.phase == TouchPhase::Canceled) Release(t.fingerId, t.position, false);
-            else s.lastPosition = t.position;
+            if (t.phase == TouchPhase::Ended)
+                Release(t.fingerId, t.position, true);
+            else if (t.phase == TouchPhase::Canceled)
+                Release(t.fingerId, t.position, false);
+            else
+                s.lastPosition = t.position;
             break;
         }
         if (!found) Release(s.pressedFinger, s.lastPosition, false);

@@ -97,7 +97,8 @@ std::shared_ptr<Font> LoadFile(const std::string& path, bool quiet) {
                          (version == 0x00010000 || version == 0x4F54544F /*OTTO*/ || version == 0x74727565 /*true*/);
     if (!looksLikeFont) {
         if (!quiet)
-            Log::Error(std::string("Font: ") + (bytes.empty() ? "cannot read \"" : "not a TrueType font: \"") + path + "\"");
+            Log::Error(std::string("Font: ") + (bytes.empty() ? "cannot read \"" : "not a TrueType font: \"") + path +
+                       "\"");
         return nullptr;
     }
     auto font = std::make_shared<Font>();

@@ -32,8 +32,6 @@ struct Rect {
         float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
         return MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
     }
-    bool operator==(const Rect& o) const {
-        return min() == o.min() && size() == o.size();
-    }
+    bool operator==(const Rect& o) const { return min() == o.min() && size() == o.size(); }
     bool operator!=(const Rect& o) const { return !(*this == o); }
 };

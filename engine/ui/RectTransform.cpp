@@ -156,8 +156,10 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Sync();
     Vec2 sd = sizeDelta_;
-    if (axis == Axis::Horizontal) sd.x = size - seenParentRect_.width * (anchorMax_.x - anchorMin_.x);
-    else sd.y = size - seenParentRect_.height * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sd.x = size - seenParentRect_.width * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - seenParentRect_.height * (anchorMax_.y - anchorMin_.y);
     SetSizeDelta(sd);
 }
 
@@ -175,8 +177,8 @@ void RectTransform::Stretch() {
 
 void RectTransform::SetDrivenRect(Vec2 size, Vec2 position, float scale) {
     bool changed = false;
-    if (sizeDelta_.x != size.x || sizeDelta_.y != size.y || pivot_.x != 0.5f || pivot_.y != 0.5f ||
-        anchorMin_.x != 0 || anchorMin_.y != 0 || anchorMax_.x != 0 || anchorMax_.y != 0) {
+    if (sizeDelta_.x != size.x || sizeDelta_.y != size.y || pivot_.x != 0.5f || pivot_.y != 0.5f || anchorMin_.x != 0 ||
+        anchorMin_.y != 0 || anchorMax_.x != 0 || anchorMax_.y != 0) {
         sizeDelta_ = size;
         pivot_ = {0.5f, 0.5f};
         anchorMin_ = anchorMax_ = {0, 0};
@@ -223,8 +225,10 @@ bool RectTransform::ContainsScreenPoint(Vec2 p) const {
     bool pos = false, neg = false;
     for (int i = 0; i < 4; ++i) {
         float s = Cross(q[(i + 1) & 3] - q[i], p - q[i]);
-        if (s > 1e-4f) pos = true;
-        else if (s < -1e-4f) neg = true;
+        if (s > 1e-4f)
+            pos = true;
+        else if (s < -1e-4f)
+            neg = true;
     }
     return !(pos && neg);
 }

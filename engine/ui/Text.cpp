@@ -77,8 +77,8 @@ int Text::FittedFontSize() const {
     Vec2 sz = rt->rect().size();
     bool wrap = horizontalOverflow == HorizontalWrap::Wrap;
     if (cachedSize_ >= 0 && cachedW_ == sz.x && cachedH_ == sz.y && cachedFont_ == font.get() &&
-        cachedMin_ == minFontSize && cachedMax_ == maxFontSize && cachedSpacing_ == lineSpacing && cachedWrap_ == wrap &&
-        cachedText_ == text)
+        cachedMin_ == minFontSize && cachedMax_ == maxFontSize && cachedSpacing_ == lineSpacing &&
+        cachedWrap_ == wrap && cachedText_ == text)
         return cachedResult_;
     int lo = std::min(minFontSize, maxFontSize), hi = std::max(minFontSize, maxFontSize);
     int best = lo;
@@ -112,7 +112,9 @@ float Text::preferredWidth() const {
     return widest;
 }
 
-float Text::preferredHeight() const { return BlockHeight(font.get(), static_cast<float>(fontSize), LineCount(static_cast<float>(fontSize)), lineSpacing); }
+float Text::preferredHeight() const {
+    return BlockHeight(font.get(), static_cast<float>(fontSize), LineCount(static_cast<float>(fontSize)), lineSpacing);
+}
 
 int Text::LineCount(float size) const {
     RectTransform* rt = rectTransform();

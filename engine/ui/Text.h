@@ -7,7 +7,17 @@
 #include "Graphic.h"
 
 /// Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 /// A label. Sizes are in reference units of its canvas. With bestFit the size shrinks from
@@ -48,6 +58,6 @@ private:
     mutable const Font* cachedFont_ = nullptr;
     mutable float cachedW_ = -1, cachedH_ = -1, cachedSpacing_ = -1;
     mutable int cachedMin_ = -1, cachedMax_ = -1, cachedSize_ = -1;
-    mutable bool cachedBest_ = false, cachedWrap_ = false;
+    mutable bool cachedWrap_ = false;
     mutable int cachedResult_ = 0;
 };

@@ -118,7 +118,8 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
     Graphic::Kind kind = g->graphicKind();
     auto* text = kind == Graphic::Kind::Text ? static_cast<Text*>(g) : nullptr;
     auto* raw = kind == Graphic::Kind::RawImage ? static_cast<RawImage*>(g) : nullptr;
-    auto* image = kind == Graphic::Kind::Image || kind == Graphic::Kind::RoundedImage ? static_cast<Image*>(g) : nullptr;
+    auto* image =
+        kind == Graphic::Kind::Image || kind == Graphic::Kind::RoundedImage ? static_cast<Image*>(g) : nullptr;
     if (text) {
         if (text->text.empty()) return;
         item.kind = UIDrawKind::Text;
@@ -161,8 +162,10 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
             if (image->preserveAspect && s->nativeSize.x > 0 && s->nativeSize.y > 0) {
                 float aspect = s->nativeSize.x / s->nativeSize.y;
                 Vec2 c = r.center();
-                if (r.width / r.height > aspect) r = {c.x - r.height * aspect * 0.5f, r.y, r.height * aspect, r.height};
-                else r = {r.x, c.y - r.width / aspect * 0.5f, r.width, r.width / aspect};
+                if (r.width / r.height > aspect)
+                    r = {c.x - r.height * aspect * 0.5f, r.y, r.height * aspect, r.height};
+                else
+                    r = {r.x, c.y - r.width / aspect * 0.5f, r.width, r.width / aspect};
             }
         }
     }
@@ -194,7 +197,8 @@ void UIRenderList::AppendItems(const Entry& e, std::vector<UIDrawItem>& out) {
     float ppu = std::fmin(item.size.x / r.width, item.size.y / r.height);
     float maxRadius = 0.5f * std::fmin(item.size.x, item.size.y);
     for (float& rad : item.radii) rad = std::fmin(rad * ppu, maxRadius);
-    if (item.kind == UIDrawKind::Text) item.fontPixelSize = static_cast<float>(item.fontSize) * (item.size.y / r.height);
+    if (item.kind == UIDrawKind::Text)
+        item.fontPixelSize = static_cast<float>(item.fontSize) * (item.size.y / r.height);
 
     // Shadow copies first, so the graphic covers them.
     for (Shadow* sh : rt->parts().shadows) {

@@ -10,6 +10,7 @@
 #include "PortalTrigger.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/EnvParticle.h"
 #include "game/environment/ZoneChanger.h"
@@ -136,4 +137,34 @@ void PlayerScript::CheckStage() {
             a->SetBool("die", die);
         }
     }
+}
+
+void PlayerScript::PortalPass(Collider& other) {
+    GameObject* go = other.gameObject();
+    PortalTrigger* gate = go->GetComponent<PortalTrigger>();
+    if (!gate) return;
+    PortalScript* portal = go->GetComponentInParent<PortalScript>();
+    // The first gate passed spends the portal, even when the character meets two of its gates
+    // in the same physics step.
+    if (!portal || !portal->activ) return;
+    SA::PlayHaptic(HapticKind::MediumImpact);
+    for (PortalTrigger* t : portal->gameObject()->GetComponentsInChildren<PortalTrigger>(false)) t->scale = true;
+
+    if (fusionCollect == 0) fusionCollect = 1;
+    if (!myFusions.empty()) myFusions[static_cast<size_t>(fusionCollect) % myFusions.size()] = gate->fusion;
+    CheckFusion();
+
+    if (ParticleSystem* p = psFusion.get()) {
+        // Records are expected to cover every pair with a skin 0; a form without one bursts at
+        // the smallest size instead of guessing a stage.
+        const float size = 1.25f + static_cast<float>(monsterStage.value_or(0));
+        p->transform()->SetLocalScale({size, size, size});
+        p->Play();
+    }
+    if (GameManager* gm = GameManager::scr.get())
+        if (LevelController* level = gm->lvl.get())
+            for (const auto& h : level->humans)
+                if (HumanScript* human = h.get()) human->ActivEle();
+    portal->activ = false;
+    Services::analytics().NewDesignEvent(std::string("God:") + PortalFusionName(gate->fusion));
 }

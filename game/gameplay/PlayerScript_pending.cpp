@@ -19,26 +19,3 @@
 #include "engine/core/GameObject.h"
 #include "game/shell/SA.h"
 
-void PlayerScript::PortalPass(Collider&) {}
-
-void PlayerScript::OnTriggerEnter(Collider&) {}
-void PlayerScript::OnTriggerExit(Collider&) {}
-void PlayerScript::Attack() {}
-bool PlayerScript::SetAttackSpeed() { return false; }
-void PlayerScript::CollectTime() {}
-void PlayerScript::OnSpike() {}
-void PlayerScript::SpikeDamage() {}
-void PlayerScript::ActivPower(PowerUpType p) { power = p; }
-void PlayerScript::MagnetTime() {}
-void PlayerScript::CheckMagnet() {}
-void PlayerScript::CheckFever() {}
-void PlayerScript::FeverTime() {}
-void PlayerScript::AnimAttack() {}
-
-void PlayerScript::TackleMode() {}
-void PlayerScript::TapTackle() {}
-void PlayerScript::LoseTackleSpeed() {}
-void PlayerScript::CheckPlayerDist() {}
-void PlayerScript::TackleFrame() {}
-void PlayerScript::TackleStep() {}
-void PlayerScript::HitEndEnemy(Collider&) {}

@@ -12,8 +12,9 @@ class UiAlertDialogTest : public SceneFixture {
 protected:
     void ShowPrivacy() {
         AlertDialog::Show(
-            "Important", "By choosing OK, I agree with the Terms of Use.", "OK", [this] { calls.push_back("positive"); },
-            "Terms of Use", [this] { calls.push_back("neutral"); }, [this] { calls.push_back("dismiss"); });
+            "Important", "By choosing OK, I agree with the Terms of Use.", "OK",
+            [this] { calls.push_back("positive"); }, "Terms of Use", [this] { calls.push_back("neutral"); },
+            [this] { calls.push_back("dismiss"); });
     }
     void TapCenter(const Rect& r) { Tap(r.center().x, r.center().y); }
     std::vector<std::string> calls;
@@ -45,9 +46,12 @@ TEST_F(UiAlertDialogTest, TapsOnButtonsAndOutsideCallTheirHandlers) {
         Rect box = d->boxRect();
         Rect target = c.where == 0 ? d->positiveButtonRect() : c.where == 1 ? d->neutralButtonRect() : box;
         ASSERT_GT(target.width, 0);
-        if (c.where == 2) Tap(box.xMin() * 0.5f, box.yMin() * 0.5f);
-        else if (c.where == 3) Tap(box.center().x, box.yMax() - 5);
-        else TapCenter(target);
+        if (c.where == 2)
+            Tap(box.xMin() * 0.5f, box.yMin() * 0.5f);
+        else if (c.where == 3)
+            Tap(box.center().x, box.yMax() - 5);
+        else
+            TapCenter(target);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(AlertDialog::IsShowing(), c.stillShowing);
         TearDown();
@@ -60,7 +64,8 @@ TEST_F(UiAlertDialogTest, DismissHandlerMayShowTheDialogAgain) {
     bool accepted = false;
     std::function<void()> show = [&] {
         if (accepted) return;
-        AlertDialog::Show("Important", "Agree?", "OK", [&] { accepted = true; }, "Terms of Use", [] {}, [&] { show(); });
+        AlertDialog::Show(
+            "Important", "Agree?", "OK", [&] { accepted = true; }, "Terms of Use", [] {}, [&] { show(); });
     };
     show();
     Step();
@@ -74,7 +79,8 @@ TEST_F(UiAlertDialogTest, DismissHandlerMayShowTheDialogAgain) {
 }
 
 TEST_F(UiAlertDialogTest, WithoutNeutralTextOnlyOkShowsAndTheDialogCoversTheScreen) {
-    AlertDialog::Show("Title", "Message", "OK", [this] { calls.push_back("positive"); }, "", nullptr, nullptr);
+    AlertDialog::Show(
+        "Title", "Message", "OK", [this] { calls.push_back("positive"); }, "", nullptr, nullptr);
     Step();
     AlertDialog* d = AlertDialog::Current();
     ASSERT_NE(d, nullptr);

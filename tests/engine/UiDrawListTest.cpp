@@ -148,6 +148,14 @@ TEST_F(UiDrawListTest, RoundedCornersArePixelsAndNeverExceedHalfTheShorterSide) 
     EXPECT_NEAR(items[0].radii[2], 0, 1e-3f);
     EXPECT_NEAR(items[0].radii[3], 2 * 3, 1e-3f);
     EXPECT_NEAR(items[0].size.x, 300 * 3, 1e-3f);
+
+    // A spinner turned a quarter: the quad's own size stays, its bottom edge points up.
+    pill->transform()->SetLocalScale({1, 1, 1});
+    pill->transform()->SetLocalEulerAngles({0, 0, 90});
+    Canvas::CollectDrawItems(items);
+    EXPECT_NEAR(items[0].rotation, 90, 1e-3f);
+    EXPECT_NEAR(items[0].size.x, 450, 1e-3f);
+    EXPECT_NEAR(items[0].rect.width, 120, 1e-3f);
 }
 
 TEST_F(UiDrawListTest, BestFitShrinksLongTextToItsBox) {

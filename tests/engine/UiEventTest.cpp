@@ -18,7 +18,10 @@
 
 namespace {
 // Writes "label:down", "label:up", "label:click" for every pointer event it gets.
-class PointerRecorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PointerRecorder : public Component,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerClickHandler {
 public:
     std::vector<std::string>* out = nullptr;
     std::string label;

@@ -13,7 +13,10 @@ class UiFontTest : public SceneFixture {};
 TEST_F(UiFontTest, MetricModelMeasuresCodepointsNotBytes) {
     auto f = Font::CreateMetricOnly("Test");
     EXPECT_FLOAT_EQ(f->MeasureWidth("12", 20), 2 * 0.55f * 20);
-    EXPECT_FLOAT_EQ(f->MeasureWidth("x\xC3\xB7" "2", 20), 3 * 0.55f * 20);  // the gate's division sign
+    EXPECT_FLOAT_EQ(f->MeasureWidth("x\xC3\xB7"
+                                    "2",
+                                    20),
+                    3 * 0.55f * 20);  // the gate's division sign
     f->asciiAdvanceEm.assign(128, 0.5f);
     f->asciiAdvanceEm['W'] = 1.0f;
     EXPECT_FLOAT_EQ(f->MeasureWidth("WA", 10), 15.0f);

@@ -1,0 +1,41 @@
+#include "CameraRig.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/render/Camera.h"
+
+std::vector<CameraScript::CameraValues> CameraRig::Poses() {
+    using T = CameraScript::CameraType;
+    return {
+        // Close behind and a little above: the character stands big in the lower half, the
+        // first gates show ahead.
+        {T::Start, {0, 4.5f, -7.5f}, {18, 0, 0}},
+        // Higher and further back while running, so the next pair of gates is in view early;
+        // health pushes it further back along this offset.
+        {T::Follow, {0, 8.5f, -10.5f}, {30, 0, 0}},
+        // Fever: wider still, the bursting buildings fill the screen.
+        {T::Fever, {0, 10.5f, -13.0f}, {32, 0, 0}},
+        // The sprint: low and close, the road rushes by.
+        {T::TackleRun, {0, 5.0f, -8.5f}, {20, 0, 0}},
+        // Within reach: from the side, the character and the enemy both in frame for the hit.
+        {T::EndTackle, {5.0f, 3.2f, -4.5f}, {16, -42, 0}},
+        // The enemy's flight: behind and above it, the numbered platforms ahead.
+        {T::End, {0, 7.0f, -15.0f}, {22, 0, 0}},
+        // The landing: high over the final platform, looking down on it.
+        {T::EndPlatte, {0, 11.0f, -11.0f}, {42, 0, 0}},
+    };
+}
+
+GameObject* CameraRig::Build() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    auto poses = Poses();
+    go->transform()->SetPositionAndRotation(poses.front().pos, Quat::Euler(poses.front().rot));
+    auto* cam = go->AddComponent<Camera>();
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 600.0f;
+    auto* rig = go->AddComponent<CameraScript>();
+    rig->cameraValues = std::move(poses);
+    return go;
+}

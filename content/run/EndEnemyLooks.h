@@ -1,0 +1,34 @@
+#pragma once
+// The end enemies' looks: three figures that read apart at a glance (a red brute, a steel
+// knight, a mossy golem). The templates "Run/EndEnemy1" .. "Run/EndEnemy3" stand the figure on
+// the root's origin facing its +z; the finale re-registers the same paths with ragdoll bodies
+// dressed in these looks.
+#include <string>
+
+#include "engine/core/Prefab.h"
+#include "engine/math/Rgba.h"
+
+class GameObject;
+
+class EndEnemyLooks {
+public:
+    struct Look {
+        std::string name;
+        Rgba body;
+        Rgba limbs;
+        Rgba head;
+        Rgba accent;
+        /// Feet to crown, world units.
+        float height = 2.6f;
+        /// Horns, a helmet crest or a moss crown.
+        enum class Crest { Horns, Helmet, Moss } crest = Crest::Horns;
+    };
+
+    static constexpr int kCount = 3;
+    /// Look 0 .. kCount - 1 (clamped).
+    static const Look& Get(int index);
+    /// A standing figure of the look under root, facing its +z.
+    static void BuildFigure(GameObject& root, const Look& look);
+    /// The template of look index, named after it.
+    static Prefab Make(int index);
+};

@@ -1,0 +1,23 @@
+#include "Joint.h"
+
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
+#include "../core/GameObject.h"
+#include "PhysicsWorld.h"
+#include "Rigidbody.h"
+
+Joint::Joint() = default;
+
+Joint::~Joint() {
+    if (registered_ && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveJoint(this);
+}
+
+void Joint::OnEnable() { PhysicsWorld::Instance().AddJoint(this); }
+void Joint::OnDisable() {
+    if (PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveJoint(this);
+}
+void Joint::OnDestroy() {
+    if (PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveJoint(this);
+}
+
+Vec3 Joint::worldAnchor() const { return transform()->TransformPoint(anchor); }

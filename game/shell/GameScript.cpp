@@ -1,0 +1,90 @@
+#include "GameScript.h"
+
+#include "CanvasChecker.h"
+#include "Config.h"
+#include "SA.h"
+#include "ShellLinks.h"
+#include "StaticObjects.h"
+#include "Values.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/gameplay/DebugScript.h"
+#include "services/Services.h"
+
+namespace {
+void SetShown(const Ref<GameObject>& go, bool shown) {
+    if (GameObject* g = go.get()) g->SetActive(shown);
+}
+}  // namespace
+
+void GameScript::Awake() {
+    scr = this;
+    ShellLinks::gameStartGame.Set(this, [this] { StartGame(); });
+    ShellLinks::gameEnd.Set(this, [this](float delay) { End(delay); });
+}
+
+void GameScript::StartGame() {
+    if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenGame();
+    switch (Config::DesignSettings::version) {
+        case StandardAssets::Version::drovik: currentVersion = drovik; break;
+        case StandardAssets::Version::selmar: currentVersion = selmar; break;
+        case StandardAssets::Version::quinto: currentVersion = quinto; break;
+        case StandardAssets::Version::pavrel: currentVersion = pavrel; break;
+        default: break;  // an unknown variant keeps the set already chosen
+    }
+    SetShown(drovik.version, false);
+    SetShown(pavrel.version, false);
+    SetShown(quinto.version, false);
+    SetShown(selmar.version, false);
+    SetShown(currentVersion.version, true);
+}
+
+void GameScript::LateUpdate() {
+    if (SA::Hide::isGame) Values::neededTime += Time::unscaledDeltaTime;
+}
+
+void GameScript::End(float delay) { StartCoroutine(EndRoutine(delay)); }
+
+Coroutine GameScript::EndRoutine(float delay) {
+    co_await WaitForSecondsRealtime{delay};
+    // The number the player saw for the level that just ended.
+    std::string number = std::to_string(Values::currentLevel + 1);
+    if (Values::levelCompleted == true) {
+        Services::analytics().NewProgressionEvent(ProgressionStatus::Complete, number);
+        SA::AddLevel();
+        if (DebugScript::ui) SetShown(currentVersion.winPanel, true);
+        // A store review would be asked for here; this game never asks.
+    } else if (Values::levelCompleted == false) {
+        Services::analytics().NewProgressionEvent(ProgressionStatus::Fail, number);
+        if (DebugScript::ui) SetShown(currentVersion.losePanel, true);
+    }
+    if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level, false);
+}
+
+void GameScript::Option(float t) {
+    if (t != 0.0f)
+        StartCoroutine(OptionRoutine(t));
+    else
+        SA::LoadScene(-1);
+}
+
+Coroutine GameScript::OptionRoutine(float t) {
+    co_await WaitForSecondsRealtime{t};
+    SA::LoadScene(-1);
+}
+
+GameObject* GameScript::ShownPanelButton() {
+    GameScript* game = scr.get();
+    if (!game) return nullptr;
+    const Version& v = game->currentVersion;
+    auto shown = [](const Ref<GameObject>& go) { return go && go->activeInHierarchy(); };
+    if (shown(v.winPanel) && shown(v.winButton)) return v.winButton.get();
+    if (shown(v.losePanel) && shown(v.loseButton)) return v.loseButton.get();
+    return nullptr;
+}
+
+void GameScript::OnDestroy() {
+    Values::neededTime = 0.0f;
+    Values::levelCompleted.reset();
+    Values::fillBar = 0.0f;
+}

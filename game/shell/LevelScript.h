@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class GameObject;
+
+/// The publisher-variant switch of the level overlay: each time it is enabled it shows the configured
+/// variant's object and hides the other three. Owned by its object.
+class LevelScript : public Component {
+public:
+    Ref<GameObject> selmar, quinto, drovik, pavrel;
+
+    void OnEnable() override;
+};

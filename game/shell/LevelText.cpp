@@ -1,0 +1,9 @@
+#include "LevelText.h"
+
+#include "SA.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+void LevelText::Start() {
+    if (Text* text = gameObject()->GetComponent<Text>()) text->text = SA::GetLevelText();
+}

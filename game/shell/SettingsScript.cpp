@@ -1,0 +1,73 @@
+#include "SettingsScript.h"
+
+#include "Config.h"
+#include "PrivacyDialog.h"
+#include "SA.h"
+#include "Values.h"
+#include "engine/core/GameObject.h"
+#include "game/ui_kit/ButtonScript.h"
+
+namespace {
+void SetShown(const Ref<GameObject>& go, bool shown) {
+    if (GameObject* g = go.get()) g->SetActive(shown);
+}
+
+StandardAssets::UIColors OnOffColor(bool on) {
+    return on ? StandardAssets::UIColors::green : StandardAssets::UIColors::red;
+}
+
+void Paint(const Ref<ui_kit::ButtonScript>& button, bool on, bool caption) {
+    ui_kit::ButtonScript* b = button.get();
+    if (!b) return;
+    b->button.uiColor = OnOffColor(on);
+    if (caption) b->button.text = on ? "ON" : "OFF";
+}
+
+void Rebuild(const Ref<ui_kit::ButtonScript>& button) {
+    if (ui_kit::ButtonScript* b = button.get()) b->button.Init();
+}
+}  // namespace
+
+void SettingsScript::OnEnable() {
+    const Version* picked;
+    switch (Config::DesignSettings::version) {
+        case StandardAssets::Version::drovik: picked = &drovik; break;
+        case StandardAssets::Version::selmar: picked = &selmar; break;
+        case StandardAssets::Version::quinto: picked = &quinto; break;
+        case StandardAssets::Version::pavrel: picked = &pavrel; break;
+        default: return;
+    }
+    SetShown(selmar.settings, false);
+    SetShown(drovik.settings, false);
+    SetShown(quinto.settings, false);
+    SetShown(pavrel.settings, false);
+    SetShown(picked->settings, true);
+    RefreshButtons();
+}
+
+void SettingsScript::RefreshButtons() {
+    const Version* v;
+    bool captions;
+    switch (Config::DesignSettings::version) {
+        case StandardAssets::Version::drovik: v = &drovik; captions = true; break;
+        case StandardAssets::Version::selmar: v = &selmar; captions = false; break;
+        case StandardAssets::Version::quinto: v = &quinto; captions = false; break;
+        case StandardAssets::Version::pavrel: v = &pavrel; captions = false; break;
+        default: return;
+    }
+    Paint(v->soundButton, Values::soundOn, captions);
+    Paint(v->hapticButton, Values::hapticOn, captions);
+    Rebuild(v->soundButton);
+    Rebuild(v->hapticButton);
+}
+
+void SettingsScript::ChangeOption(int optionIndex) {
+    switch (static_cast<Option>(optionIndex)) {
+        case Option::PrivacyPolicy: PrivacyDialog::OpenPrivacyPolicy(); break;
+        case Option::Haptic: Values::hapticOn = !Values::hapticOn; break;
+        case Option::Sound: Values::soundOn = !Values::soundOn; break;
+        default: break;
+    }
+    SA::Hide::Save();
+    RefreshButtons();
+}

@@ -1,0 +1,83 @@
+#include "EndEnemy.h"
+
+#include "RagdollScript.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/FillTackle.h"
+#include "game/gameplay/Settings.h"
+#include "game/gameplay/TimeManager.h"
+#include "game/gameplay/TutorialScript.h"
+#include "game/shell/SA.h"
+
+namespace {
+void Slowmo(float scale, float rate) {
+    if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(scale, rate);
+}
+void Prompt(TutorialScript::Tutorial kind) {
+    if (TutorialScript* tut = TutorialScript::scr.get()) tut->StartTutorial(kind);
+}
+}  // namespace
+
+void EndEnemy::Awake() { scr = this; }
+
+void EndEnemy::Start() { tr = transform(); }
+
+void EndEnemy::OnDestroy() {
+    if (scr == this) scr = nullptr;
+}
+
+bool EndEnemy::isFlying() const {
+    const RagdollScript* r = ragdoll.get();
+    return r && r->ragdoll;
+}
+
+void EndEnemy::GetHit(float speed) {
+    SA::PlayHaptic(HapticKind::MediumImpact);
+    Prompt(TutorialScript::Tutorial::DragLR);
+    Invoke([this] { StopTut(); }, 4.5f);
+    // The approach ran at a quarter speed; the flight runs faster than normal.
+    Slowmo(1.5f, 2.0f);
+    if (FillTackle* bar = FillTackle::scr.get())
+        if (GameObject* o = bar->obj.get()) o->SetActive(false);
+    RagdollScript* body = ragdoll.get();
+    if (!body) return;
+    body->Ragdoll(true);
+    // The enemy faces the arriving character, so minus its forward is the run's direction.
+    Vec3 forward = transform()->forward();
+    body->Velocity((Vec3::up() - forward) * speed);
+}
+
+void EndEnemy::StopTut() { Prompt(TutorialScript::Tutorial::None); }
+
+void EndEnemy::ReadInput() {
+    if (Input::touchCount() == 0) {
+        distX = 0.0f;
+        return;
+    }
+    Touch touch = Input::GetTouch(0);
+    // A finger resting on the glass keeps the last value, as in the run.
+    if (touch.phase != TouchPhase::Moved) return;
+    distX = touch.deltaPosition.x * Settings::mul * Settings::sens;
+}
+
+void EndEnemy::Update() {
+    if (!isFlying() || !SA::Hide::isGame || !canMove) return;
+    Rigidbody* body = hip.get();
+    if (!body) return;
+    ReadInput();
+    Vec3 v = body->velocity();
+    vMove = Vec3{distX * kSteer, v.y, v.z};
+    Transform* hipTr = body->transform();
+    Vec3 p = hipTr->position();
+    float x = Mathf::Clamp(p.x, -kMaxX, kMaxX);
+    if (x != p.x) hipTr->SetPosition({x, p.y, p.z});
+    body->SetVelocity(vMove);
+    preVel = body->velocity();
+    if (preVel.z <= kStopSpeed) {
+        Slowmo(1.0f, 4.0f);
+        SA::End(true, 0.0f);
+    }
+}

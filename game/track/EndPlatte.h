@@ -1,0 +1,67 @@
+#pragma once
+// One numbered end platform. The flying end enemy that hits it hard bounces on with three
+// quarters of its speed; the first platform it lands on softly becomes the final platform: it
+// lights up, the camera turns to it and the level is won. A platform counts one contact at
+// most, and only while the enemy touches no other counted platform.
+//
+// The multiplier label is display only; nothing is derived from it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Animator;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+
+class EndPlatte : public Component {
+public:
+    /// The final platform, empty until decided; the camera follows it in its EndPlatte pose.
+    static inline Ref<EndPlatte> platte;
+
+    /// (editor) Played on the final platform.
+    Ref<ParticleSystem> ps;
+    /// (editor) The platform's renderer: slot 0 the surface (replaced by matPass on the final
+    /// platform), slot 1 the tinted body.
+    Ref<MeshRenderer> mr;
+    /// (editor) Our GL backend draws one material per renderer, so the body shape that shows
+    /// slot 1 is its own renderer; Init gives it the same tinted instance. May be empty.
+    Ref<MeshRenderer> mrBody;
+    /// (editor) The surface look of the final platform.
+    std::shared_ptr<Material> matPass;
+    /// (editor) Has the state "Bounce" on layer 0.
+    Ref<Animator> anim;
+    /// (editor) The multiplier labels, all showing the same text.
+    std::vector<Ref<TextMesh>> txt;
+
+private:
+    bool once = false;
+
+public:
+    /// The final platform has been decided.
+    static inline bool finalOnce = false;
+    /// The counted platforms the enemy is touching now.
+    static inline std::vector<Ref<EndPlatte>> platten;
+
+    /// Landings at or below this vertical speed bounce.
+    static constexpr float kHardLanding = -9.0f;
+    /// Share of the falling and forward speed a bounce keeps.
+    static constexpr float kBounce = 0.75f;
+
+    /// Numbers and colours platform j (0 .. 99): tint from the end palette, label "1.1X" ..
+    /// "11X".
+    void Init(int j);
+    /// The label of platform j: 1 + (j + 1) x 0.1 in the shortest form, then "X".
+    static std::string LabelFor(int j);
+
+    /// Whether this platform has already counted a contact.
+    bool counted() const { return once; }
+
+    void OnCollisionEnter(Collision& other) override;
+    void OnCollisionExit(Collision& other) override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Marks one of a button's colour-design alternatives (a direct child of its scaling object);
+// Button::SetButtonDesign shows only the one whose design is configured.
+#include "engine/core/Component.h"
+#include "game/shell/StandardAssets.h"
+
+namespace ui_kit {
+
+class ButtonChild : public Component {
+public:
+    StandardAssets::UIColorDesign uiColorDesign = StandardAssets::UIColorDesign::mono;
+};
+
+}  // namespace ui_kit

@@ -1,0 +1,12 @@
+#pragma once
+// The coin counter hides itself as soon as it is enabled while coins are switched off.
+#include "engine/core/Component.h"
+
+namespace ui_kit {
+
+class CoinBar : public Component {
+public:
+    void OnEnable() override;
+};
+
+}  // namespace ui_kit

@@ -1,0 +1,28 @@
+#pragma once
+// The kit's icons, drawn by our own code: each icon is a union of simple signed-distance shapes
+// (circles, capsules, boxes, rings, triangles), rasterised once per process into a small white
+// texture that images tint. The three publisher icon sets share the shapes and differ in how
+// they are inked: drovik solid, selmar bold and rounded, quinto as thin outlines.
+#include <memory>
+
+#include "Resources.h"
+#include "game/shell/StandardAssets.h"
+
+class Sprite;
+class Texture2D;
+
+namespace ui_kit {
+
+class IconArt {
+public:
+    enum class Style { Solid, Bold, Line };
+
+    /// The ten icons in a style, built on the first call and shared afterwards.
+    static const Resources::Icons& Set(Style style);
+    /// Draws one icon into a new square texture of size x size pixels (white, alpha = ink).
+    static std::shared_ptr<Texture2D> Draw(StandardAssets::UIIcon icon, Style style, int size = 64);
+    /// Signed distance of the icon's shape at p (0..1 square, y up); negative inside.
+    static float Distance(StandardAssets::UIIcon icon, float x, float y);
+};
+
+}  // namespace ui_kit

@@ -1,0 +1,22 @@
+#pragma once
+// Shows the one of its three objects that matches the configured colour design.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class GameObject;
+
+namespace ui_kit {
+
+class LevelBarScript : public Component {
+public:
+    Ref<GameObject> mono;
+    Ref<GameObject> inner;
+    Ref<GameObject> outer;
+
+    void Start() override { Init(); }
+
+private:
+    void Init();
+};
+
+}  // namespace ui_kit

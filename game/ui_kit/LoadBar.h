@@ -1,0 +1,20 @@
+#pragma once
+// The loading screen's bar: its filled image catches up with the loading progress at up to
+// five full bars per second of real time.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Image;
+
+namespace ui_kit {
+
+class LoadBar : public Component {
+public:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Ref<Image> image;
+};
+
+}  // namespace ui_kit

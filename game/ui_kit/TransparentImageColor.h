@@ -1,0 +1,20 @@
+#pragma once
+// Paints its image in the configured transparent colour before its first frame.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Image;
+
+namespace ui_kit {
+
+class TransparentImageColor : public Component {
+public:
+    void Start() override { Init(); }
+
+private:
+    void Init();
+    void SetImageColor();
+    Ref<Image> thisImage;
+};
+
+}  // namespace ui_kit

@@ -1,0 +1,233 @@
+// The character's run controller: speed from health, steering by drag, the starting form,
+// size, and death.
+#include <cmath>
+
+#include "RunFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/TextMesh.h"
+
+namespace {
+// Lean of the model about the up axis, in degrees (signed).
+float LeanDegrees(const PlayerScript& p) {
+    Vec3 f = p.trRotate->localRotation() * Vec3::forward();
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+float Sideways(const PlayerScript& p) { return Vec3::Dot(p.rb->velocity(), p.tr->right()); }
+}  // namespace
+
+TEST_F(RunFixture, Speed_FromHealthPlusTunedBase) {
+    struct Case {
+        const char* what;
+        int health;
+        bool inSpike;
+        float speed;
+        float expected;
+    };
+    const Case cases[] = {
+        {"health 36", 36, false, 1.0f, 9.0f},
+        {"health 36 in spikes", 36, true, 1.0f, 2.0f + 7.0f / 1.5f},
+        {"speed 0 leaves the health term", 36, false, 0.0f, 2.0f},
+        {"speed 2 doubles only the base", 36, false, 2.0f, 16.0f},
+        {"health 0", 0, false, 1.0f, 7.0f},
+    };
+    PlayerScript* p = StartRun();
+    ASSERT_NE(p, nullptr);
+    for (const Case& c : cases) {
+        p->health = c.health;
+        PlayerScriptAccess::inSpike(*p) = c.inSpike;
+        DebugScript::speed = c.speed;
+        Step();
+        EXPECT_NEAR(p->splineFollower->followSpeed, c.expected, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(RunFixture, Speed_ReachesTheFollowerBeforeTheStart) {
+    // Created with the base speed, then each frame from health; not following until the tap.
+    PlayerScript* p = StartRun();
+    EXPECT_NEAR(p->splineFollower->followSpeed, 10.0f / 18.0f + 7.0f, 1e-4f);
+    EXPECT_FALSE(p->splineFollower->follow);
+    Vec3 before = p->tr->position();
+    Step(30);
+    EXPECT_EQ(p->tr->position(), before);
+}
+
+TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
+    SetScreen(1440, 2560);
+    Step();  // the frame publishes the screen before the settings measure it
+    PlayerScript* p = StartRun();
+    EXPECT_FLOAT_EQ(Settings::mul, 0.5f);
+    EXPECT_FLOAT_EQ(Settings::sens, 0.75f);
+    SA::StartGame();
+
+    TouchDown(700, 600);
+    Step();
+    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);  // a finger that just went down does not steer
+    TouchMove(740, 600);
+    Step();
+    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+
+    // Held still: the value stays, the character keeps sliding right and the lean settles on
+    // the clamp.
+    float x0 = Vec3::Dot(p->tr->position(), Vec3::right());
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_NEAR(LeanDegrees(*p), 40.0f, 0.5f);
+    EXPECT_NEAR(Sideways(*p), 15.0f, 0.05f);
+    EXPECT_GT(Vec3::Dot(p->tr->position(), Vec3::right()) - x0, 10.0f);
+
+    // Lifting: the frame of the lift keeps the value, the next frame clears it.
+    TouchUp(740, 600);
+    Step();
+    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    Step();
+    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(Sideways(*p), 0.0f, 0.05f);
+    EXPECT_NEAR(LeanDegrees(*p), 0.0f, 0.5f);
+}
+
+TEST_F(RunFixture, Steering_StoppedHalvesTheSlideButNotTheLean) {
+    PlayerScript* p = StartRun();  // 720 wide: mul 1
+    SA::StartGame();
+    p->Move(false);  // as at a building
+    TouchDown(300, 600);
+    Step();
+    TouchMove(280, 600);  // 20 px left: distX = -15
+    Step();
+    ASSERT_FLOAT_EQ(PlayerScriptAccess::distX(*p), -15.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(Sideways(*p), -7.5f, 0.05f);
+    EXPECT_NEAR(LeanDegrees(*p), -40.0f, 0.5f);
+
+    p->Move(true);
+    StepSeconds(1.0);
+    EXPECT_NEAR(Sideways(*p), -15.0f, 0.05f);
+}
+
+TEST_F(RunFixture, Steering_NothingBeforeTheStartOrWithoutSettings) {
+    PlayerScript* p = StartRun();
+    TouchDown(300, 600);
+    Step();
+    TouchMove(360, 600);
+    Step();
+    StepSeconds(0.5);
+    // The input is read, but the running flag is off: no slide, no lean.
+    EXPECT_NE(PlayerScriptAccess::distX(*p), 0.0f);
+    EXPECT_NEAR(Sideways(*p), 0.0f, 1e-4f);
+    EXPECT_NEAR(LeanDegrees(*p), 0.0f, 1e-3f);
+
+    // A scene without the settings component leaves mul at 0: drags do not steer.
+    TouchUp(360, 600);
+    Step(2);
+    Settings::ResetDefaults();
+    SA::StartGame();
+    TouchDown(300, 600);
+    Step();
+    TouchMove(360, 600);
+    Step();
+    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);
+}
+
+TEST_F(RunFixture, Move_StartsAndStopsTheFollowerAndTheRunAnimation) {
+    PlayerScript* p = StartRun();
+    ASSERT_TRUE(p->anim);
+    SA::StartGame();  // through the shell's link
+    EXPECT_TRUE(p->splineFollower->follow);
+    EXPECT_EQ(p->anim->GetFloat("run"), 1.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(p->splineFollower->distance(), 10.0f / 18.0f + 7.0f, 0.3f);
+    p->Move(false);
+    EXPECT_FALSE(p->splineFollower->follow);
+    EXPECT_EQ(p->anim->GetFloat("run"), 0.0f);
+}
+
+TEST_F(RunFixture, Creation_StartingFormAndHealth) {
+    struct Case {
+        const char* what;
+        int start, mid, startMonster;
+        const char* form;
+        int health;
+    };
+    const Case cases[] = {
+        {"defaults: human form, reset to 5 plus 5", 5, 25, 0, "Human+Human", 10},
+        {"start >= mid never starts human", 30, 25, 0, "Human+Water", 30},
+        {"start below mid keeps the chosen form", 5, 25, 1, "Human+Fire", 5},
+        {"start >= mid keeps a chosen monster", 40, 25, 3, "Human+Thunder", 40},
+    };
+    for (const Case& c : cases) {
+        scene().DestroyAll();
+        DebugScript::start = c.start;
+        DebugScript::mid = c.mid;
+        DebugScript::startMonster = c.startMonster;
+        PlayerScript* p = AddCharacter();
+        ASSERT_TRUE(p->currentFus) << c.what;
+        EXPECT_EQ(p->currentFus->name, c.form) << c.what;
+        EXPECT_EQ(p->health, c.health) << c.what;
+        EXPECT_EQ(p->txtHealth->text, std::to_string(c.health)) << c.what;
+        EXPECT_TRUE(p->isAlive()) << c.what;
+        EXPECT_EQ(PlayerScriptAccess::fusionCollect(*p), 1) << c.what;
+        EXPECT_EQ(p->myFusions[0], PortalFusion::Human) << c.what;
+    }
+}
+
+TEST_F(RunFixture, SetSize_ScalesTheModelWithHealthWithinOneToTwoAndAHalf) {
+    PlayerScript* p = StartRun();
+    struct Case {
+        int health;
+        float scale;
+    };
+    for (const Case& c : {Case{10, 1.2f}, Case{50, 2.0f}, Case{75, 2.5f}, Case{400, 2.5f}}) {
+        p->SetHealth(c.health - p->health);
+        EXPECT_NEAR(p->trRotate->localScale().x, c.scale, 1e-5f) << c.health;
+        EXPECT_EQ(p->trRotate->localScale(), Vec3(c.scale, c.scale, c.scale)) << c.health;
+    }
+}
+
+TEST_F(RunFixture, Death_AtExactlyZeroEndsTheLevelOnce) {
+    PlayerScript* p = StartRun();
+    SA::StartGame();
+    p->SetHealth(1 - p->health);
+    EXPECT_TRUE(p->isAlive());
+    EXPECT_TRUE(p->enabled());
+    EXPECT_TRUE(RunRecord::levels.empty());
+
+    p->SetHealth(-1);
+    EXPECT_EQ(p->health, 0);
+    EXPECT_FALSE(p->isAlive());
+    EXPECT_FALSE(p->enabled());
+    EXPECT_FALSE(SA::Hide::isGame);
+    EXPECT_FALSE(p->splineFollower->follow);
+    EXPECT_TRUE(p->anim->GetBool("die"));
+    ASSERT_EQ(RunRecord::levels.size(), 1u);
+    EXPECT_EQ(RunRecord::levels[0].outcome, "lose");
+    EXPECT_EQ(Log::Count("endFalse"), 1u);
+
+    // Contacts keep arriving after death; the level is not ended a second time, and Move
+    // does nothing any more.
+    p->SetHealth(-5);
+    EXPECT_EQ(p->health, -5);
+    EXPECT_EQ(p->txtHealth->text, "-5");
+    EXPECT_EQ(RunRecord::levels.size(), 1u);
+    p->Move(true);
+    EXPECT_FALSE(p->splineFollower->follow);
+}
+
+TEST_F(RunFixture, Death_StopsPerFrameWork) {
+    PlayerScript* p = StartRun();
+    SA::StartGame();
+    p->SetHealth(-p->health);
+    float speed = p->splineFollower->followSpeed;
+    p->health = 90;
+    Step(5);
+    EXPECT_EQ(p->splineFollower->followSpeed, speed);  // the speed step no longer runs
+}
+
+TEST_F(RunFixture, SetHealth_HugeChangesDoNotWrapAround) {
+    PlayerScript* p = StartRun();
+    p->SetHealth(2147483000);
+    p->SetHealth(2147483000);
+    EXPECT_EQ(p->health, 2147483647);
+    EXPECT_TRUE(p->isAlive());
+}
