@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Autopilot.h"
 #include "Report.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
@@ -27,8 +28,7 @@
 namespace {
 // Flags whose features arrive with later work are refused clearly rather than ignored.
 bool RefuseUnbuilt(const Options& o, std::string& why) {
-    if (o.autoplay > 0) why = "--autoplay: the autopilot is not built yet";
-    else if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
+    if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
     else if (!o.screenshotFile.empty() && o.headless) why = "--screenshot needs a window; leave out --headless";
 #if !VALTORIS_HAVE_DESKTOP
     else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
@@ -75,6 +75,8 @@ int RunGame(const Options& o) {
     Random::InitState(seed);
 
     long frame = 0;
+    std::unique_ptr<Autopilot> pilot;
+    if (o.autoplay > 0) pilot = std::make_unique<Autopilot>(o.autoplay);
     std::unique_ptr<Engine> engine;
     Renderer* screenshotRenderer = nullptr;
     if (o.headless) {
@@ -84,6 +86,8 @@ int RunGame(const Options& o) {
         headless->beforePoll = [&](HeadlessPlatform& p) {
             std::vector<InputEvent> evs;
             script.EventsForFrame(frame + 1, evs);
+            // The bot decides from the scene as the last frame left it, like a player's eyes.
+            if (pilot) pilot->Think(evs);
             for (auto& e : evs) p.Queue(e);
         };
     } else {
@@ -117,7 +121,9 @@ int RunGame(const Options& o) {
     long shotFrame = o.screenshotFile.empty() ? -1 : (o.atFrame >= 0 ? o.atFrame : 1);
     // Without a limit a headless run would never end; play a minute of game clock. A window
     // plays until it is closed.
-    if (o.headless && maxFrames < 0 && maxSeconds < 0) maxSeconds = 60.0;
+    // With the bot, the run lasts until it has played its levels (capped, should one never end).
+    if (o.headless && maxFrames < 0 && maxSeconds < 0)
+        maxSeconds = pilot ? Autopilot::kStuckSeconds * (o.autoplay + 1) : 60.0;
     bool shotSaved = false;
     auto wallStart = std::chrono::steady_clock::now();
     while (true) {
@@ -126,6 +132,7 @@ int RunGame(const Options& o) {
         if (!o.headless) {
             std::vector<InputEvent> evs;
             script.EventsForFrame(frame + 1, evs);
+            if (pilot) pilot->Think(evs);
             for (auto& e : evs) engine->pendingInput().push_back(e);
         }
         // The game's sound option decides; the engine only knows a mute switch.
@@ -138,6 +145,7 @@ int RunGame(const Options& o) {
             break;
         }
         if (!more) break;
+        if (pilot && pilot->finished()) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

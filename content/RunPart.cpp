@@ -24,7 +24,8 @@ void BuildRunPart(Scene&) {
     manager->levelCount = LevelLibrary::levelCount > 0 ? LevelLibrary::levelCount : 1;
     manager->endRoad = Resources::Load("Run/EndRoad");
     for (int i = 1; i <= EndEnemyLooks::kCount; ++i)
-        if (const Prefab* enemy = Resources::Load("Run/EndEnemy" + std::to_string(i))) manager->endEnemy.push_back(enemy);
+        if (const Prefab* enemy = Resources::Load("Run/EndEnemy" + std::to_string(i)))
+            manager->endEnemy.push_back(enemy);
 
     GameObject::Create("TimeManager")->AddComponent<TimeManager>();
     // Before the character, so the first drag is already measured against the screen.

@@ -1,5 +1,243 @@
+// The track's part of the game scene - what the track objects talk to: the zone changer with
+// the four zones' sky, fog, haze and building colours, the pool of health popups, the fever bar
+// and the prompt overlay - and the track's templates and level kinds.
+#include <cmath>
+#include <string>
+
 #include "SceneParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "game/environment/ZoneChanger.h"
+#include "game/gameplay/FeverScript.h"
+#include "game/gameplay/TutorialScript.h"
+#include "game/track/MinusScript.h"
+#include "track/TrackKinds.h"
+#include "track/TrackLook.h"
+#include "track/TrackTemplates.h"
 
-void BuildTrackPart(Scene&) {}
+namespace {
+using Zone = ZoneChanger::Zone;
 
-void RegisterTrackTemplates() {}
+struct SkyLook {
+    Rgba top, horizon, bottom;
+};
+
+const SkyLook kNormalSky{{0.36f, 0.62f, 0.95f, 1}, {0.78f, 0.90f, 1.00f, 1}, {0.92f, 0.96f, 1.00f, 1}};
+
+std::shared_ptr<Material> Sky(const SkyLook& to, const char* name) {
+    // Look 1 is the normal sky, look 2 the zone's: the zone fades in from the usual sky.
+    auto m = Material::Create(ShaderKind::Sky, Rgba::white(), name);
+    m->SetColor("_TopColor", kNormalSky.top);
+    m->SetColor("_HorizonColor", kNormalSky.horizon);
+    m->SetColor("_BottomColor", kNormalSky.bottom);
+    m->SetColor("_TopColor2", to.top);
+    m->SetColor("_HorizonColor2", to.horizon);
+    m->SetColor("_BottomColor2", to.bottom);
+    m->SetFloat("_Blend", 0.0f);
+    return m;
+}
+
+ZoneChanger::ColorZone Record(Zone z, const SkyLook& sky, Rgba fog, Rgba vertFog, Rgba building) {
+    ZoneChanger::ColorZone r;
+    r.zone = z;
+    r.n = ZoneChanger::ZoneName(z);
+    r.sky = Sky(sky, (std::string("Sky") + ZoneChanger::ZoneName(z)).c_str());
+    r.fogColor = fog;
+    r.matVertFog = TrackLook::VerticalFog();
+    r.vertFogColor = vertFog;
+    r.building = TrackLook::BuildingMaterials();
+    r.c = building;
+    return r;
+}
+
+void BuildZones() {
+    GameObject* go = GameObject::Create("ZoneChanger");
+    go->SetActive(false);
+    auto* zc = go->AddComponent<ZoneChanger>();
+    zc->preVertFogColor = {0.85f, 0.93f, 1.0f, 0.0f};
+    zc->zones = {
+        Record(Zone::Normal, kNormalSky, {0.78f, 0.88f, 0.98f, 1}, {0.85f, 0.93f, 1.0f, 0.6f}, TrackLook::BuildingColor()),
+        Record(Zone::Fire, {{0.55f, 0.12f, 0.08f, 1}, {1.0f, 0.55f, 0.25f, 1}, {1.0f, 0.78f, 0.55f, 1}}, {0.95f, 0.55f, 0.35f, 1},
+               {1.0f, 0.45f, 0.2f, 0.7f}, {0.62f, 0.30f, 0.24f, 1}),
+        Record(Zone::Erde, {{0.42f, 0.34f, 0.20f, 1}, {0.85f, 0.75f, 0.50f, 1}, {0.92f, 0.86f, 0.66f, 1}}, {0.76f, 0.66f, 0.46f, 1},
+               {0.70f, 0.55f, 0.30f, 0.7f}, {0.58f, 0.47f, 0.32f, 1}),
+        Record(Zone::Water, {{0.08f, 0.28f, 0.68f, 1}, {0.45f, 0.75f, 1.0f, 1}, {0.72f, 0.90f, 1.0f, 1}}, {0.45f, 0.70f, 0.95f, 1},
+               {0.30f, 0.60f, 1.0f, 0.7f}, {0.58f, 0.76f, 0.95f, 1}),
+    };
+    go->SetActive(true);
+
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = RenderSettings::FogMode::Linear;
+    RenderSettings::fogStartDistance = 60.0f;
+    RenderSettings::fogEndDistance = 240.0f;
+    RenderSettings::skybox = zc->zones[0].sky;
+
+    // The haze lies in the valley below the road and takes the zone's colour.
+    GameObject* haze = GameObject::Create("VerticalFog");
+    haze->transform()->SetPosition({0, -4.5f, 250});
+    haze->transform()->SetLocalScale({600, 8, 1200});
+    auto* mr = haze->AddComponent<MeshRenderer>();
+    mr->mesh = TrackLook::Cube();
+    mr->SetSharedMaterial(TrackLook::VerticalFog());
+    mr->castShadows = false;
+    mr->receiveShadows = false;
+}
+
+void BuildPopups(Transform* canvas) {
+    RectTransform* pool = UI::CreateRect("HealthPopups", canvas);
+    pool->Stretch();
+    pool->gameObject()->SetActive(false);
+    auto* popups = pool->gameObject()->AddComponent<MinusScript>();
+    popups->colA = {1.0f, 0.30f, 0.25f, 1};
+    popups->colAP = {0.35f, 1.0f, 0.40f, 1};
+    popups->colB = {1.0f, 1.0f, 1.0f, 0.0f};
+    for (int i = 0; i < 8; ++i) {
+        RectTransform* slot = UI::CreateRect("Popup" + std::to_string(i), pool->transform());
+        slot->SetSizeDelta({320, 110});
+        auto* text = slot->gameObject()->AddComponent<Text>();
+        text->font = TrackLook::LabelFont();
+        text->fontSize = 72;
+        text->fontStyle = FontStyle::Bold;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->horizontalOverflow = Text::HorizontalWrap::Overflow;
+        text->raycastTarget = false;
+        popups->txtTexts.push_back(text);
+        popups->trTexts.push_back(slot->transform());
+        slot->gameObject()->SetActive(false);
+    }
+    pool->gameObject()->SetActive(true);
+}
+
+void BuildFeverBar(Transform* canvas) {
+    RectTransform* root = UI::CreateRect("FeverScript", canvas);
+    root->Stretch();
+    root->gameObject()->SetActive(false);
+    auto* fever = root->gameObject()->AddComponent<FeverScript>();
+
+    RectTransform* bar = UI::CreateRect("FeverBar", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {540, 54});
+    auto* back = bar->gameObject()->AddComponent<RoundedImage>();
+    back->color = {0.12f, 0.08f, 0.10f, 0.75f};
+    back->SetRadius(27);
+    back->raycastTarget = false;
+    RectTransform* fillRect = UI::CreateRect("Fill", bar->transform());
+    fillRect->Stretch();
+    fillRect->SetOffsetMin({6, 6});
+    fillRect->SetOffsetMax({-6, -6});
+    auto* fill = fillRect->gameObject()->AddComponent<RoundedImage>();
+    fill->color = {1.0f, 0.50f, 0.10f, 1};
+    fill->SetRadius(21);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->SetFillAmount(1.0f);
+    fill->raycastTarget = false;
+    RectTransform* labelRect = UI::CreateRect("Label", bar->transform());
+    labelRect->Stretch();
+    auto* label = labelRect->gameObject()->AddComponent<Text>();
+    label->text = "FEVER!";
+    label->font = TrackLook::LabelFont();
+    label->fontSize = 36;
+    label->fontStyle = FontStyle::Bold;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+
+    fever->obj = bar->gameObject();
+    fever->imgFill = fill;
+    bar->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(true);
+}
+
+// The finger's gestures, in reference pixels around its resting point.
+std::shared_ptr<AnimatorController> FingerController() {
+    static auto c = [] {
+        auto ctl = std::make_shared<AnimatorController>("Finger");
+        AnimatorLayer& base = ctl->AddLayer("Base");
+        auto gesture = [](float (*x)(float), float (*y)(float), float (*scale)(float)) {
+            return [x, y, scale](Transform& root, float t, float w) {
+                Transform* finger = root.Find("Finger");
+                if (!finger) return;
+                const Vec3 p{x(t), y(t), 0};
+                finger->SetLocalPosition(Vec3::Lerp(finger->localPosition(), p, w));
+                const float s = scale(t);
+                finger->SetLocalScale(Vec3::Lerp(finger->localScale(), {s, s, 1}, w));
+            };
+        };
+        constexpr float kTau = 6.2831853f;
+        auto still = [](float) { return 0.0f; };
+        auto one = [](float) { return 1.0f; };
+        base.AddState("Idle", 1.0f, true, gesture(still, still, one));
+        base.AddState("Tap", 0.35f, true, gesture(still, still, [](float t) { return 1.0f - 0.25f * std::sin(t * 3.1415926f); }));
+        base.AddState("Drag", 1.6f, true, gesture([](float t) { return 120.0f * std::sin(t * kTau); }, still, one));
+        base.AddState("DragLR", 1.6f, true, gesture([](float t) { return 180.0f * std::sin(t * kTau); }, still, one));
+        base.AddState("SwipeR", 0.8f, true, gesture([](float t) { return -150.0f + 300.0f * t; }, still, one));
+        base.AddState("SwipeL", 0.8f, true, gesture([](float t) { return 150.0f - 300.0f * t; }, still, one));
+        return ctl;
+    }();
+    return c;
+}
+
+void BuildPrompt(Transform* canvas) {
+    RectTransform* root = UI::CreateRect("Tutorial", canvas);
+    root->Stretch();
+    root->gameObject()->SetActive(false);
+    auto* group = root->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+
+    RectTransform* textRect = UI::CreateRect("Text", root->transform(), {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {680, 110});
+    auto* text = textRect->gameObject()->AddComponent<Text>();
+    text->font = TrackLook::LabelFont();
+    text->fontSize = 58;
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Rgba::white();
+    text->raycastTarget = false;
+
+    RectTransform* pivot = UI::CreateRect("FingerPivot", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {10, 10});
+    RectTransform* fingerRect = UI::CreateRect("Finger", pivot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    auto* finger = fingerRect->gameObject()->AddComponent<RoundedImage>();
+    finger->color = {1, 1, 1, 0.92f};
+    finger->SetRadius(48);
+    finger->raycastTarget = false;
+    RectTransform* tipRect = UI::CreateRect("Tip", fingerRect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    auto* tip = tipRect->gameObject()->AddComponent<RoundedImage>();
+    tip->color = {0.25f, 0.55f, 1.0f, 0.9f};
+    tip->SetRadius(20);
+    tip->raycastTarget = false;
+    auto* anim = pivot->gameObject()->AddComponent<Animator>();
+    anim->controller = FingerController();
+
+    auto* prompt = root->gameObject()->AddComponent<TutorialScript>();
+    prompt->txt = text;
+    prompt->objFinger = pivot->gameObject();
+    prompt->animFinger = anim;
+    root->gameObject()->SetActive(true);
+}
+}  // namespace
+
+void BuildTrackPart(Scene&) {
+    // The zone changer first: the character's creation may already ask for a zone.
+    BuildZones();
+    Canvas* canvas = UI::CreateCanvas("TrackCanvas", 5);
+    BuildPopups(canvas->transform());
+    BuildFeverBar(canvas->transform());
+    BuildPrompt(canvas->transform());
+}
+
+void RegisterTrackTemplates() {
+    TrackTemplates::Register();
+    TrackKinds::Register();
+}

@@ -13,13 +13,13 @@ std::vector<CameraScript::CameraValues> CameraRig::Poses() {
         {T::Start, {0, 4.5f, -7.5f}, {18, 0, 0}},
         // Higher and further back while running, so the next pair of gates is in view early;
         // health pushes it further back along this offset.
-        {T::Follow, {0, 8.5f, -10.5f}, {30, 0, 0}},
+        {T::Follow, {0, 12.0f, -12.0f}, {38, 0, 0}},
         // Fever: wider still, the bursting buildings fill the screen.
-        {T::Fever, {0, 10.5f, -13.0f}, {32, 0, 0}},
+        {T::Fever, {0, 14.0f, -15.0f}, {38, 0, 0}},
         // The sprint: low and close, the road rushes by.
         {T::TackleRun, {0, 5.0f, -8.5f}, {20, 0, 0}},
         // Within reach: from the side, the character and the enemy both in frame for the hit.
-        {T::EndTackle, {5.0f, 3.2f, -4.5f}, {16, -42, 0}},
+        {T::EndTackle, {8.0f, 5.0f, -5.0f}, {18, -45, 0}},
         // The enemy's flight: behind and above it, the numbered platforms ahead.
         {T::End, {0, 7.0f, -15.0f}, {22, 0, 0}},
         // The landing: high over the final platform, looking down on it.

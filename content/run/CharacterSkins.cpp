@@ -48,7 +48,8 @@ void AddKindMark(std::vector<Piece>& out, PortalFusion kind, int stage, bool onB
     Rgba shade = RunLook::KindShade(kind);
     float grow = stage >= 2 ? 1.4f : 1.0f;
     switch (kind) {
-        case PortalFusion::Human: break;
+        case PortalFusion::Human:
+            break;
         case PortalFusion::Fire:
             // Flames rising from the head.
             for (int i = -1; i <= 1; ++i)
@@ -100,12 +101,14 @@ std::shared_ptr<Mesh> BodyMesh(PortalFusion a, PortalFusion b, int stage) {
         // Eyes that glow for monsters; bigger and brighter with the stage.
         Rgba eye = stage >= 1 ? Rgba{1, 1, 0.7f, 1} : Rgba{1, 1, 1, 1};
         for (int side : {-1, 1})
-            parts.push_back(Part(SphereMesh(), {0.11f * side, 1.9f, 0.24f}, Vec3{0.1f, 0.1f, 0.06f} * (1 + 0.2f * stage), eye));
+            parts.push_back(
+                Part(SphereMesh(), {0.11f * side, 1.9f, 0.24f}, Vec3{0.1f, 0.1f, 0.06f} * (1 + 0.2f * stage), eye));
         // A monster's jaw.
         parts.push_back(Part(CubeMesh(), {0, 1.7f, 0.2f}, {0.3f, 0.08f, 0.12f}, RunLook::KindShade(b)));
     } else {
         for (int side : {-1, 1})
-            parts.push_back(Part(SphereMesh(), {0.1f * side, 1.9f, 0.24f}, {0.07f, 0.07f, 0.04f}, {0.1f, 0.1f, 0.1f, 1}));
+            parts.push_back(
+                Part(SphereMesh(), {0.1f * side, 1.9f, 0.24f}, {0.07f, 0.07f, 0.04f}, {0.1f, 0.1f, 0.1f, 1}));
         parts.push_back(Part(CubeMesh(), {0, 2.1f, -0.03f}, {0.5f, 0.12f, 0.48f}, {0.35f, 0.22f, 0.12f, 1}));  // hair
     }
     if (stage >= 1) {
@@ -122,11 +125,12 @@ std::shared_ptr<Mesh> BodyMesh(PortalFusion a, PortalFusion b, int stage) {
                                  {0.12f, 0.3f, 0.12f}, crown, {-20, ang, 0}));
         }
         for (int side : {-1, 1})
-            parts.push_back(Part(SphereMesh(), {0.48f * side, 1.6f, 0}, {0.36f, 0.26f, 0.4f}, RunLook::KindShade(a == PortalFusion::Human ? b : a)));
+            parts.push_back(Part(SphereMesh(), {0.48f * side, 1.6f, 0}, {0.36f, 0.26f, 0.4f},
+                                 RunLook::KindShade(a == PortalFusion::Human ? b : a)));
         parts.push_back(Part(ConeMesh(), {0, 0.85f, -0.5f}, {0.2f, 0.7f, 0.2f}, torso, {-70, 0, 0}));
     }
-    auto mesh = Mesh::Combine(parts, "Body " + std::string(PortalFusionName(a)) + "+" + PortalFusionName(b) + " " +
-                                         std::to_string(stage));
+    auto mesh = Mesh::Combine(
+        parts, "Body " + std::string(PortalFusionName(a)) + "+" + PortalFusionName(b) + " " + std::to_string(stage));
     cache[key] = mesh;
     return mesh;
 }
@@ -138,7 +142,8 @@ std::shared_ptr<Mesh> LimbMesh(Rgba color, float length, float thickness, Rgba e
     std::vector<Piece> parts;
     // Hangs down from its joint at the origin.
     parts.push_back(Part(CubeMesh(), {0, -length * 0.5f, 0}, {thickness, length, thickness}, color));
-    parts.push_back(Part(CubeMesh(), {0, -length, 0.04f}, {thickness * 1.1f, thickness * 0.6f, thickness * 1.4f}, endColor));
+    parts.push_back(
+        Part(CubeMesh(), {0, -length, 0.04f}, {thickness * 1.1f, thickness * 0.6f, thickness * 1.4f}, endColor));
     auto mesh = Mesh::Combine(parts, "Limb");
     cache[key] = mesh;
     return mesh;
@@ -225,12 +230,24 @@ std::shared_ptr<const AnimatorController> CharacterSkins::Controller() {
         run.AddTransition("Collect").When(AnimatorCondition::If("collect")).Duration(0.05f);
         run.AddTransition("Idle").When(AnimatorCondition::Less("run", 0.5f)).Duration(0.15f);
         auto& atk = *layer.FindState("Attack");
-        atk.AddTransition("Run").When(AnimatorCondition::IfNot("attack")).When(AnimatorCondition::Greater("run", 0.5f)).Duration(0.1f);
-        atk.AddTransition("Idle").When(AnimatorCondition::IfNot("attack")).When(AnimatorCondition::Less("run", 0.5f)).Duration(0.1f);
+        atk.AddTransition("Run")
+            .When(AnimatorCondition::IfNot("attack"))
+            .When(AnimatorCondition::Greater("run", 0.5f))
+            .Duration(0.1f);
+        atk.AddTransition("Idle")
+            .When(AnimatorCondition::IfNot("attack"))
+            .When(AnimatorCondition::Less("run", 0.5f))
+            .Duration(0.1f);
         auto& col = *layer.FindState("Collect");
         col.AddTransition("Attack").When(AnimatorCondition::If("attack")).Duration(0.05f);
-        col.AddTransition("Run").When(AnimatorCondition::IfNot("collect")).When(AnimatorCondition::Greater("run", 0.5f)).Duration(0.1f);
-        col.AddTransition("Idle").When(AnimatorCondition::IfNot("collect")).When(AnimatorCondition::Less("run", 0.5f)).Duration(0.1f);
+        col.AddTransition("Run")
+            .When(AnimatorCondition::IfNot("collect"))
+            .When(AnimatorCondition::Greater("run", 0.5f))
+            .Duration(0.1f);
+        col.AddTransition("Idle")
+            .When(AnimatorCondition::IfNot("collect"))
+            .When(AnimatorCondition::Less("run", 0.5f))
+            .Duration(0.1f);
         layer.AddAnyStateTransition("Die").When(AnimatorCondition::If("die")).Duration(0.1f);
         return std::shared_ptr<const AnimatorController>(c);
     }();

@@ -78,68 +78,69 @@ void AddEffects(PlayerScript& player, Transform* root, Transform* pivot) {
 }  // namespace
 
 Prefab CharacterTemplate::Make() {
-    return Prefab{"Player", [](GameObject& root) {
-                      root.tag = "Player";
-                      auto* follower = root.AddComponent<SplineFollower>();
-                      follower->follow = false;
-                      follower->autoStartPosition = true;
-                      follower->wrapMode = SplineFollower::WrapMode::Clamp;
+    return Prefab{
+        "Player", [](GameObject& root) {
+            root.tag = "Player";
+            auto* follower = root.AddComponent<SplineFollower>();
+            follower->follow = false;
+            follower->autoStartPosition = true;
+            follower->wrapMode = SplineFollower::WrapMode::Clamp;
 
-                      // Physics owns only the sideways slide: no gravity (the follower holds
-                      // the height), no turning (the follower turns the character).
-                      auto* body = root.AddComponent<Rigidbody>();
-                      body->SetUseGravity(false);
-                      body->SetMass(1.0f);
-                      body->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
-                      auto* volume = root.AddComponent<CapsuleCollider>();
-                      volume->SetIsTrigger(true);
-                      volume->center = {0, 1.0f, 0};
-                      volume->radius = 0.6f;
-                      volume->height = 2.0f;
+            // Physics owns only the sideways slide: no gravity (the follower holds
+            // the height), no turning (the follower turns the character).
+            auto* body = root.AddComponent<Rigidbody>();
+            body->SetUseGravity(false);
+            body->SetMass(1.0f);
+            body->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+            auto* volume = root.AddComponent<CapsuleCollider>();
+            volume->SetIsTrigger(true);
+            volume->center = {0, 1.0f, 0};
+            volume->radius = 0.6f;
+            volume->height = 2.0f;
 
-                      GameObject* pivot = GameObject::Create("Rotate", root.transform());
-                      GameObject* skins = GameObject::Create("Skins", pivot->transform());
+            GameObject* pivot = GameObject::Create("Rotate", root.transform());
+            GameObject* skins = GameObject::Create("Skins", pivot->transform());
 
-                      // The health number rides above the head and grows with the model.
-                      GameObject* label = GameObject::Create("Health", pivot->transform());
-                      label->transform()->SetLocalPosition({0, CharacterSkins::Height(2) + 0.5f, 0});
-                      auto* text = label->AddComponent<TextMesh>();
-                      text->fontSize = 10;
-                      text->characterSize = 0.9f;
-                      text->billboard = true;
-                      text->alwaysOnTop = true;
-                      text->color = Rgba::white();
-                      text->outlineColor = {0, 0, 0, 0.75f};
-                      text->text = "0";
+            // The health number rides above the head and grows with the model.
+            GameObject* label = GameObject::Create("Health", pivot->transform());
+            label->transform()->SetLocalPosition({0, CharacterSkins::Height(2) + 0.1f, 0});
+            auto* text = label->AddComponent<TextMesh>();
+            text->fontSize = 10;
+            text->characterSize = 0.6f;
+            text->billboard = true;
+            text->alwaysOnTop = true;
+            text->color = Rgba::white();
+            text->outlineColor = {0, 0, 0, 0.75f};
+            text->text = "0";
 
-                      auto* player = root.AddComponent<PlayerScript>();
-                      player->txtHealth = text;
-                      player->trRotate = pivot->transform();
-                      player->myFusions = {PortalFusion::Human, PortalFusion::Human};
-                      player->myElement = PortalElement::None;
-                      // Every record from Human+Human to Water+Water, in the order the fusion
-                      // check walks them, each with its three stage skins.
-                      for (int a = 0; a < kPortalFusionCount; ++a)
-                          for (int b = a; b < kPortalFusionCount; ++b) {
-                              PlayerScript::Fusion f;
-                              f.fus1 = static_cast<PortalFusion>(a);
-                              f.fus2 = static_cast<PortalFusion>(b);
-                              f.name = std::string(PortalFusionName(f.fus1)) + "+" + PortalFusionName(f.fus2);
-                              for (int stage = 0; stage < 3; ++stage)
-                                  f.skin.push_back(CharacterSkins::Build(f.fus1, f.fus2, stage, skins->transform()));
-                              player->fusion.push_back(std::move(f));
-                          }
-                      // The first skin is the one shown until the fusion check picks one.
-                      player->anim = player->fusion.front().skin.front()->GetComponent<Animator>();
-                      // Each blow of the attack animation plays the hit effect.
-                      for (auto& f : player->fusion)
-                          for (auto& s : f.skin)
-                              if (auto* a = s->GetComponent<Animator>())
-                                  a->events["AnimAttack"] = [] {
-                                      if (PlayerScript* p = PlayerScript::scr.get()) p->AnimAttack();
-                                  };
-                      AddEffects(*player, root.transform(), pivot->transform());
-                      // The floating health popups live on the game screen, built before us.
-                      player->minusScript = FindObjectOfType<MinusScript>(true);
-                  }};
+            auto* player = root.AddComponent<PlayerScript>();
+            player->txtHealth = text;
+            player->trRotate = pivot->transform();
+            player->myFusions = {PortalFusion::Human, PortalFusion::Human};
+            player->myElement = PortalElement::None;
+            // Every record from Human+Human to Water+Water, in the order the fusion
+            // check walks them, each with its three stage skins.
+            for (int a = 0; a < kPortalFusionCount; ++a)
+                for (int b = a; b < kPortalFusionCount; ++b) {
+                    PlayerScript::Fusion f;
+                    f.fus1 = static_cast<PortalFusion>(a);
+                    f.fus2 = static_cast<PortalFusion>(b);
+                    f.name = std::string(PortalFusionName(f.fus1)) + "+" + PortalFusionName(f.fus2);
+                    for (int stage = 0; stage < 3; ++stage)
+                        f.skin.push_back(CharacterSkins::Build(f.fus1, f.fus2, stage, skins->transform()));
+                    player->fusion.push_back(std::move(f));
+                }
+            // The first skin is the one shown until the fusion check picks one.
+            player->anim = player->fusion.front().skin.front()->GetComponent<Animator>();
+            // Each blow of the attack animation plays the hit effect.
+            for (auto& f : player->fusion)
+                for (auto& s : f.skin)
+                    if (auto* a = s->GetComponent<Animator>())
+                        a->events["AnimAttack"] = [] {
+                            if (PlayerScript* p = PlayerScript::scr.get()) p->AnimAttack();
+                        };
+            AddEffects(*player, root.transform(), pivot->transform());
+            // The floating health popups live on the game screen, built before us.
+            player->minusScript = FindObjectOfType<MinusScript>(true);
+        }};
 }

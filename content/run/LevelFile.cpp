@@ -91,7 +91,8 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
         std::string field = "points[" + std::to_string(i) + "]";
         Vec3 p;
         if (!ReadPoint(points[i], p)) return fail(field, "expected three numbers [x, y, z]");
-        if (i == 0 && p != Vec3::zero()) return fail(field, "the track must start at [0, 0, 0], where the character stands");
+        if (i == 0 && p != Vec3::zero())
+            return fail(field, "the track must start at [0, 0, 0], where the character stands");
         if (i > 0 && (p - level.points.back()).magnitude() < 0.5f)
             return fail(field, "less than 0.5 units from the point before");
         level.points.push_back(p);
@@ -128,10 +129,12 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
                                               " (the track's length), got " + Num(obj.distance));
 
         if (o.contains("offset")) {
-            if (!IsFiniteNumber(o["offset"])) return fail(at + ".offset", "expected a number of units across the track");
+            if (!IsFiniteNumber(o["offset"]))
+                return fail(at + ".offset", "expected a number of units across the track");
             obj.offset = o["offset"].get<float>();
             if (std::fabs(obj.offset) > kMaxOffset)
-                return fail(at + ".offset", "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(obj.offset));
+                return fail(at + ".offset",
+                            "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(obj.offset));
         }
 
         if (o.contains("settings")) {

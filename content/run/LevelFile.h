@@ -3,10 +3,9 @@
 // the objects placed along it. Parse validates the whole file - structure, numbers, the track,
 // every object's kind and, where the kind offers a check, its settings - and refuses it with
 // one message that names the file and the field. See assets/levels/README.md.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/Vec3.h"
 

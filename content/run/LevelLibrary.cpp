@@ -116,7 +116,8 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::smatch m;
         std::string fileName = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(fileName, m, pattern)) files[std::stoi(m[1].str())] = entry.path();
+        if (entry.is_regular_file() && std::regex_match(fileName, m, pattern))
+            files[std::stoi(m[1].str())] = entry.path();
     }
     if (ec) Log::Error("Levels: the folder " + folder + " cannot be read (" + ec.message() + ")");
 

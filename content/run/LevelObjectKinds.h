@@ -14,15 +14,18 @@
 //             ...
 //             return {};
 //         },
-//         [](const nlohmann::json& settings) { LevelSettings s(settings); s.Number("length", 4, 0.5f, 40); return s.error(); });
+//         [](const nlohmann::json& settings) {
+//             LevelSettings s(settings);
+//             s.Number("length", 4.0f, 0.5f, 40.0f);
+//             return s.error();
+//         });
 //
 // Both return an empty string when the settings are good, otherwise one message that names the
 // field ("settings.value: expected an integer"); the loader prefixes the file and the object.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "LevelObjectPlacement.h"
 

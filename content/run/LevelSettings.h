@@ -3,10 +3,9 @@
 // The first problem is kept as a message that names the field ("settings.value: expected an
 // integer from 1 to 10, got 0"); later reads still return their defaults, so a factory can read
 // everything and then check ok() once.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/Vec3.h"
 

@@ -34,11 +34,16 @@ std::shared_ptr<Material> RunLook::Glow() {
 
 Rgba RunLook::KindColor(PortalFusion kind) {
     switch (kind) {
-        case PortalFusion::Human: return {0.96f, 0.78f, 0.62f, 1};
-        case PortalFusion::Fire: return {1.00f, 0.38f, 0.10f, 1};
-        case PortalFusion::Heart: return {1.00f, 0.36f, 0.62f, 1};
-        case PortalFusion::Thunder: return {1.00f, 0.86f, 0.16f, 1};
-        case PortalFusion::Water: return {0.18f, 0.56f, 1.00f, 1};
+        case PortalFusion::Human:
+            return {0.96f, 0.78f, 0.62f, 1};
+        case PortalFusion::Fire:
+            return {1.00f, 0.38f, 0.10f, 1};
+        case PortalFusion::Heart:
+            return {1.00f, 0.36f, 0.62f, 1};
+        case PortalFusion::Thunder:
+            return {1.00f, 0.86f, 0.16f, 1};
+        case PortalFusion::Water:
+            return {0.18f, 0.56f, 1.00f, 1};
     }
     return Rgba::white();
 }

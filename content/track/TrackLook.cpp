@@ -58,19 +58,11 @@ std::shared_ptr<Material> TrackLook::PortalInner(PortalFusion kind) {
     return mats[i];
 }
 
-Rgba TrackLook::BuildingColor(int index) {
-    // Pale pastel blocks that read well against the road and the sky.
-    static const Rgba colours[] = {
-        {0.93f, 0.80f, 0.62f, 1}, {0.72f, 0.82f, 0.93f, 1}, {0.95f, 0.70f, 0.70f, 1}, {0.78f, 0.90f, 0.72f, 1}};
-    return colours[((index % 4) + 4) % 4];
-}
+Rgba TrackLook::BuildingColor() { return {0.93f, 0.82f, 0.66f, 1}; }
 
 const std::vector<std::shared_ptr<Material>>& TrackLook::BuildingMaterials() {
-    static const std::vector<std::shared_ptr<Material>> mats = [] {
-        std::vector<std::shared_ptr<Material>> v;
-        for (int i = 0; i < 4; ++i) v.push_back(Material::Create(ShaderKind::Lit, BuildingColor(i), "Building" + std::to_string(i)));
-        return v;
-    }();
+    // One shared wall material: every zone recolours it, so all buildings change together.
+    static const std::vector<std::shared_ptr<Material>> mats{Material::Create(ShaderKind::Lit, BuildingColor(), "Building")};
     return mats;
 }
 

@@ -24,8 +24,8 @@ public:
     /// The building materials, in the order GameManager.buildingMat lists them; the zones
     /// recolour them.
     static const std::vector<std::shared_ptr<Material>>& BuildingMaterials();
-    /// Their colours in the normal zone.
-    static Rgba BuildingColor(int index);
+    /// Their colour in the normal zone.
+    static Rgba BuildingColor();
     /// Unlit display parts above buildings (each display tints its own copy).
     static std::shared_ptr<Material> Display();
     /// White lit material: humans, pickups, hazards carry their colours in vertex colours.

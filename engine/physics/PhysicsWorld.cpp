@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
@@ -204,6 +205,8 @@ bool PhysicsWorld::Alive() { return gAlive; }
 
 PhysicsWorld::PhysicsWorld() {
     touching_.reserve(256);
+    carried_.reserve(256);
+    merged_.reserve(256);
     nextTouching_.reserve(256);
     candidates_.reserve(1024);
     events_.reserve(128);
@@ -428,6 +431,8 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
                                   HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                   HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
+    b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+    b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
     rb->dampingDt_ = -1.0f;
     if (!rb->isKinematic_) b->activate(true);
 }
@@ -799,38 +804,81 @@ PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t key) {
     return it != touching_.end() && it->key == key ? &*it : nullptr;
 }
 
+namespace {
+// The Bullet object a collider's contacts come from.
+const btCollisionObject* ObjectOf(const Collider* c, const btCollisionObject* bodyObject, const btCollisionObject* own) {
+    return bodyObject && !c->isTrigger() ? bodyObject : own;
+}
+bool IsCompoundBody(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyObject && o->getCollisionShape() &&
+           o->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+}
+}  // namespace
+
+int PhysicsWorld::CollectPoints(const Candidate& c, ContactPoint* out, int room) const {
+    const btPersistentManifold* m = c.manifold;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    bool perPoint = IsCompoundBody(o0) || IsCompoundBody(o1);
+    int n = 0;
+    for (int k = 0; k < m->getNumContacts() && n < room; ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        if (pt.getDistance() >= kStayDistance) continue;
+        Collider* c0 = perPoint ? ColliderOf(o0, pt.m_index0) : nullptr;
+        Collider* c1 = perPoint ? ColliderOf(o1, pt.m_index1) : nullptr;
+        bool swap;
+        if (perPoint) {
+            if (!c0 || !c1 || PairKey(c0, c1) != c.key) continue;
+            swap = c0 != c.a;
+        } else {
+            swap = ColliderOf(o0, -1) != c.a;
+        }
+        // Bullet's normal points from body 1 toward body 0.
+        Vec3 nrm = FromBt(pt.m_normalWorldOnB);
+        out[n++] = ContactPoint{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), swap ? -nrm : nrm,
+                                pt.getDistance(), c.a, c.b};
+    }
+    return n;
+}
+
 void PhysicsWorld::GatherContacts() {
     candidates_.clear();
     nextTouching_.clear();
+    carried_.clear();
     events_.clear();
     btCollisionDispatcher& d = impl_->dispatcher;
     int n = d.getNumManifolds();
     uint32_t order = 0;
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         int np = m->getNumContacts();
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Nothing between two resting objects can have changed; their pairs carry over below.
+        if (!o0->isActive() && !o1->isActive()) continue;
+        bool perPoint = IsCompoundBody(o0) || IsCompoundBody(o1);
+        Candidate cur{0, nullptr, nullptr, 0, m, 0};
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() >= kStayDistance) continue;
+            if (!perPoint && cur.a) {
+                cur.distance = std::min(cur.distance, pt.getDistance());
+                continue;
+            }
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) continue;
+            uint64_t key = PairKey(c0, c1);
+            if (cur.a && key == cur.key) {
+                cur.distance = std::min(cur.distance, pt.getDistance());
+                continue;
+            }
+            if (cur.a) candidates_.push_back(cur);
             bool swap = c1->serial() < c0->serial();
-            Candidate cand;
-            cand.key = PairKey(c0, c1);
-            cand.a = swap ? c1 : c0;
-            cand.b = swap ? c0 : c1;
-            cand.distance = pt.getDistance();
-            cand.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // Bullet's normal points from body 1 toward body 0.
-            Vec3 nrm = FromBt(pt.m_normalWorldOnB);
-            cand.normal = swap ? -nrm : nrm;
-            cand.order = order++;
-            candidates_.push_back(cand);
+            cur = Candidate{key, swap ? c1 : c0, swap ? c0 : c1, pt.getDistance(), m, order++};
         }
+        if (cur.a) candidates_.push_back(cur);
     }
     std::sort(candidates_.begin(), candidates_.end());
     for (size_t i = 0; i < candidates_.size();) {
@@ -849,14 +897,25 @@ void PhysicsWorld::GatherContacts() {
                 Event e{p, true, {}, {}, 0, {}};
                 e.velA = c.a->body_ ? c.a->body_->preStepVelocity_ : Vec3{};
                 e.velB = c.b->body_ ? c.b->body_->preStepVelocity_ : Vec3{};
-                for (size_t k = i; k < j && e.pointCount < 4; ++k) {
-                    const Candidate& q = candidates_[k];
-                    e.points[e.pointCount++] = ContactPoint{q.point, q.normal, q.distance, c.a, c.b};
-                }
+                for (size_t k = i; k < j && e.pointCount < 4; ++k)
+                    e.pointCount += CollectPoints(candidates_[k], e.points + e.pointCount, 4 - e.pointCount);
                 events_.push_back(e);
             }
         }
         i = j;
+    }
+    // Pairs between two resting objects stay as they were.
+    auto resting = [](const Collider* c) {
+        const btCollisionObject* o = ObjectOf(c, c->body_ ? c->body_->body_.get() : nullptr, c->object_.get());
+        return o && !o->isActive();
+    };
+    for (const Pair& p : touching_)
+        if (resting(p.a) && resting(p.b)) carried_.push_back(p);
+    if (!carried_.empty()) {
+        merged_.clear();
+        std::merge(nextTouching_.begin(), nextTouching_.end(), carried_.begin(), carried_.end(), std::back_inserter(merged_),
+                   [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        nextTouching_.swap(merged_);
     }
     // What touched before and does not now has ended; exits go out before enters.
     size_t enters = events_.size();

@@ -21,6 +21,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 class btCollisionObject;
+class btPersistentManifold;
 
 class PhysicsWorld {
 public:
@@ -78,13 +79,13 @@ private:
         int pointCount;
         ContactPoint points[4];  // normals point from b toward a
     };
+    // One manifold's say about one pair of colliders.
     struct Candidate {
         uint64_t key;
         Collider* a;
         Collider* b;
-        float distance;
-        Vec3 point;
-        Vec3 normal;  // from b toward a
+        float distance;  // the deepest point
+        const btPersistentManifold* manifold;
         uint32_t order;
         bool operator<(const Candidate& o) const { return key != o.key ? key < o.key : order < o.order; }
     };
@@ -109,6 +110,7 @@ private:
     void ApplyBodySettings(Rigidbody* rb);
     void WakeAround(Collider* c);
     Pair* FindPair(uint64_t key);
+    int CollectPoints(const Candidate& c, ContactPoint* out, int room) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
@@ -116,6 +118,8 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Pair> touching_;  // sorted by key
     std::vector<Pair> nextTouching_;
+    std::vector<Pair> carried_;
+    std::vector<Pair> merged_;
     std::vector<Candidate> candidates_;
     std::vector<Event> events_;
     std::vector<Pair> dropped_;

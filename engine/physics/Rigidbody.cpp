@@ -40,7 +40,8 @@ void Rigidbody::SetVelocity(Vec3 v) {
         Log::Warning("Rigidbody on " + name() + ": velocity is not a finite number, ignored");
         return;
     }
-    body_->setLinearVelocity(ToBt(v));
+    // Frozen axes stay frozen whatever the game asks for.
+    body_->setLinearVelocity(ToBt(v) * body_->getLinearFactor());
     if (!isKinematic_) body_->activate(true);
 }
 
@@ -48,7 +49,7 @@ Vec3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelocit
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (!w.IsFinite()) return;
-    body_->setAngularVelocity(ToBt(w));
+    body_->setAngularVelocity(ToBt(w) * body_->getAngularFactor());
     if (!isKinematic_) body_->activate(true);
 }
 

@@ -7,38 +7,25 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/shell/ShellLinks.h"
-
-// The finale's objects arrive with the finale; until then the End and EndPlatte poses have
-// nothing to follow and hold still.
-#if __has_include("game/track/EndEnemy.h")
 #include "game/track/EndEnemy.h"
-#include "engine/physics/Rigidbody.h"
-#define VALTORIS_RUN_HAS_END_ENEMY 1
-#endif
-#if __has_include("game/track/EndPlatte.h")
 #include "game/track/EndPlatte.h"
-#define VALTORIS_RUN_HAS_END_PLATTE 1
-#endif
 
 namespace {
 using CameraType = CameraScript::CameraType;
 
 std::optional<Vec3> EnemyHipPosition() {
-#ifdef VALTORIS_RUN_HAS_END_ENEMY
-    if (auto* enemy = EndEnemy::scr.get())
-        if (auto* hip = enemy->hip.get()) return hip->transform()->position();
-#endif
+    if (EndEnemy* enemy = EndEnemy::scr.get())
+        if (Rigidbody* hip = enemy->hip.get()) return hip->transform()->position();
     return std::nullopt;
 }
 
 Transform* FollowedTransform(CameraType type) {
     if (type == CameraType::EndPlatte) {
-#ifdef VALTORIS_RUN_HAS_END_PLATTE
-        if (auto* platform = EndPlatte::platte.get()) return platform->transform();
-#endif
-        return nullptr;
+        EndPlatte* platform = EndPlatte::platte.get();
+        return platform ? platform->transform() : nullptr;
     }
     PlayerScript* player = PlayerScript::scr.get();
     return player ? player->tr.get() : nullptr;
@@ -79,7 +66,8 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
     if (!currentValues) return std::nullopt;
     const CameraValues& pose = *currentValues;
     switch (pose.type) {
-        case CameraType::None: return std::nullopt;
+        case CameraType::None:
+            return std::nullopt;
         case CameraType::End: {
             std::optional<Vec3> hip = EnemyHipPosition();
             if (!hip) return std::nullopt;
@@ -118,11 +106,18 @@ void CameraScript::FixedUpdate() {
         case CameraType::Start:
         case CameraType::TackleRun:
         case CameraType::EndTackle:
-        case CameraType::Follow: factor = realStep * 8.0f; break;
-        case CameraType::End: factor = scaledStep * 8.0f; break;
+        case CameraType::Follow:
+            factor = realStep * 8.0f;
+            break;
+        case CameraType::End:
+            factor = scaledStep * 8.0f;
+            break;
         case CameraType::EndPlatte:
-        case CameraType::Fever: factor = scaledStep * 4.0f; break;
-        case CameraType::None: return;
+        case CameraType::Fever:
+            factor = scaledStep * 4.0f;
+            break;
+        case CameraType::None:
+            return;
     }
     factor = Mathf::Clamp01(factor);
     Vec3 current = own->position();

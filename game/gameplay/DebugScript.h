@@ -3,10 +3,17 @@
 // values are read where objects are created (character, camera, decoration) and, for the stage
 // thresholds and the speed, whenever they are used.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "PortalTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Rgba.h"
+
+class GameObject;
+class Image;
+class Text;
 
 class DebugScript : public Component {
 public:
@@ -44,4 +51,61 @@ public:
         speed = 1.0f;
         scr = nullptr;
     }
+
+    // The panel. Its buttons call the setters below with their step sizes; each setter changes
+    // one value within its bounds and redraws only its own display element.
+
+    /// (editor) The panel's displays; any of them may be left empty.
+    Ref<Text> txtLevel;
+    Ref<Text> txtFOV;
+    Ref<Image> imgBG;
+    Ref<Text> txtStart;
+    Ref<Text> txtMid;
+    Ref<Text> txtFinal;
+    Ref<Text> txtStartMonster;
+    Ref<Image> imgEnv;
+    Ref<Image> imgUI;
+    /// (editor) Interface objects hidden while `ui` is off (at the panel's start).
+    std::vector<Ref<GameObject>> uiOff;
+    Ref<Text> txtSpeed;
+
+    /// Values::currentLevel += plus, at least 0; in memory only, not saved.
+    void SetLevel(int plus);
+    /// fov += plus, kept in [20, 140].
+    void SetFOV(int plus);
+    /// bg cycles 0, 1, 2.
+    void SetBG();
+    /// start, mid, final += plus, each at least 5.
+    void SetStart(int plus);
+    void SetMid(int plus);
+    void SetFinal(int plus);
+    /// startMonster += plus, wrapped over the five fusion kinds both ways.
+    void SetStartMonster(int plus);
+    /// Flips env / ui.
+    void SetEnv();
+    void SetUI();
+    /// speed += plus, at least 0.
+    void SetSpeed(float plus);
+    /// Restarts the level with the values as they are now: running flag off, the game scene
+    /// loaded again behind the fade.
+    void Done();
+    /// Shows every value, and hides the uiOff objects while ui is off.
+    void Refresh();
+
+    /// The texts and colours the displays show, for the panel and its checks.
+    static std::string LevelText();
+    static std::string FOVText();
+    static std::string StartText();
+    static std::string MidText();
+    static std::string FinalText();
+    static std::string StartMonsterText();
+    static std::string SpeedText();
+    static Rgba BGColor();
+    static Rgba SwitchColor(bool on);
+
+    /// Publishes the panel in scr.
+    void Awake() override;
+    /// Refresh before the first frame.
+    void Start() override;
+    void OnDestroy() override;
 };

@@ -36,14 +36,21 @@ void PlayerScript::Awake() {
     tr = transform();
     rb = gameObject()->GetComponent<Rigidbody>();
     splineFollower = gameObject()->GetComponent<SplineFollower>();
-    if (SplineFollower* follower = splineFollower.get()) follower->followSpeed = Settings::moveSpeed * DebugScript::speed;
+    if (SplineFollower* follower = splineFollower.get())
+        follower->followSpeed = Settings::moveSpeed * DebugScript::speed;
 
     ShellLinks::playerMove.Set(this, [this](bool m) { Move(m); });
     ShellLinks::playerHealth.Set(this, [this] { return health; });
 
-    // A character that starts at or above the stage-1 threshold is never a plain human: it
-    // would be shown as a big monster with a human's face otherwise.
-    auto chosen = static_cast<PortalFusion>(DebugScript::startMonster);
+    // A character strong enough for monster stage 1 starts as a monster, never as a plain
+    // human.
+    int32_t startMonster = DebugScript::startMonster;
+    if (startMonster < 0 || startMonster >= kPortalFusionCount) {
+        Log::Warning("DebugScript.startMonster " + std::to_string(startMonster) +
+                     " is no fusion kind; starting as Human");
+        startMonster = static_cast<int32_t>(PortalFusion::Human);
+    }
+    auto chosen = static_cast<PortalFusion>(startMonster);
     if (DebugScript::start >= DebugScript::mid && chosen == PortalFusion::Human) chosen = PortalFusion::Water;
     fusionCollect += 1;
     if (!myFusions.empty()) myFusions[static_cast<size_t>(fusionCollect) % myFusions.size()] = chosen;

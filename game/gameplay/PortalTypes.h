@@ -21,11 +21,16 @@ enum class PortalElement : int32_t { None = 0, Fire = 1, Ice = 2, Lightning = 3,
 /// "Human", "Fire", "Heart", "Thunder", "Water"; "?" for a value outside the enumeration.
 inline const char* PortalFusionName(PortalFusion f) {
     switch (f) {
-        case PortalFusion::Human: return "Human";
-        case PortalFusion::Fire: return "Fire";
-        case PortalFusion::Heart: return "Heart";
-        case PortalFusion::Thunder: return "Thunder";
-        case PortalFusion::Water: return "Water";
+        case PortalFusion::Human:
+            return "Human";
+        case PortalFusion::Fire:
+            return "Fire";
+        case PortalFusion::Heart:
+            return "Heart";
+        case PortalFusion::Thunder:
+            return "Thunder";
+        case PortalFusion::Water:
+            return "Water";
     }
     return "?";
 }

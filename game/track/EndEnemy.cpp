@@ -1,5 +1,6 @@
 #include "EndEnemy.h"
 
+#include "EndScript.h"
 #include "RagdollScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -27,6 +28,13 @@ void EndEnemy::Start() { tr = transform(); }
 
 void EndEnemy::OnDestroy() {
     if (scr == this) scr = nullptr;
+}
+
+float EndEnemy::centreX() {
+    // The finale area is centred on the end road, which stands in line with the track's last
+    // point; a level that does not end on x = 0 keeps its platforms within reach this way.
+    EndScript* end = EndScript::scr.get();
+    return end ? end->transform()->position().x : 0.0f;
 }
 
 bool EndEnemy::isFlying() const {
@@ -72,7 +80,7 @@ void EndEnemy::Update() {
     vMove = Vec3{distX * kSteer, v.y, v.z};
     Transform* hipTr = body->transform();
     Vec3 p = hipTr->position();
-    float x = Mathf::Clamp(p.x, -kMaxX, kMaxX);
+    float x = Mathf::Clamp(p.x, centreX() - kMaxX, centreX() + kMaxX);
     if (x != p.x) hipTr->SetPosition({x, p.y, p.z});
     body->SetVelocity(vMove);
     preVel = body->velocity();

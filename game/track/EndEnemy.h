@@ -4,8 +4,8 @@
 // (EndPlatte) or, when the enemy comes to a stop, here: both win the level.
 //
 // The finale area runs along world +z with world x as the sideways axis: steering writes the
-// hip's x velocity only, keeps the hip within 5 units of the centre line, and the stop test
-// reads its z velocity.
+// hip's x velocity only, keeps the hip within 5 units of the area's centre line (the end
+// road's x, 0 when the track ends on x = 0), and the stop test reads its z velocity.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
@@ -52,6 +52,8 @@ public:
 
     /// True once the hit has launched the body.
     bool isFlying() const;
+    /// World x of the finale area's centre line: the end road's, 0 without one.
+    static float centreX();
     /// The drag input of the latest frame.
     float steering() const { return distX; }
 

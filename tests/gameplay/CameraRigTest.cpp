@@ -3,8 +3,10 @@
 #include "RunFixture.h"
 #include "content/run/CameraRig.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/CameraScript.h"
+#include "game/track/EndEnemy.h"
 
 using CameraType = CameraScript::CameraType;
 
@@ -100,14 +102,42 @@ TEST_F(CameraRigTest, FeverGlidesAtTheScaledPace) {
     EXPECT_GT(remaining(0.25f), remaining(1.0f) * 1.5f);
 }
 
+TEST_F(CameraRigTest, End_FollowsTheEnemyHipAtTheScaledPace) {
+    auto remaining = [&](float timeScale) {
+        scene().DestroyAll();
+        StartRun();
+        GameObject* hipObject = Create("Hip");
+        hipObject->transform()->SetPosition({0, 2, 100});
+        auto* hip = hipObject->AddComponent<Rigidbody>();
+        hip->SetIsKinematic(true);
+        hip->SetUseGravity(false);
+        auto* enemy = Create("Enemy")->AddComponent<EndEnemy>();
+        enemy->hip = hip;
+        CameraScript* rig = AddRig({{CameraType::Start, {}, {}}, {CameraType::End, {0, 6, -12}, {20, 0, 0}}});
+        Step();
+        CameraScript::SetCamera(CameraType::End);
+        EXPECT_EQ(*rig->DesiredPosition(), Vec3(0, 8, 88));
+        for (int i = 0; i < 30; ++i) {
+            Time::timeScale = timeScale;
+            Time::fixedDeltaTime = timeScale / 60.0f;
+            Step();
+        }
+        return (rig->transform()->position() - Vec3{0, 8, 88}).magnitude();
+    };
+    float normal = remaining(1.0f);
+    float slow = remaining(0.25f);
+    EXPECT_GT(slow, normal * 1.5f);
+}
+
 TEST_F(CameraRigTest, Start_AppliesFieldOfViewAndBackground) {
     struct Case {
         int bg;
         Camera::ClearFlags flags;
         Rgba color;
     };
-    for (const Case& c : {Case{0, Camera::ClearFlags::Skybox, {0, 0, 1, 1}}, Case{1, Camera::ClearFlags::SolidColor, {0, 1, 0, 1}},
-                          Case{2, Camera::ClearFlags::SolidColor, {0, 0, 1, 1}}}) {
+    for (const Case& c :
+         {Case{0, Camera::ClearFlags::Skybox, {0, 0, 1, 1}}, Case{1, Camera::ClearFlags::SolidColor, {0, 1, 0, 1}},
+          Case{2, Camera::ClearFlags::SolidColor, {0, 0, 1, 1}}}) {
         scene().DestroyAll();
         DebugScript::bg = c.bg;
         DebugScript::fov = 45;
@@ -129,8 +159,8 @@ TEST_F(CameraRigTest, ShippedRig_HasOnePoseForEveryPhaseAndShowsTheCharacter) {
         for (auto& v : poses) n += v.type == t;
         EXPECT_EQ(n, 1) << static_cast<int>(t);
     }
-    // On a 720 x 1280 screen the character at its start stands inside the picture in every
-    // pose that follows it.
+    // On a 720 x 1280 screen the character stands inside the picture in every pose that
+    // follows it.
     SetScreen(720, 1280);
     PlayerScript* p = StartRun();
     GameObject* camObject = CameraRig::Build();
@@ -140,7 +170,11 @@ TEST_F(CameraRigTest, ShippedRig_HasOnePoseForEveryPhaseAndShowsTheCharacter) {
         camObject->transform()->SetPositionAndRotation(p->tr->position() + pose.pos, Quat::Euler(pose.rot));
         Vec3 feet = cam->WorldToViewportPoint(p->tr->position());
         Vec3 head = cam->WorldToViewportPoint(p->tr->position() + Vec3{0, 2.2f, 0});
-        for (Vec3 v : {feet, head}) {
+        std::vector<Vec3> points{feet, head};
+        // The sprint views must also show the end enemy from 8 units away.
+        if (pose.type == CameraType::TackleRun || pose.type == CameraType::EndTackle)
+            points.push_back(cam->WorldToViewportPoint(p->tr->position() + Vec3{0, 2.5f, 8}));
+        for (Vec3 v : points) {
             EXPECT_GT(v.z, 0.0f) << static_cast<int>(pose.type);
             EXPECT_GT(v.x, 0.05f) << static_cast<int>(pose.type);
             EXPECT_LT(v.x, 0.95f) << static_cast<int>(pose.type);

@@ -18,7 +18,8 @@ TEST_F(RunFixture, LevelSelection_NumberedLevelsRepeatInACycle) {
         int currentLevel;
         const char* expected;
     };
-    const Case cases[] = {{0, "Level1"}, {1, "Level2"}, {11, "Level12"}, {12, "Level1"}, {13, "Level2"}, {25, "Level2"}};
+    const Case cases[] = {{0, "Level1"},  {1, "Level2"},  {11, "Level12"},
+                          {12, "Level1"}, {13, "Level2"}, {25, "Level2"}};
     for (const Case& c : cases) {
         scene().DestroyAll();
         Values::currentLevel = c.currentLevel;
@@ -46,13 +47,13 @@ TEST_F(RunFixture, LevelSelection_ExplicitListCyclesInOrderWithoutResources) {
 }
 
 TEST_F(RunFixture, LevelSelection_MissingResourceLeavesNoLevelAndNoCrash) {
-    Values::currentLevel = 4;
-    AddSpawner(12);
+    Values::currentLevel = 98;
+    AddSpawner(100);
     AddSettings();
     PlayerScript* p = AddCharacter();
     Step(3);
     EXPECT_EQ(SpawnedName(), "(none)");
-    EXPECT_TRUE(Log::Contains("Levels/Level5"));
+    EXPECT_TRUE(Log::Contains("Levels/Level99"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->splineFollower->spline(), nullptr);
 }
@@ -85,7 +86,8 @@ TEST_F(RunFixture, SpawnEnd_PicksEveryEnemyTemplateOverManyLevels) {
     for (int i = 0; i < 40; ++i) {
         scene().DestroyAll();
         GameManager* gm = AddSpawner(1);
-        gm->endEnemy = {Resources::Load("Run/EndEnemy1"), Resources::Load("Run/EndEnemy2"), Resources::Load("Run/EndEnemy3")};
+        gm->endEnemy = {Resources::Load("Run/EndEnemy1"), Resources::Load("Run/EndEnemy2"),
+                        Resources::Load("Run/EndEnemy3")};
         Step();
         ASSERT_NE(gm->spawnedEndEnemy(), nullptr);
         const std::string& name = gm->spawnedEndEnemy()->name;

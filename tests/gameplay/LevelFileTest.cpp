@@ -60,23 +60,37 @@ TEST_F(LevelFileTest, MalformedFilesAreRefusedNamingFileAndField) {
         {"no points", R"({"objects": []})", "Bad.json: points: missing"},
         {"one point", R"({"points": [[0,0,0]], "objects": []})", "Bad.json: points: expected at least two points"},
         {"short point", R"({"points": [[0,0,0],[0,5]], "objects": []})", "Bad.json: points[1]: expected three numbers"},
-        {"text in a point", R"({"points": [[0,0,0],[0,"up",5]], "objects": []})", "Bad.json: points[1]: expected three numbers"},
-        {"start off origin", R"({"points": [[1,0,0],[0,0,5]], "objects": []})", "Bad.json: points[0]: the track must start at [0, 0, 0]"},
-        {"repeated point", R"({"points": [[0,0,0],[0,0,5],[0,0,5.1]], "objects": []})", "Bad.json: points[2]: less than 0.5 units"},
+        {"text in a point", R"({"points": [[0,0,0],[0,"up",5]], "objects": []})",
+         "Bad.json: points[1]: expected three numbers"},
+        {"start off origin", R"({"points": [[1,0,0],[0,0,5]], "objects": []})",
+         "Bad.json: points[0]: the track must start at [0, 0, 0]"},
+        {"repeated point", R"({"points": [[0,0,0],[0,0,5],[0,0,5.1]], "objects": []})",
+         "Bad.json: points[2]: less than 0.5 units"},
         {"no objects", R"({"points": [[0,0,0],[0,0,5]]})", "Bad.json: objects: missing"},
-        {"typo at top", R"({"points": [[0,0,0],[0,0,5]], "objects": [], "roadwidth": 3})", "Bad.json: roadwidth: unknown field"},
-        {"road too narrow", R"({"points": [[0,0,0],[0,0,5]], "objects": [], "roadWidth": 1})", "Bad.json: roadWidth: expected a number from 2 to 40"},
+        {"typo at top", R"({"points": [[0,0,0],[0,0,5]], "objects": [], "roadwidth": 3})",
+         "Bad.json: roadwidth: unknown field"},
+        {"road too narrow", R"({"points": [[0,0,0],[0,0,5]], "objects": [], "roadWidth": 1})",
+         "Bad.json: roadWidth: expected a number from 2 to 40"},
         {"object not an object", WithObjects("3"), "Bad.json: objects[0]: expected an object"},
         {"no kind", WithObjects(R"({"distance": 3})"), "Bad.json: objects[0].kind: expected the kind's name"},
-        {"unknown kind", WithObjects(R"({"kind": "gatepair", "distance": 3})"), "Bad.json: objects[0].kind: unknown kind \"gatepair\""},
+        {"unknown kind", WithObjects(R"({"kind": "gatepair", "distance": 3})"),
+         "Bad.json: objects[0].kind: unknown kind \"gatepair\""},
         {"no distance", WithObjects(R"({"kind": "marker"})"), "Bad.json: objects[0].distance: expected a number"},
-        {"beyond the end", WithObjects(R"({"kind": "marker", "distance": 400})"), "Bad.json: objects[0].distance: expected 0 to "},
-        {"before the start", WithObjects(R"({"kind": "marker", "distance": -1})"), "Bad.json: objects[0].distance: expected 0 to"},
-        {"offset text", WithObjects(R"({"kind": "marker", "distance": 3, "offset": "left"})"), "Bad.json: objects[0].offset: expected a number"},
-        {"offset far out", WithObjects(R"({"kind": "marker", "distance": 3, "offset": 80})"), "Bad.json: objects[0].offset: expected -50 to 50"},
-        {"typo in object", WithObjects(R"({"kind": "marker", "distnce": 3})"), "Bad.json: objects[0].distnce: unknown field"},
-        {"settings not object", WithObjects(R"({"kind": "marker", "distance": 3, "settings": 2})"), "Bad.json: objects[0].settings: expected an object"},
-        {"bad setting", WithObjects(R"({"kind": "marker", "distance": 3}, {"kind": "marker", "distance": 9, "settings": {"count": 7}})"),
+        {"beyond the end", WithObjects(R"({"kind": "marker", "distance": 400})"),
+         "Bad.json: objects[0].distance: expected 0 to "},
+        {"before the start", WithObjects(R"({"kind": "marker", "distance": -1})"),
+         "Bad.json: objects[0].distance: expected 0 to"},
+        {"offset text", WithObjects(R"({"kind": "marker", "distance": 3, "offset": "left"})"),
+         "Bad.json: objects[0].offset: expected a number"},
+        {"offset far out", WithObjects(R"({"kind": "marker", "distance": 3, "offset": 80})"),
+         "Bad.json: objects[0].offset: expected -50 to 50"},
+        {"typo in object", WithObjects(R"({"kind": "marker", "distnce": 3})"),
+         "Bad.json: objects[0].distnce: unknown field"},
+        {"settings not object", WithObjects(R"({"kind": "marker", "distance": 3, "settings": 2})"),
+         "Bad.json: objects[0].settings: expected an object"},
+        {"bad setting",
+         WithObjects(
+             R"({"kind": "marker", "distance": 3}, {"kind": "marker", "distance": 9, "settings": {"count": 7}})"),
          "Bad.json: objects[1].settings.count: expected an integer from 1 to 3, got 7"},
     };
     for (const Case& c : cases) {
@@ -130,7 +144,8 @@ TEST_F(LevelFileTest, FactoryErrorIsLoggedWithFileAndObjectAndSkipped) {
     LevelObjectKinds::Register("fussy", [](const nlohmann::json&, const LevelObjectPlacement&) -> std::string {
         return "settings.colour: expected one of \"red\", \"blue\"";
     });
-    const Prefab* prefab = MakeLevel(WithObjects(R"({"kind": "marker", "distance": 3}, {"kind": "fussy", "distance": 5})"));
+    const Prefab* prefab =
+        MakeLevel(WithObjects(R"({"kind": "marker", "distance": 3}, {"kind": "fussy", "distance": 5})"));
     GameObject* root = Instantiate(prefab);
     EXPECT_NE(root->transform()->Find("Marker 0"), nullptr);
     EXPECT_TRUE(Log::Contains("Test.json: objects[1].settings.colour: expected one of"));
@@ -165,8 +180,8 @@ TEST_F(LevelFileTest, ShippedLevelsAllLoadWithEveryKindRegistered) {
     for (int n = 1; n <= count; ++n) {
         LevelFile level;
         std::string error;
-        ASSERT_TRUE(LevelFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(n) + ".json",
-                                    level, error))
+        ASSERT_TRUE(LevelFile::Load(
+            std::string(VALTORIS_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(n) + ".json", level, error))
             << error;
         // Curved: the track swings sideways somewhere, and its end runs along +z into the end road.
         float maxX = 0;

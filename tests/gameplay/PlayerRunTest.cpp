@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RunFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"

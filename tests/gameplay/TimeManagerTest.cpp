@@ -64,7 +64,7 @@ TEST_F(TimeManagerTest, EachTimedRequestRestoresOnItsOwnWait) {
     StepSeconds(0.15);  // the first wait ends: back to 1 at rate 8
     EXPECT_EQ(tm->targetScale(), 1.0f);
     tm->Slowmo(0.3f, 4.0f);
-    StepSeconds(0.3);  // the second wait ends too
+    StepSeconds(0.4);  // the second wait ends too (0.6 s after the start)
     EXPECT_EQ(tm->targetScale(), 1.0f);
 }
 

@@ -1,10 +1,5 @@
 #include "GlTestFixture.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +7,9 @@
 
 #include <stb/stb_image_write.h>
 
-extern char** environ;
+#include "engine/platform/sdl/VirtualDisplay.h"
 
 namespace {
-pid_t xvfbPid = 0;
-
-void StopXvfb() {
-    if (xvfbPid > 0) {
-        kill(xvfbPid, SIGTERM);
-        waitpid(xvfbPid, nullptr, 0);
-        xvfbPid = 0;
-    }
-}
-
 float Luma(const uint8_t* p) { return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f; }
 }  // namespace
 
@@ -32,40 +17,7 @@ bool Near(Rgba a, Rgba b, float tol) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
 }
 
-bool GlTestFixture::EnsureDisplay() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-    if (xvfbPid > 0) return true;
-    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-    const char* xvfb = nullptr;
-    for (const char* c : candidates)
-        if (std::filesystem::exists(c)) xvfb = c;
-    if (!xvfb) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::string fd = std::to_string(fds[1]);
-    char* argv[] = {const_cast<char*>(xvfb), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
-                    const_cast<char*>("0"), const_cast<char*>("800x1400x24"), const_cast<char*>("-nolisten"),
-                    const_cast<char*>("tcp"), nullptr};
-    if (posix_spawn(&xvfbPid, xvfb, nullptr, nullptr, argv, environ) != 0) {
-        close(fds[0]);
-        close(fds[1]);
-        xvfbPid = 0;
-        return false;
-    }
-    close(fds[1]);
-    // Xvfb writes the display number it chose once it accepts connections.
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number.push_back(ch);
-    close(fds[0]);
-    if (number.empty()) {
-        StopXvfb();
-        return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    std::atexit(StopXvfb);
-    return true;
-}
+bool GlTestFixture::EnsureDisplay() { return VirtualDisplay::EnsureDisplay(); }
 
 void GlTestFixture::SetUp() {
     SceneFixture::SetUp();
@@ -80,6 +32,7 @@ void GlTestFixture::SetUp() {
     if (!window_->ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << window_->error();
     renderer_ = std::make_unique<GlRenderer>();
     ASSERT_TRUE(renderer_->ok()) << renderer_->error();
+    renderer_->SetPresentToWindow(false);
 }
 
 void GlTestFixture::TearDown() {

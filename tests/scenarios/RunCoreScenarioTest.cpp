@@ -99,5 +99,7 @@ TEST_F(RunCoreScenario, TapStartsTheRunDragSteersAndTheTrackIsFollowedToItsEnd) 
     double limit = Time::unscaledTimeAsDouble + 120.0;
     while (Time::unscaledTimeAsDouble < limit && p->splineFollower->distance() < length - 12.0f && p->isAlive()) Step();
     EXPECT_TRUE(p->isAlive());
-    EXPECT_GE(p->splineFollower->distance(), length - 12.0f);
+    EXPECT_GE(p->splineFollower->distance(), length - 12.0f)
+        << "after " << Time::unscaledTimeAsDouble << " s, health " << p->health;
+    RecordProperty("frames", static_cast<int>(engine().framesRun()));
 }

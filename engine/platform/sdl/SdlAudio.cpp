@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "../../core/Log.h"
 #include "SoundSynth.h"
@@ -15,7 +17,26 @@ SdlAudio::~SdlAudio() {
     }
 }
 
+namespace {
+// Whether this machine has any sound output at all. Without one, asking SDL would only make the
+// sound libraries print their failures on the terminal.
+bool SoundOutputLikely() {
+    std::error_code ec;
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        std::string r = run;
+        if (std::filesystem::exists(r + "/pulse/native", ec) || std::filesystem::exists(r + "/pipewire-0", ec)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool SdlAudio::Open() {
+    if (!SoundOutputLikely()) {
+        Log::Info("Audio: no sound device on this machine, playing silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("Audio: no sound device (") + SDL_GetError() + "), playing silently");
         return false;

@@ -73,6 +73,8 @@ float Determinant3(const Matrix4& m) {
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
+constexpr int kSkyColumns = 8, kSkyRows = 48;
+
 struct MeshVertex {
     float px, py, pz, nx, ny, nz;
     uint32_t color;
@@ -562,11 +564,14 @@ void GlRenderer::DrawSky(Camera& cam) {
     SetRgb(skyShader_.Uniform("uHorizonB"), horB);
     SetRgb(skyShader_.Uniform("uBottomB"), botB);
     glUniform1f(skyShader_.Uniform("uBlend"), m.GetFloat("_Blend"));
+    glUniform2i(skyShader_.Uniform("uGrid"), kSkyColumns, kSkyRows);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // A grid of kSkyColumns x kSkyRows quads; the gradient is worked out per vertex, so the
+    // per-pixel cost is one interpolated colour.
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -865,16 +870,27 @@ void GlRenderer::DrawInterface(int w, int h) {
 }
 
 void GlRenderer::FinishFrame(int w, int h) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // One copy per frame: the multisampled target resolves straight into the window. The
+    // resolved copy for screenshots is made only when someone reads the frame.
+    if (presentToWindow_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame_ = true;
+    resolved_ = false;
     frameW_ = w;
     frameH_ = h;
+}
+
+void GlRenderer::Resolve() {
+    if (resolved_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolved_ = true;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -882,6 +898,7 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     width = frameW_;
     height = frameH_;
     rgba.resize(static_cast<size_t>(width) * height * 4);
+    Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

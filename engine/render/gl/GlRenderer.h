@@ -42,6 +42,8 @@ public:
         int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
     };
     const Stats& stats() const { return stats_; }
+    /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
+    void SetPresentToWindow(bool on) { presentToWindow_ = on; }
 
 private:
     struct DrawItem {
@@ -84,6 +86,7 @@ private:
     void FlushBillboards(int mode, GLuint texture);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
+    void Resolve();
     GLuint TextureFor(const Texture2D* tex);
     struct GlMeshData;
     GlMeshData* MeshFor(const Mesh& mesh);
@@ -115,6 +118,6 @@ private:
     std::vector<std::pair<float, int>> order_;
     GlTextLayout layout_;
     Stats stats_;
-    bool haveFrame_ = false;
+    bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true;
     int frameW_ = 0, frameH_ = 0;
 };

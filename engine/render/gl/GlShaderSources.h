@@ -60,14 +60,9 @@ out vec4 fragColor;
 float ShadowFactor() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four hardware-filtered taps: soft enough edges that a moving camera shows no crawling.
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float s = 0.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
-    return s * 0.25;
+    // One hardware-filtered tap: the linear compare blends the four nearest texels, which keeps
+    // the edges from crawling while the camera moves at a quarter of the cost of four taps.
+    return texture(uShadowMap, vec3(p.xy, p.z));
 }
 
 void main() {
@@ -110,16 +105,6 @@ void main() { fragColor = vec4(1.0); }
 // The sky: one triangle over the screen at the far plane; the view ray of each pixel picks
 // the gradient colour by its height.
 inline const char* kSkyVS = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline const char* kSkyFS = R"(
-in vec2 vNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;   // scaled by tan(fov/2) * aspect
 uniform vec3 uUp;      // scaled by tan(fov/2)
@@ -130,16 +115,29 @@ uniform vec3 uTopB;
 uniform vec3 uHorizonB;
 uniform vec3 uBottomB;
 uniform float uBlend;
-out vec4 fragColor;
+uniform ivec2 uGrid;   // columns, rows
+out vec3 vColor;
 vec3 Gradient(vec3 top, vec3 horizon, vec3 bottom, float y) {
     return y >= 0.0 ? mix(horizon, top, pow(y, 0.55)) : mix(horizon, bottom, pow(-y, 0.55));
 }
 void main() {
-    vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+    // Six vertices per cell, cells row by row over the whole screen.
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = cell - (cell / uGrid.x) * uGrid.x, cy = cell / uGrid.x;
+    const ivec2 offs[6] = ivec2[6](ivec2(0, 0), ivec2(0, 1), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(1, 0));
+    vec2 p = vec2(ivec2(cx, cy) + offs[corner]) / vec2(uGrid) * 2.0 - 1.0;
+    vec3 dir = normalize(uForward + uRight * p.x + uUp * p.y);
     vec3 a = Gradient(uTopA, uHorizonA, uBottomA, dir.y);
     vec3 b = Gradient(uTopB, uHorizonB, uBottomB, dir.y);
-    fragColor = vec4(mix(a, b, clamp(uBlend, 0.0, 1.0)), 1.0);
+    vColor = mix(a, b, clamp(uBlend, 0.0, 1.0));
+    gl_Position = vec4(p, 1.0, 1.0);
 }
+)";
+
+inline const char* kSkyFS = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Particles and world-space text: pre-transformed world vertices.

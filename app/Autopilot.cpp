@@ -1,0 +1,380 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/AlertDialog.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/gameplay/Settings.h"
+#include "game/shell/GameScript.h"
+#include "game/shell/SA.h"
+#include "game/track/BuildingScript.h"
+#include "game/track/EndEnemy.h"
+#include "game/track/EndPlatte.h"
+#include "game/track/HumanScript.h"
+#include "game/track/MineScript.h"
+#include "game/track/MulScript.h"
+#include "game/track/SpikeScript.h"
+#include "services/RunRecord.h"
+
+namespace {
+// What the bot knows of one object on the track: where it stands along and across it, measured
+// once when the level is up (projecting onto the curve every frame would cost more than the
+// game itself).
+struct Spot {
+    Ref<Component> what;
+    float distance = 0;
+    float lateral = 0;
+    float halfWidth = 0;
+};
+
+struct Memory {
+    Ref<GameManager> scene;
+    std::vector<Spot> gates, hazards, humans;
+    std::vector<Ref<EndPlatte>> platforms;
+    bool platformsKnown = false;
+};
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+constexpr float kRoadHalf = 3.3f;
+constexpr float kGravity = 9.81f;
+
+SplineCurve* Track() {
+    GameManager* gm = GameManager::scr.get();
+    LevelController* level = gm ? gm->lvl.get() : nullptr;
+    return level ? level->spline.get() : nullptr;
+}
+
+float HalfWidth(Component& c, float fallback) {
+    if (Collider* col = c.gameObject()->GetComponentInChildren<Collider>()) return std::max(col->bounds().extents.x, 0.3f);
+    return fallback;
+}
+
+template <class T>
+void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
+    for (T* t : FindObjectsOfType<T>()) {
+        Vec3 p = t->transform()->position();
+        SplineSample s = track.Project(p);
+        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth)});
+    }
+}
+
+void Learn(GameManager* gm) {
+    Memory& m = memory();
+    m = Memory{};
+    m.scene = gm;
+    SplineCurve* track = Track();
+    if (!track) return;
+    Measure<MulScript>(*track, m.gates, 1.5f);
+    Measure<SpikeScript>(*track, m.hazards, 1.5f);
+    Measure<MineScript>(*track, m.hazards, 0.8f);
+    Measure<BuildingScript>(*track, m.hazards, 2.0f);
+    Measure<HumanScript>(*track, m.humans, 0.5f);
+}
+
+bool StillThere(const Spot& s) {
+    Component* c = s.what.get();
+    if (!c || !c->gameObject()->activeInHierarchy()) return false;
+    if (auto* gate = dynamic_cast<MulScript*>(c)) return gate->activ;
+    if (auto* mine = dynamic_cast<MineScript*>(c)) return !mine->fired();
+    if (auto* building = dynamic_cast<BuildingScript*>(c)) return !building->broken();
+    if (auto* human = dynamic_cast<HumanScript*>(c)) return human->alive;
+    return true;
+}
+
+// Health after running through the gate, or the current health when the gate does nothing.
+int64_t After(const MulScript& gate, int32_t health) {
+    int32_t delta = 0, shown = 0;
+    bool plus = false;
+    if (!MulScript::Apply(gate.type, gate.value, health, delta, plus, shown)) return health;
+    return static_cast<int64_t>(health) + delta;
+}
+}  // namespace
+
+Autopilot::Autopilot(int levels) : wanted_(std::max(levels, 1)), levelsAtStart_(RunRecord::levels.size()) {}
+
+int Autopilot::levelsEnded() const { return static_cast<int>(RunRecord::levels.size() - levelsAtStart_); }
+
+void Autopilot::PressAt(Vec2 p, std::vector<InputEvent>& out) {
+    out.push_back({InputEvent::Kind::FingerDown, 0, p.x, p.y, KeyCode::None});
+    fingerDown_ = true;
+    finger_ = p;
+}
+
+void Autopilot::Release(std::vector<InputEvent>& out) {
+    if (!fingerDown_) return;
+    out.push_back({InputEvent::Kind::FingerUp, 0, finger_.x, finger_.y, KeyCode::None});
+    fingerDown_ = false;
+}
+
+void Autopilot::MoveBy(float dx, std::vector<InputEvent>& out) {
+    finger_.x += dx;
+    out.push_back({InputEvent::Kind::FingerMove, 0, finger_.x, finger_.y, KeyCode::None});
+}
+
+bool Autopilot::FreeSpot(Vec2& out) const {
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const Vec2 candidates[] = {{w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.45f}, {w * 0.3f, h * 0.35f},
+                               {w * 0.7f, h * 0.35f}, {w * 0.5f, h * 0.6f},  {w * 0.5f, h * 0.15f}};
+    for (Vec2 c : candidates)
+        if (!EventSystem::RaycastObject(c)) {
+            out = c;
+            return true;
+        }
+    return false;
+}
+
+void Autopilot::Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out) {
+    if (unitsPerPixel <= 0.0f) return;
+    float px = velocity / unitsPerPixel;
+    // A finger held still keeps its last push, so "no push" means lifting it.
+    if (std::fabs(px) < 0.02f) {
+        Release(out);
+        return;
+    }
+    if (!fingerDown_) {
+        Vec2 spot;
+        if (FreeSpot(spot)) PressAt(spot, out);
+        return;
+    }
+    float w = static_cast<float>(Screen::width);
+    if (finger_.x + px < w * 0.08f || finger_.x + px > w * 0.92f) {
+        // Out of room on the glass: lift, and put the finger down in the middle again.
+        Release(out);
+        return;
+    }
+    MoveBy(px, out);
+}
+
+Autopilot::Phase Autopilot::CurrentPhase() const {
+    GameManager* gm = GameManager::scr.get();
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!gm || !player || !gm->lvl) return Phase::Waiting;
+    if (endedAt_ >= 0.0) return Phase::Ended;
+    if (!SA::Hide::isGame) return Phase::Waiting;
+    EndEnemy* enemy = EndEnemy::scr.get();
+    if (enemy && enemy->isFlying()) return Phase::Flight;
+    if (player->isTackleMode()) return Phase::Sprint;
+    return Phase::Running;
+}
+
+float Autopilot::TargetOffset() const {
+    PlayerScript* p = PlayerScript::scr.get();
+    SplineFollower* follower = p ? p->splineFollower.get() : nullptr;
+    if (!follower) return 0.0f;
+    const Memory& m = memory();
+    float d0 = follower->distance();
+    int32_t health = p->health;
+
+    float target = 0.0f;
+    bool decided = false;
+    // The nearest armed gate ahead, with its partner: run into the better of the two.
+    const Spot* nearest = nullptr;
+    for (const Spot& g : m.gates)
+        if (g.distance > d0 + 0.3f && g.distance < d0 + 30.0f && StillThere(g) &&
+            (!nearest || g.distance < nearest->distance))
+            nearest = &g;
+    if (nearest) {
+        auto* gate = static_cast<MulScript*>(nearest->what.get());
+        const Spot* partner = nullptr;
+        for (const Spot& g : m.gates)
+            if (gate->other && g.what.get() == gate->other.get() && StillThere(g)) partner = &g;
+        int64_t mine = After(*gate, health);
+        if (partner) {
+            int64_t theirs = After(*static_cast<MulScript*>(partner->what.get()), health);
+            target = theirs > mine ? partner->lateral : nearest->lateral;
+        } else if (mine >= health) {
+            target = nearest->lateral;
+        } else {
+            target = nearest->lateral + (nearest->lateral > 0 ? -(nearest->halfWidth + 1.5f) : nearest->halfWidth + 1.5f);
+        }
+        decided = true;
+    }
+    if (!decided) {
+        const Spot* human = nullptr;
+        for (const Spot& h : m.humans)
+            if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
+                (!human || h.distance < human->distance))
+                human = &h;
+        if (human) target = human->lateral;
+    }
+    target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
+    // Step around what hurts, toward whichever side keeps the target on the road.
+    for (const Spot& hz : m.hazards) {
+        if (hz.distance < d0 - 1.0f || hz.distance > d0 + 14.0f || !StillThere(hz)) continue;
+        float clear = hz.halfWidth + 1.0f;
+        if (std::fabs(target - hz.lateral) >= clear) continue;
+        float left = hz.lateral - clear - 0.2f, right = hz.lateral + clear + 0.2f;
+        bool leftOk = left >= -kRoadHalf, rightOk = right <= kRoadHalf;
+        if (leftOk && (!rightOk || std::fabs(target - left) <= std::fabs(target - right))) target = left;
+        else if (rightOk) target = right;
+    }
+    return target;
+}
+
+float Autopilot::FlightTarget() const {
+    EndEnemy* enemy = EndEnemy::scr.get();
+    Rigidbody* hip = enemy ? enemy->hip.get() : nullptr;
+    if (!hip) return 0.0f;
+    Vec3 p = hip->transform()->position();
+    Vec3 v = hip->velocity();
+    const Memory& m = memory();
+    float best = std::numeric_limits<float>::max();
+    float target = p.x;
+    for (const Ref<EndPlatte>& ref : m.platforms) {
+        EndPlatte* platform = ref.get();
+        if (!platform || platform->counted()) continue;
+        Vec3 at = platform->transform()->position();
+        // When the hip comes down to this platform's top, where along the road is it?
+        float drop = p.y - (at.y + 0.8f);
+        float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
+        float t = (v.y + std::sqrt(disc)) / kGravity;
+        float landZ = p.z + v.z * t;
+        float miss = std::fabs(at.z - landZ);
+        if (miss < best) {
+            best = miss;
+            target = at.x;
+        }
+    }
+    return target;
+}
+
+void Autopilot::Think(std::vector<InputEvent>& out) {
+    if (finished_) {
+        Release(out);
+        return;
+    }
+    double now = Time::unscaledTimeAsDouble;
+
+    // The privacy question comes first, wherever it shows.
+    if (AlertDialog* dialog = AlertDialog::Current()) {
+        if (fingerDown_) {
+            Release(out);
+            return;
+        }
+        PressAt(dialog->positiveButtonRect().center(), out);
+        return;
+    }
+
+    GameManager* gm = GameManager::scr.get();
+    if (gm && gm->lvl && gm != scene_.get()) {
+        scene_ = gm;
+        started_ = false;
+        sceneSince_ = now;
+        endedAt_ = -1.0;
+        pressedPanel_ = false;
+        Learn(gm);
+    }
+    if (endedAt_ < 0.0 && started_ && RunRecord::levels.size() > recordedInScene_) endedAt_ = now;
+    if (started_ && endedAt_ < 0.0 && now - sceneSince_ > kStuckSeconds) {
+        Log::Warning("Autopilot: the level has not ended after " + std::to_string(static_cast<int>(kStuckSeconds)) +
+                     " s; stopping");
+        finished_ = true;
+        return;
+    }
+
+    switch (CurrentPhase()) {
+        case Phase::Waiting: {
+            if (fingerDown_) {
+                Release(out);
+                return;
+            }
+            if (!gm || started_ || now - sceneSince_ < 0.5) return;
+            Vec2 spot;
+            if (FreeSpot(spot)) {
+                recordedInScene_ = RunRecord::levels.size();
+                PressAt(spot, out);
+                tapAt_ = now;
+            }
+            return;
+        }
+        case Phase::Running: {
+            started_ = true;
+            PlayerScript* p = PlayerScript::scr.get();
+            const SplineSample& s = p->splineFollower->result();
+            float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
+            float want = Mathf::Clamp((TargetOffset() - lateral) * 3.0f, -12.0f, 12.0f);
+            if (std::fabs(TargetOffset() - lateral) < 0.15f) want = 0.0f;
+            Steer(want, Settings::mul * Settings::sens, out);
+            return;
+        }
+        case Phase::Sprint: {
+            started_ = true;
+            // As fast as a thumb goes: down one frame, up the next.
+            if (fingerDown_) {
+                Release(out);
+                return;
+            }
+            Vec2 spot;
+            if (FreeSpot(spot)) PressAt(spot, out);
+            return;
+        }
+        case Phase::Flight: {
+            started_ = true;
+            Memory& m = memory();
+            if (!m.platformsKnown) {
+                for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) m.platforms.push_back(platform);
+                m.platformsKnown = true;
+            }
+            EndEnemy* enemy = EndEnemy::scr.get();
+            Rigidbody* hip = enemy ? enemy->hip.get() : nullptr;
+            if (!hip || !enemy->canMove) {
+                Release(out);
+                return;
+            }
+            float x = hip->transform()->position().x;
+            float error = FlightTarget() - x;
+            float want = std::fabs(error) < 0.1f ? 0.0f : Mathf::Clamp(error * 2.5f, -14.0f, 14.0f);
+            Steer(want, EndEnemy::kSteer * Settings::mul * Settings::sens, out);
+            return;
+        }
+        case Phase::Ended: {
+            if (fingerDown_) {
+                Release(out);
+                return;
+            }
+            if (levelsEnded() >= wanted_) {
+                // Stop once the result is on the screen, as a person would look at it.
+                if (GameScript::ShownPanelButton() || now - endedAt_ > 3.0) finished_ = true;
+                return;
+            }
+            GameObject* button = GameScript::ShownPanelButton();
+            if (!button) {
+                if (now - endedAt_ > 8.0) {
+                    Log::Warning("Autopilot: no end panel came up to go on with; stopping");
+                    finished_ = true;
+                }
+                return;
+            }
+            // Once per second at most, in case a fade still covers the panel.
+            if (pressedPanel_ && now - tapAt_ < 1.0) return;
+            if (RectTransform* rt = RectTransform::Find(button)) {
+                PressAt(rt->screenRect().center(), out);
+                pressedPanel_ = true;
+                tapAt_ = now;
+            }
+            return;
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A bot that plays levels the way a person would: it only touches the screen. Each frame it
+// looks at the scene to decide (which gate of a pair is better, where hazards stand, where the
+// flying enemy will come down) and turns the decision into synthetic finger events for the
+// next frame: it accepts the privacy dialog, taps to start, drags to steer into the better gate
+// and around hazards, taps fast in the sprint, drags the flying enemy over a platform, and
+// presses the end panel's button. It never calls game code to act.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Vec2.h"
+
+class GameManager;
+
+class Autopilot {
+public:
+    /// Plays `levels` levels (attempts), counted from the levels already recorded.
+    explicit Autopilot(int levels);
+
+    /// Decides this frame's touches and appends them to out (fed to the next frame's input).
+    /// Call once per frame, before the platform is polled.
+    void Think(std::vector<InputEvent>& out);
+    /// True once the wanted levels have ended and the last one's panel has come up (or the
+    /// bot gave up waiting for it).
+    bool finished() const { return finished_; }
+    /// Levels ended since the bot started.
+    int levelsEnded() const;
+    /// Seconds of game clock the bot waits in one level before it counts the run as stuck.
+    static constexpr double kStuckSeconds = 600.0;
+
+private:
+    enum class Phase { Waiting, Running, Sprint, Flight, Ended };
+
+    Phase CurrentPhase() const;
+    void PressAt(Vec2 p, std::vector<InputEvent>& out);
+    void Release(std::vector<InputEvent>& out);
+    void MoveBy(float dx, std::vector<InputEvent>& out);
+    /// A drag that asks for `velocity` units per second sideways, given how many units one
+    /// pixel of movement makes.
+    void Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out);
+    /// Where the character should be across the track now (units from the centre line).
+    float TargetOffset() const;
+    /// World x the flying enemy should come down at.
+    float FlightTarget() const;
+    /// A point on the screen no interface element covers, or false.
+    bool FreeSpot(Vec2& out) const;
+
+    int wanted_;
+    size_t levelsAtStart_;
+    bool finished_ = false;
+    bool fingerDown_ = false;
+    Vec2 finger_{};
+    // The scene the current attempt plays in; a new spawner means a new attempt.
+    Ref<GameManager> scene_;
+    bool started_ = false;
+    double sceneSince_ = 0.0;
+    double endedAt_ = -1.0;
+    bool pressedPanel_ = false;
+    double tapAt_ = 0.0;
+    // Levels recorded when this scene's start tap went in; one more means this attempt ended.
+    size_t recordedInScene_ = 0;
+};

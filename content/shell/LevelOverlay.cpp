@@ -1,0 +1,72 @@
+#include "LevelOverlay.h"
+
+#include "RowLayout.h"
+#include "ShellLook.h"
+#include "StagePointTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/Text.h"
+#include "game/shell/LevelFillBar.h"
+#include "game/shell/LevelScript.h"
+#include "game/shell/LevelText.h"
+#include "game/shell/StageScript.h"
+#include "game/ui_kit/AnimationPopupList.h"
+#include "game/ui_kit/WidgetTemplate.h"
+
+using namespace StandardAssets;
+
+namespace {
+GameObject* VariantCaption(Transform* canvas, const ShellLook& look) {
+    RectTransform* holder = ShellLook::FullScreen(std::string("Level_") + look.name, canvas);
+    Vec2 size = look.version == Version::drovik ? Vec2(360, 96) : Vec2(280, 72);
+    RectTransform* place =
+        ShellLook::Anchored("Caption", holder->transform(), {look.captionSide, look.captionAnchor}, {0, 0}, size);
+    RoundedImage* bar = ui_kit::WidgetTemplate::Bar(place->transform(), "CaptionBar", {0, 0}, size, look.accent);
+    bar->raycastTarget = false;
+    Text* caption = ui_kit::WidgetTemplate::Label(place->transform(), "LevelText", "LEVEL 1", {0, 0},
+                                                  {size.x - 30, size.y - 10}, static_cast<int>(size.y * 0.55f));
+    caption->gameObject()->AddComponent<LevelText>();
+    return holder->gameObject();
+}
+}  // namespace
+
+Canvas* LevelOverlay::Build() {
+    Canvas* canvas = ShellLook::ScreenCanvas("LevelCanvas", CanvasType::Level, 10);
+    Transform* t = canvas->transform();
+    std::vector<GameObject*> captions;
+    for (const ShellLook& look : ShellLook::All()) captions.push_back(VariantCaption(t, look));
+    auto* level = canvas->gameObject()->AddComponent<LevelScript>();
+    level->drovik = captions[0];
+    level->selmar = captions[1];
+    level->quinto = captions[2];
+    level->pavrel = captions[3];
+
+    RectTransform* row = ShellLook::Anchored("StageRow", t, {0.5f, 0.8f}, {0, 0}, {600, 60});
+    row->gameObject()->AddComponent<ui_kit::AnimationPopupList>();
+    row->gameObject()->AddComponent<RowLayout>()->spacing = 64.0f;
+    auto* stages = row->gameObject()->AddComponent<StageScript>();
+    stages->stagePointDrovik = StagePointTemplate::For(Version::drovik);
+    stages->stagePointSelmar = StagePointTemplate::For(Version::selmar);
+    stages->stagePointQuinto = StagePointTemplate::For(Version::quinto);
+    stages->stagePointPavrel = StagePointTemplate::For(Version::pavrel);
+
+    RectTransform* fillHolder = ShellLook::Anchored("FillBar", t, {0.5f, 0.74f}, {0, 0}, {460, 30});
+    auto* track = fillHolder->gameObject()->AddComponent<RoundedImage>();
+    track->SetRadius(15.0f);
+    track->color = Rgba(0, 0, 0, 0.35f);
+    track->raycastTarget = false;
+    RectTransform* fillRect = ShellLook::FullScreen("Fill", fillHolder->transform());
+    auto* fill = fillRect->gameObject()->AddComponent<RoundedImage>();
+    fill->SetRadius(15.0f);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->SetFillAmount(0.0f);
+    fill->raycastTarget = false;
+    auto* fillBar = fillHolder->gameObject()->AddComponent<LevelFillBar>();
+    fillBar->image = fill;
+    return canvas;
+}

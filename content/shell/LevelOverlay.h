@@ -1,0 +1,10 @@
+#pragma once
+// The level overlay, shown with the menu and during play: per publisher variant the level
+// caption in its own bar and place (under LevelScript), and, shared by all, the stage row and
+// the fill bar.
+class Canvas;
+
+class LevelOverlay {
+public:
+    static Canvas* Build();
+};

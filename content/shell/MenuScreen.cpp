@@ -1,0 +1,71 @@
+#include "MenuScreen.h"
+
+#include "ShellLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/Text.h"
+#include "game/shell/Config.h"
+#include "game/shell/MenuScript.h"
+#include "game/shell/StartCondition.h"
+#include "game/shell/StaticObjects.h"
+#include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/GameTitleText.h"
+#include "game/ui_kit/WidgetTemplate.h"
+
+using namespace StandardAssets;
+
+namespace {
+GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
+    RectTransform* menu = ShellLook::FullScreen(std::string("Menu_") + look.name, canvas);
+    Transform* t = menu->transform();
+
+    float titleAnchor = look.version == Version::drovik ? 0.7f : 0.76f;
+    RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, titleAnchor}, {0, 0}, {640, 180});
+    Text* title = ui_kit::WidgetTemplate::Label(titleHolder->transform(), "GameTitle", Config::Settings::gameTitle,
+                                                {0, 0}, {640, 180}, look.version == Version::drovik ? 112 : 88);
+    title->gameObject()->AddComponent<ui_kit::GameTitleText>();
+    titleHolder->gameObject()->AddComponent<ui_kit::AnimationPopup>();
+
+    // The hint: a text for every variant, and for drovik a fingertip above it.
+    float hintAnchor = look.version == Version::quinto ? 0.36f : 0.24f;
+    RectTransform* hint = ShellLook::Anchored("StartCondition", t, {0.5f, hintAnchor}, {0, 0}, {560, 200});
+    Text* hintText = ui_kit::WidgetTemplate::Label(hint->transform(), "HintText", Config::GameSettings::startCondition,
+                                                   {0, -40}, {560, 80}, 54);
+    RectTransform* finger = ShellLook::Anchored("HintImage", hint->transform(), {0.5f, 0.5f}, {0, 50}, {70, 70});
+    auto* fingertip = finger->gameObject()->AddComponent<RoundedImage>();
+    fingertip->SetRadius(35.0f);
+    fingertip->color = Rgba(1, 1, 1, 0.85f);
+    fingertip->raycastTarget = false;
+    auto* condition = hint->gameObject()->AddComponent<StartCondition>();
+    condition->text = hintText;
+    condition->image = fingertip;
+
+    ui_kit::ButtonTemplate::Settings gear;
+    gear.name = "SettingsButton";
+    gear.size = UIButtonSize::Round;
+    gear.color = look.accent;
+    gear.iconOn = true;
+    gear.icon = UIIcon::Settings;
+    Vec2 inward{look.cornerButton.x < 0.5f ? 80.0f : -80.0f, look.cornerButton.y < 0.5f ? 80.0f : -80.0f};
+    RectTransform* corner = ShellLook::Anchored("Corner", t, look.cornerButton, inward, {100, 100});
+    ShellLook::Button(corner->transform(), gear, [] {
+        if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenSettings();
+    });
+    return menu->gameObject();
+}
+}  // namespace
+
+Canvas* MenuScreen::Build() {
+    Canvas* canvas = ShellLook::ScreenCanvas("MenuCanvas", CanvasType::Menu, 30);
+    std::vector<GameObject*> menus;
+    for (const ShellLook& look : ShellLook::All()) menus.push_back(VariantMenu(canvas->transform(), look));
+    // The switch goes on after its objects exist: it picks the variant as soon as it is enabled.
+    auto* menu = canvas->gameObject()->AddComponent<MenuScript>();
+    menu->drovik = menus[0];
+    menu->selmar = menus[1];
+    menu->quinto = menus[2];
+    menu->pavrel = menus[3];
+    return canvas;
+}

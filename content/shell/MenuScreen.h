@@ -1,0 +1,10 @@
+#pragma once
+// The menu screen: per publisher variant the title, the start hint and a round settings
+// button in the variant's corner, under MenuScript. Everything but the button lets taps through,
+// so a tap anywhere else starts the level.
+class Canvas;
+
+class MenuScreen {
+public:
+    static Canvas* Build();
+};

@@ -1,0 +1,52 @@
+#include "StagePointTemplate.h"
+
+#include <array>
+
+#include "ShellLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/UI.h"
+#include "game/shell/StagePointScript.h"
+#include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/Resources.h"
+
+using namespace StandardAssets;
+
+namespace {
+Prefab Make(const ShellLook& look) {
+    return Prefab{std::string("StagePoint_") + look.name, [&look](GameObject& root) {
+                      const float side = look.stagePointSize;
+                      RectTransform::Require(&root)->SetSizeDelta({side, side});
+                      RectTransform* point = UI::CreateRect("Point", root.transform());
+                      point->SetSizeDelta({side, side});
+                      auto* frame = point->gameObject()->AddComponent<RoundedImage>();
+                      frame->color = Rgba(1, 1, 1, 0.9f);
+                      frame->raycastTarget = false;
+                      point->gameObject()->AddComponent<ui_kit::AnimationPopup>();
+                      // The looks sit inside the frame: dark until lit, then the variant's accent.
+                      auto look_ = [&](const char* name, Rgba color) {
+                          RectTransform* rt = UI::CreateRect(name, point->transform());
+                          rt->SetSizeDelta({side - 10.0f, side - 10.0f});
+                          auto* img = rt->gameObject()->AddComponent<RoundedImage>();
+                          img->color = color;
+                          img->raycastTarget = false;
+                          return rt->gameObject();
+                      };
+                      auto* script = point->gameObject()->AddComponent<StagePointScript>();
+                      script->stageOFF = look_("Off", Rgba(0.15f, 0.17f, 0.24f, 0.85f));
+                      script->stageON = look_("On", ui_kit::Resources::GetColors(look.accent)[2]);
+                      script->stageON->SetActive(false);
+                  }};
+}
+}  // namespace
+
+const Prefab* StagePointTemplate::For(Version version) {
+    static const std::array<Prefab, 4> templates = [] {
+        const auto& looks = ShellLook::All();
+        return std::array<Prefab, 4>{Make(looks[0]), Make(looks[1]), Make(looks[2]), Make(looks[3])};
+    }();
+    int i = static_cast<int>(version);
+    return i >= 0 && i < 4 ? &templates[i] : nullptr;
+}

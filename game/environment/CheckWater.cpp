@@ -1,0 +1,9 @@
+#include "CheckWater.h"
+
+#include "engine/physics/Collider.h"
+#include "game/gameplay/PlayerScript.h"
+
+void CheckWater::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Water")) return;
+    if (PlayerScript* player = PlayerScript::scr.get()) player->Die();
+}

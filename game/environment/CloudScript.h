@@ -1,0 +1,47 @@
+#pragma once
+// The ring of clouds around the world. It is made once per process: the first ring marks itself
+// to survive scene loads, spawns its clouds and keeps turning slowly; a ring brought by a later
+// load of the game scene finds the first one published and switches itself off, empty.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Transform;
+struct Prefab;
+
+class CloudScript : public Component {
+public:
+    /// How many clouds a ring spawns.
+    static constexpr int kCloudCount = 30;
+    /// Render layer of the clouds.
+    static constexpr int kCloudLayer = 8;
+
+    /// The live ring, published at creation by the first ring of the process; null again once
+    /// that ring is destroyed (process shutdown, or between tests).
+    static inline Ref<CloudScript> scr;
+
+    /// (editor) Radius of the ring in world units.
+    float spawnRadius = 400.0f;
+    /// (editor) Kept for the designers; nothing reads it.
+    float speed = 2.0f;
+    /// (editor) Base scale of a cloud.
+    float size = 0.08f;
+    /// (editor) Height range of the clouds.
+    float minHeight = 5.0f;
+    float maxHeight = 20.0f;
+    /// (editor) The cloud models, registered templates (not owned).
+    std::vector<const Prefab*> prefCloud;
+
+    /// At creation: the first ring publishes itself, survives loads and spawns; later ones
+    /// disable themselves.
+    void Awake() override;
+    /// Turns the ring about its up axis, 1.5 degrees per second of scaled time.
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Spawn();
+
+    Ref<Transform> tr;
+};

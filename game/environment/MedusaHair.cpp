@@ -1,0 +1,15 @@
+#include "MedusaHair.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+
+void MedusaHair::OnEnable() {
+    for (const Ref<Animator>& ref : anim) {
+        Animator* a = ref.get();
+        if (!a) continue;
+        const std::string state = "Idle" + std::to_string(Random::Range(0, c));
+        a->Play(state, 0, Random::value());
+    }
+}

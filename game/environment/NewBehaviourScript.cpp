@@ -1,0 +1,2 @@
+// NewBehaviourScript has no behaviour; this file keeps the one-class-per-pair layout.
+#include "NewBehaviourScript.h"

@@ -1,0 +1,5 @@
+#pragma once
+// A marker left on a few objects; it does nothing.
+#include "engine/core/Component.h"
+
+class NewBehaviourScript : public Component {};

@@ -1,0 +1,31 @@
+#pragma once
+// A desk tool for test runs: "f" pauses and resumes the game (time scale 0 <-> 1) and "s"
+// saves a numbered PNG of the screen into <data folder>/SA/Screenshots/, never overwriting an
+// earlier one. One instance per process: the first survives scene loads, later ones remove
+// themselves.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+
+class SA_Screenshots : public Component {
+public:
+    /// The number tried for the next screenshot; moves past files that already exist.
+    static inline int32_t s = 0;
+    /// True while the first instance lives.
+    static inline bool bl_exists = false;
+
+    /// The screenshot path for number n: data folder + "/SA/Screenshots/" + product name +
+    /// "_" + n + ".png".
+    static std::string PathFor(int32_t n);
+
+    /// The first instance marks itself to survive loads; a later one removes itself.
+    void Awake() override;
+    /// Reads the two keys of this frame.
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void TakeScreenshot();
+    bool duplicate_ = false;
+};

@@ -1,0 +1,54 @@
+#include "ButtonClick.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/shell/Config.h"
+#include "game/shell/SA.h"
+
+namespace ui_kit {
+
+void ButtonClick::Start() { tr = transform(); }
+
+void ButtonClick::OnEnable() { firstDown = false; }
+
+void ButtonClick::OnPointerDown(PointerEventData&) {
+    if (!tr) tr = transform();
+    // The rest scale is taken at the first press after each enable, so a scale set while the
+    // button was hidden is respected.
+    if (!firstDown) {
+        currentScale = tr->localScale();
+        firstDown = true;
+    }
+    animateUp = false;
+    startAnimate = true;
+    SA::PlayHaptic(HapticKind::LightImpact);
+}
+
+void ButtonClick::OnPointerUp(PointerEventData&) { animateUp = true; }
+
+void ButtonClick::OnPointerClick(PointerEventData&) { CallFunction(); }
+
+void ButtonClick::CallFunction() {
+    if (oneTime && once) return;
+    onClick.Invoke();
+    SA::PlayHaptic(HapticKind::MediumImpact);
+    once = true;
+}
+
+void ButtonClick::LateUpdate() {
+    if (!startAnimate || !tr) return;
+    float step = 3.0f * Time::unscaledDeltaTime;
+    if (!animateUp) {
+        Vec3 target = currentScale * Config::AnimationSettings::animationPopupScaleDown;
+        tr->SetLocalScale(Vec3::MoveTowards(tr->localScale(), target, step));
+        return;
+    }
+    Vec3 s = Vec3::MoveTowards(tr->localScale(), currentScale, step);
+    tr->SetLocalScale(s);
+    if (s == currentScale) {
+        startAnimate = false;
+        animateUp = false;
+    }
+}
+
+}  // namespace ui_kit

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/PhysicsTestSupport.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+class PhysicsQueryTest : public SceneFixture {};
+}  // namespace
+
+TEST_F(PhysicsQueryTest, Raycast_FindsTheNearestColliderOnTheAskedLayers) {
+    BoxCollider* floor = MakeBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    BoxCollider* shelf = MakeBox("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+    shelf->gameObject()->layer = 5;
+    BoxCollider* zone = MakeBox("Zone", {0, 4, 0}, {2, 0.2f, 2}, true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, zone) << "triggers are hit unless asked not to";
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, Physics::kAllLayers, false));
+    EXPECT_EQ(hit.collider, shelf);
+    EXPECT_NEAR(hit.distance, 10.0f - 2.1f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 2.1f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, ~(1u << 5), false));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 5.0f, Physics::kAllLayers, false)) << "out of reach";
+}
+
+TEST_F(PhysicsQueryTest, Raycast_SeesAMovedBodyAndNamesTheCompoundPart) {
+    GameObject* go = Create("Body");
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    go->AddComponent<SphereCollider>();
+    GameObject* arm = Create("Arm", go->transform());
+    arm->transform()->SetLocalPosition({3, 0, 0});
+    auto* armBox = arm->AddComponent<BoxCollider>();
+    Step();
+    go->transform()->SetPosition({0, 0, 10});  // moved by code, no step since
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 10}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, armBox);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, go->transform());
+}
+
+TEST_F(PhysicsQueryTest, OverlapSphere_ReturnsTouchingCollidersInCreationOrder) {
+    BoxCollider* b = MakeBox("B", {1.4f, 0, 0}, {1, 1, 1});
+    BoxCollider* a = MakeBox("A", {-1.4f, 0, 0}, {1, 1, 1}, true);
+    MakeBox("Far", {5, 0, 0}, {1, 1, 1});
+    auto hits = Physics::OverlapSphere({0, 0, 0}, 1.0f);
+    EXPECT_EQ(hits, (std::vector<Collider*>{b, a}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f, Physics::kAllLayers, false), (std::vector<Collider*>{b}));
+}
+
+TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
+    struct Case {
+        const char* label;
+        Collider* (*make)(GameObject*);
+        Vec3 query, closest, boundsMin, boundsMax;
+    };
+    // Each object sits at (10, 0, 0), turned 90 degrees about y and scaled (2, 1, 1): its local
+    // x runs along world -z and is twice as long.
+    const Case cases[] = {
+        {"box", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<BoxCollider>(); c->size = {1, 2, 4}; c->center = {0, 1, 0}; return c; },
+         {10, 1, 10}, {10, 1, 1}, {8, 0, -1}, {12, 2, 1}},
+        {"sphere", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<SphereCollider>(); c->radius = 0.5f; return c; },
+         {10, 5, 0}, {10, 1, 0}, {9, -1, -1}, {11, 1, 1}},
+        {"capsule along x", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<CapsuleCollider>(); c->radius = 0.5f; c->height = 3; c->direction = 0; return c; },
+         {10, 5, -2}, {10, 0.5f, -2}, {9.5f, -0.5f, -3}, {10.5f, 0.5f, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameObject* go = Create(c.label);
+        go->transform()->SetPosition({10, 0, 0});
+        go->transform()->SetEulerAngles({0, 90, 0});
+        go->transform()->SetLocalScale({2, 1, 1});
+        Collider* col = c.make(go);
+        Vec3 p = col->ClosestPoint(c.query);
+        EXPECT_NEAR(p.x, c.closest.x, 1e-4f);
+        EXPECT_NEAR(p.y, c.closest.y, 1e-4f);
+        EXPECT_NEAR(p.z, c.closest.z, 1e-4f);
+        Vec3 inside = go->transform()->position() + Vec3{0, 0.1f, 0};
+        EXPECT_EQ(col->ClosestPoint(inside), inside) << "a point inside is its own closest point";
+        Bounds b = col->bounds();
+        EXPECT_NEAR((b.min() - c.boundsMin).magnitude(), 0.0f, 1e-4f);
+        EXPECT_NEAR((b.max() - c.boundsMax).magnitude(), 0.0f, 1e-4f);
+    }
+}
