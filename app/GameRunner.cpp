@@ -7,6 +7,7 @@
 #include "Autopilot.h"
 #include "Report.h"
 #include "content/GameContent.h"
+#include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +21,7 @@
 #include "game/shell/Values.h"
 #if VALTORIS_HAVE_DESKTOP
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/VirtualDisplay.h"
 #include "engine/render/gl/GlRenderer.h"
 #endif
 #include "game/shell/SettingsFile.h"
@@ -33,10 +35,8 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
 #if !VALTORIS_HAVE_DESKTOP
     else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
 #endif
-    else if (o.gallery) why = "--gallery: the interface kit gallery is not built yet";
     else if (o.checkLevels) why = "--check-levels: the level checker is not built yet";
-    else if (o.dev) why = "--dev: the development configuration is not built yet";
-    else if (!o.variant.empty()) why = "--variant: the interface kit gallery is not built yet";
+    else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
     return !why.empty();
 }
 }  // namespace
@@ -97,7 +97,12 @@ int RunGame(const Options& o) {
         wo.height = o.height;
         // A screenshot run steps the same simulated clock as headless runs, so frame N shows
         // the same moment on every machine.
-        if (!o.screenshotFile.empty()) wo.fixedFrameSeconds = 1.0 / 60.0;
+        if (!o.screenshotFile.empty()) {
+            wo.fixedFrameSeconds = 1.0 / 60.0;
+            // A screenshot needs no one watching: without a display, draw on a virtual one.
+            VirtualDisplay::EnsureDisplay();
+            wo.hidden = VirtualDisplay::started();
+        }
         auto platform = std::make_unique<SdlPlatform>(wo);
         if (!platform->ok()) {
             std::fprintf(stderr, "valtoris: no window: %s (use --headless to play without one)\n", platform->error().c_str());
@@ -108,12 +113,23 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "valtoris: the OpenGL renderer cannot start: %s\n", renderer->error().c_str());
             return 2;
         }
+        renderer->SetPresentToWindow(!wo.hidden);
         screenshotRenderer = renderer.get();
         engine = std::make_unique<Engine>(std::move(platform), std::move(renderer));
 #endif
     }
 
-    RegisterContent(ContentOptions{});
+    ContentOptions content;
+    content.dev = o.dev;
+    if (o.gallery) {
+        std::string galleryError;
+        if (!Gallery::Register(o.variant, galleryError)) {
+            std::fprintf(stderr, "valtoris: %s\n", galleryError.c_str());
+            return 2;
+        }
+    } else {
+        RegisterContent(content);
+    }
     SceneManager::LoadSceneImmediate(0);
 
     long maxFrames = o.frames;

@@ -2,9 +2,12 @@
 
 #include "SceneParts.h"
 #include "engine/core/SceneManager.h"
+#include "game/shell/DeveloperOnly.h"
 #include "run/LevelLibrary.h"
 
-void RegisterContent(const ContentOptions&) {
+void RegisterContent(const ContentOptions& options) {
+    // The developer shortcuts act only in a development run.
+    DeveloperOnly::developmentBuild = options.dev;
     RegisterRunTemplates();
     RegisterTrackTemplates();
     RegisterFinaleTemplates();

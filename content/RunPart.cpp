@@ -17,12 +17,15 @@
 #include "run/EndEnemyLooks.h"
 #include "run/EndRoadTemplate.h"
 #include "run/LevelLibrary.h"
+#include "track/TrackLook.h"
 
 void BuildRunPart(Scene&) {
     // The spawner first: the character's creation reads it.
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCount = LevelLibrary::levelCount > 0 ? LevelLibrary::levelCount : 1;
     manager->endRoad = Resources::Load("Run/EndRoad");
+    // The building materials the zones recolour (content/track).
+    manager->buildingMat = TrackLook::BuildingMaterials();
     for (int i = 1; i <= EndEnemyLooks::kCount; ++i)
         if (const Prefab* enemy = Resources::Load("Run/EndEnemy" + std::to_string(i)))
             manager->endEnemy.push_back(enemy);

@@ -103,7 +103,7 @@ Prefab CharacterTemplate::Make() {
 
             // The health number rides above the head and grows with the model.
             GameObject* label = GameObject::Create("Health", pivot->transform());
-            label->transform()->SetLocalPosition({0, CharacterSkins::Height(2) + 0.1f, 0});
+            label->transform()->SetLocalPosition({0, CharacterSkins::Height(2) + 0.45f, 0});
             auto* text = label->AddComponent<TextMesh>();
             text->fontSize = 10;
             text->characterSize = 0.6f;

@@ -10,7 +10,7 @@
 namespace {
 // Above the game's screens and overlays; the alert dialog sits higher still.
 constexpr int kFadeSortingOrder = 1000;
-}
+}  // namespace
 
 Fade* FadeCover::Build() {
     Canvas* canvas = UI::CreateCanvas("FadeCanvas", kFadeSortingOrder);

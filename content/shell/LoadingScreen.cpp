@@ -56,10 +56,18 @@ void LoadingScreen::Build() {
     for (const ShellLook& look : ShellLook::All()) {
         GameObject* screen = VariantScreen(canvas->transform(), look);
         switch (look.version) {
-            case Version::drovik: load->drovik = screen; break;
-            case Version::selmar: load->selmar = screen; break;
-            case Version::quinto: load->quinto = screen; break;
-            case Version::pavrel: load->pavrel = screen; break;
+            case Version::drovik:
+                load->drovik = screen;
+                break;
+            case Version::selmar:
+                load->selmar = screen;
+                break;
+            case Version::quinto:
+                load->quinto = screen;
+                break;
+            case Version::pavrel:
+                load->pavrel = screen;
+                break;
         }
     }
     FadeCover::Build();

@@ -93,6 +93,7 @@ private:
     bool registered_ = false;
     bool inBullet_ = false;    // object_ added to the Bullet world
     bool shapeDirty_ = true;
+    bool readd_ = false;       // standalone object must leave and re-enter Bullet (layer)
     uint64_t seenVersion_ = 0;   // transform version the shape was last checked at
     uint64_t posedVersion_ = 0;  // transform version the standalone object was last posed at
     // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.

@@ -55,6 +55,8 @@ float Volume(const Collider::Shape& s) {
     return 0.0f;
 }
 
+float BoxMargin(Vec3 h) { return std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})); }
+
 // Bullet shapes keep a margin; boxes keep it inside their faces, so small chunks need a
 // smaller one to stay boxes.
 std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::Shape& s) {
@@ -63,8 +65,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::Shape& s) {
         case Collider::Shape::Kind::Box: {
             Vec3 h{std::max(s.halfExtents.x, 1e-4f), std::max(s.halfExtents.y, 1e-4f), std::max(s.halfExtents.z, 1e-4f)};
             auto box = std::make_unique<btBoxShape>(ToBt(h));
-            float m = std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z}));
-            box->setMargin(m);
+            box->setMargin(BoxMargin(h));
             out = std::move(box);
             break;
         }
@@ -79,6 +80,25 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::Shape& s) {
         }
     }
     return out;
+}
+
+// Resizes a box or sphere in place (a shrinking chunk keeps its Bullet object and pairs).
+// False when the shape must be made anew.
+bool ResizeInPlace(btCollisionShape* shape, const Collider::Shape& from, const Collider::Shape& to) {
+    if (!shape || from.kind != to.kind) return false;
+    if (to.kind == Collider::Shape::Kind::Box && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        Vec3 h{std::max(to.halfExtents.x, 1e-4f), std::max(to.halfExtents.y, 1e-4f), std::max(to.halfExtents.z, 1e-4f)};
+        auto* box = static_cast<btBoxShape*>(shape);
+        float m = BoxMargin(h);
+        box->setMargin(m);
+        box->setImplicitShapeDimensions(ToBt(h) - btVector3(m, m, m));
+        return true;
+    }
+    if (to.kind == Collider::Shape::Kind::Sphere && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        static_cast<btSphereShape*>(shape)->setUnscaledRadius(std::max(to.radius, 1e-4f));
+        return true;
+    }
+    return false;
 }
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
@@ -309,7 +329,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
     dropped_.clear();
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->a == c || it->b == c) {
-            if (it->entered) dropped_.push_back(*it);
+            if (it->heard) dropped_.push_back(*it);
             it = touching_.erase(it);
         } else {
             ++it;
@@ -327,13 +347,10 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
     exits.swap(dropped_);
     for (const Pair& p : exits) {
         Event e{p, false, {}, {}, 0, {}};
-        if (p.trigger) {
-            SendTrigger(p.a, p.b, false);
-            SendTrigger(p.b, p.a, false);
-        } else {
-            SendCollision(p.a, p.b, e, true);
-            SendCollision(p.b, p.a, e, false);
-        }
+        e.velA = p.a->body_ ? p.a->body_->velocity() : Vec3{};
+        e.velB = p.b->body_ ? p.b->body_->velocity() : Vec3{};
+        SendSide(e, true);
+        SendSide(e, false);
     }
 }
 
@@ -345,7 +362,7 @@ void PhysicsWorld::ColliderKindChanged(Collider* c) {
 void PhysicsWorld::BodyKindChanged(Rigidbody* rb) {
     if (rb->built_) ApplyBodySettings(rb);
     // Re-entering the world lets Bullet re-check which pairs it should consider.
-    rb->shapeDirty_ = true;
+    rb->readd_ = true;
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -437,7 +454,41 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     if (!rb->isKinematic_) b->activate(true);
 }
 
+bool PhysicsWorld::ResizeBody(Rigidbody* rb) {
+    btRigidBody* b = rb->body_.get();
+    Collider* only = nullptr;
+    for (Collider* c : rb->colliders_) {
+        if (c->isTrigger_) continue;
+        if (only) return false;
+        only = c;
+    }
+    if (!only || rb->compound_ || b->getCollisionShape() != only->shape_.get()) return false;
+    Collider::Shape s = only->MakeShape(only->transform()->lossyScale());
+    Vec3 p;
+    Quat r;
+    RelativePose(only, rb, s, p, r);
+    if (p.sqrMagnitude() >= 1e-12f || !NearRot(r, Quat::identity())) return false;
+    if (!ResizeInPlace(only->shape_.get(), only->builtShape_, s)) return false;
+    only->builtShape_ = s;
+    only->shapeDirty_ = false;
+    only->seenVersion_ = only->transform()->version();
+    btVector3 inertia;
+    only->shape_->calculateLocalInertia(rb->mass_, inertia);
+    rb->inertia_ = FromBt(inertia);
+    if (!rb->isKinematic_) {
+        b->setMassProps(rb->mass_, inertia);
+        b->updateInertiaTensor();
+        b->activate(true);
+    }
+    impl_->world.updateSingleAabb(b);
+    // Contact points remember the old surface and would hold the body where it was.
+    impl_->world.getPairCache()->cleanProxyFromPairs(b->getBroadphaseHandle(), &impl_->dispatcher);
+    rb->shapeDirty_ = false;
+    return true;
+}
+
 void PhysicsWorld::BuildBody(Rigidbody* rb) {
+    if (rb->inBullet_ && !rb->readd_ && ResizeBody(rb)) return;
     if (rb->inBullet_) PullFromBullet(rb);
     btRigidBody* b = rb->body_.get();
     Transform* t = rb->transform();
@@ -535,10 +586,23 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
     impl_->world.addRigidBody(b);
     rb->inBullet_ = true;
     rb->shapeDirty_ = false;
+    rb->readd_ = false;
     jointsPending_ = true;
 }
 
 void PhysicsWorld::BuildStandalone(Collider* c) {
+    if (c->inBullet_ && !c->readd_) {
+        Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
+        if (s.center == c->builtShape_.center && ResizeInPlace(c->shape_.get(), c->builtShape_, s)) {
+            c->builtShape_ = s;
+            c->shapeDirty_ = false;
+            impl_->world.updateSingleAabb(c->object_.get());
+            impl_->world.getPairCache()->cleanProxyFromPairs(c->object_->getBroadphaseHandle(), &impl_->dispatcher);
+            WakeAround(c);
+            return;
+        }
+    }
+    c->readd_ = false;
     if (c->inBullet_) {
         impl_->world.removeCollisionObject(c->object_.get());
         c->inBullet_ = false;
@@ -661,8 +725,8 @@ void PhysicsWorld::PollColliders() {
         uint64_t v = c->transform()->version();
         if (layer != c->seenLayer_) {
             c->seenLayer_ = layer;
-            if (c->body_) c->body_->shapeDirty_ = true;
-            else c->shapeDirty_ = true;
+            if (c->body_ && !c->isTrigger_) c->body_->readd_ = true;
+            else c->readd_ = true;
         }
         if (f == c->seenFields_ && v == c->seenVersion_) continue;
         c->seenFields_ = f;
@@ -684,16 +748,16 @@ void PhysicsWorld::PollColliders() {
 void PhysicsWorld::Flush() {
     if (layersDirty_) {
         layersDirty_ = false;
-        for (Rigidbody* rb : bodies_) rb->shapeDirty_ = true;
+        for (Rigidbody* rb : bodies_) rb->readd_ = true;
         for (Collider* c : colliders_)
-            if (c->inBullet_) c->shapeDirty_ = true;
+            if (c->inBullet_) c->readd_ = true;
     }
     for (size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i]->shapeDirty_) BuildBody(bodies_[i]);
+        if (bodies_[i]->shapeDirty_ || bodies_[i]->readd_) BuildBody(bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         bool standalone = !c->body_ || c->isTrigger_;
-        if (standalone && (c->shapeDirty_ || !c->inBullet_)) BuildStandalone(c);
+        if (standalone && (c->shapeDirty_ || c->readd_ || !c->inBullet_)) BuildStandalone(c);
     }
     if (jointsPending_) {
         jointsPending_ = false;
@@ -891,7 +955,7 @@ void PhysicsWorld::GatherContacts() {
         const Candidate& c = candidates_[i];
         Pair* was = FindPair(c.key);
         if (minDist < (was ? kStayDistance : kEnterDistance)) {
-            Pair p{c.key, c.a, c.b, c.a->isTrigger_ || c.b->isTrigger_, was != nullptr && was->entered};
+            Pair p{c.key, c.a, c.b, c.a->isTrigger_ || c.b->isTrigger_, static_cast<uint8_t>(was ? was->heard : 0)};
             nextTouching_.push_back(p);
             if (!was) {
                 Event e{p, true, {}, {}, 0, {}};
@@ -919,11 +983,11 @@ void PhysicsWorld::GatherContacts() {
     }
     // What touched before and does not now has ended; exits go out before enters.
     size_t enters = events_.size();
+    size_t k = 0;
     for (const Pair& p : touching_) {
-        auto it = std::lower_bound(nextTouching_.begin(), nextTouching_.end(), p.key,
-                                   [](const Pair& x, uint64_t k) { return x.key < k; });
-        if (it != nextTouching_.end() && it->key == p.key) continue;
-        if (!p.entered) continue;
+        while (k < nextTouching_.size() && nextTouching_[k].key < p.key) ++k;
+        if (k < nextTouching_.size() && nextTouching_[k].key == p.key) continue;
+        if (!p.heard) continue;
         Event e{p, false, {}, {}, 0, {}};
         e.velA = p.a->body_ ? p.a->body_->velocity() : Vec3{};
         e.velB = p.b->body_ ? p.b->body_->velocity() : Vec3{};
@@ -933,21 +997,30 @@ void PhysicsWorld::GatherContacts() {
     touching_.swap(nextTouching_);
 }
 
+void PhysicsWorld::SendSide(const Event& e, bool sideA) {
+    // Exits go only to a side that heard the enter.
+    if (!e.enter && !(e.pair.heard & (sideA ? 1 : 2))) return;
+    Collider* self = sideA ? e.pair.a : e.pair.b;
+    Collider* other = sideA ? e.pair.b : e.pair.a;
+    if (e.pair.trigger) SendTrigger(self, other, e.enter);
+    else SendCollision(self, other, e, sideA);
+}
+
 void PhysicsWorld::DispatchEvents() {
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event e = events_[i];
-        if (e.enter) {
-            // A handler earlier in this batch may have taken one side out of the world.
-            Pair* p = FindPair(e.pair.key);
-            if (!p || p->a != e.pair.a || p->b != e.pair.b) continue;
-            p->entered = true;
+        if (!e.enter) {
+            SendSide(e, true);
+            SendSide(e, false);
+            continue;
         }
-        if (e.pair.trigger) {
-            SendTrigger(e.pair.a, e.pair.b, e.enter);
-            SendTrigger(e.pair.b, e.pair.a, e.enter);
-        } else {
-            SendCollision(e.pair.a, e.pair.b, e, true);
-            SendCollision(e.pair.b, e.pair.a, e, false);
+        // Each side hears its enter only while the pair still stands: a handler of an earlier
+        // message may have taken a collider out of the world (and then sent the exits due).
+        for (bool sideA : {true, false}) {
+            Pair* p = FindPair(e.pair.key);
+            if (!p || p->a != e.pair.a || p->b != e.pair.b) break;
+            p->heard |= sideA ? 1 : 2;
+            SendSide(e, sideA);
         }
     }
 }

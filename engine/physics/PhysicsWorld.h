@@ -70,7 +70,7 @@ private:
         Collider* a;   // lower serial
         Collider* b;
         bool trigger;
-        bool entered;  // the enter message has gone out
+        uint8_t heard;  // which sides got the enter message: 1 side a, 2 side b
     };
     struct Event {
         Pair pair;
@@ -97,9 +97,11 @@ private:
     void WriteBack();
     void GatherContacts();
     void DispatchEvents();
+    void SendSide(const Event& e, bool sideA);
     void SendTrigger(Collider* self, Collider* other, bool enter);
     void SendCollision(Collider* self, Collider* other, const Event& e, bool selfIsA);
     void BuildBody(Rigidbody* rb);
+    bool ResizeBody(Rigidbody* rb);
     void PullFromBullet(Rigidbody* rb);
     void BuildStandalone(Collider* c);
     void FormJoint(Joint* j);

@@ -107,7 +107,8 @@ private:
     Vec3 com_{};                        // centre of mass in the object's frame (unscaled)
     bool registered_ = false;           // known to the world
     bool inBullet_ = false;             // added to the Bullet world
-    bool shapeDirty_ = true;
+    bool shapeDirty_ = true;           // parts or their shapes changed
+    bool readd_ = false;               // only needs to leave and re-enter Bullet (kind, layer)
     uint64_t seenVersion_ = 0;          // transform version after our last read or write
     Vec3 lastPos_{};
     Quat lastRot_{};

@@ -13,7 +13,6 @@
 //                              magnet, fever
 //   PlayerScript_tackle.cpp    the sprint: TackleMode, taps, speed decay, reach check,
 //                              alignment, the end-enemy hit
-//   PlayerScript_pending.cpp   placeholder bodies of the three files above until they land
 //
 // Fields are in the order the character's data table gives them. Fields marked (editor) are
 // filled by the character template (content/run/CharacterTemplate.cpp); the private ones are

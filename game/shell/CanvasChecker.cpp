@@ -14,14 +14,29 @@ void CanvasChecker::Awake() {
         if (!setup) continue;
         GameObject* go = canvas->gameObject();
         switch (setup->canvasType) {
-            case CanvasType::Game: game = go; break;
-            case CanvasType::Menu: menu = go; break;
-            case CanvasType::Settings: settings = go; break;
-            case CanvasType::Level: level = go; break;
-            case CanvasType::Coins: coins = go; break;
-            case CanvasType::Shop: shop = go; break;
-            case CanvasType::Chest: chest = go; break;
-            default: break;
+            case CanvasType::Game:
+                game = go;
+                break;
+            case CanvasType::Menu:
+                menu = go;
+                break;
+            case CanvasType::Settings:
+                settings = go;
+                break;
+            case CanvasType::Level:
+                level = go;
+                break;
+            case CanvasType::Coins:
+                coins = go;
+                break;
+            case CanvasType::Shop:
+                shop = go;
+                break;
+            case CanvasType::Chest:
+                chest = go;
+                break;
+            default:
+                break;
         }
     }
 }

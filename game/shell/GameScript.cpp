@@ -26,11 +26,20 @@ void GameScript::Awake() {
 void GameScript::StartGame() {
     if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenGame();
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: currentVersion = drovik; break;
-        case StandardAssets::Version::selmar: currentVersion = selmar; break;
-        case StandardAssets::Version::quinto: currentVersion = quinto; break;
-        case StandardAssets::Version::pavrel: currentVersion = pavrel; break;
-        default: break;  // an unknown variant keeps the set already chosen
+        case StandardAssets::Version::drovik:
+            currentVersion = drovik;
+            break;
+        case StandardAssets::Version::selmar:
+            currentVersion = selmar;
+            break;
+        case StandardAssets::Version::quinto:
+            currentVersion = quinto;
+            break;
+        case StandardAssets::Version::pavrel:
+            currentVersion = pavrel;
+            break;
+        default:
+            break;  // an unknown variant keeps the set already chosen
     }
     SetShown(drovik.version, false);
     SetShown(pavrel.version, false);

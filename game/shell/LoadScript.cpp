@@ -15,11 +15,21 @@ void SetShown(const Ref<GameObject>& go, bool shown) {
 void LoadScript::Awake() {
     Ref<GameObject> chosen;
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: chosen = drovik; break;
-        case StandardAssets::Version::selmar: chosen = selmar; break;
-        case StandardAssets::Version::quinto: chosen = quinto; break;
-        case StandardAssets::Version::pavrel: chosen = pavrel; break;
-        default: chosen = nullptr; break;
+        case StandardAssets::Version::drovik:
+            chosen = drovik;
+            break;
+        case StandardAssets::Version::selmar:
+            chosen = selmar;
+            break;
+        case StandardAssets::Version::quinto:
+            chosen = quinto;
+            break;
+        case StandardAssets::Version::pavrel:
+            chosen = pavrel;
+            break;
+        default:
+            chosen = nullptr;
+            break;
     }
     if (chosen) {
         SetShown(selmar, false);

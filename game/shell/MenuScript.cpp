@@ -6,11 +6,20 @@
 void MenuScript::OnEnable() {
     Ref<GameObject> chosen;
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: chosen = drovik; break;
-        case StandardAssets::Version::selmar: chosen = selmar; break;
-        case StandardAssets::Version::quinto: chosen = quinto; break;
-        case StandardAssets::Version::pavrel: chosen = pavrel; break;
-        default: return;
+        case StandardAssets::Version::drovik:
+            chosen = drovik;
+            break;
+        case StandardAssets::Version::selmar:
+            chosen = selmar;
+            break;
+        case StandardAssets::Version::quinto:
+            chosen = quinto;
+            break;
+        case StandardAssets::Version::pavrel:
+            chosen = pavrel;
+            break;
+        default:
+            return;
     }
     for (const Ref<GameObject>* go : {&selmar, &quinto, &drovik, &pavrel})
         if (GameObject* g = go->get()) g->SetActive(false);

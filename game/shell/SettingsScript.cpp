@@ -31,11 +31,20 @@ void Rebuild(const Ref<ui_kit::ButtonScript>& button) {
 void SettingsScript::OnEnable() {
     const Version* picked;
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: picked = &drovik; break;
-        case StandardAssets::Version::selmar: picked = &selmar; break;
-        case StandardAssets::Version::quinto: picked = &quinto; break;
-        case StandardAssets::Version::pavrel: picked = &pavrel; break;
-        default: return;
+        case StandardAssets::Version::drovik:
+            picked = &drovik;
+            break;
+        case StandardAssets::Version::selmar:
+            picked = &selmar;
+            break;
+        case StandardAssets::Version::quinto:
+            picked = &quinto;
+            break;
+        case StandardAssets::Version::pavrel:
+            picked = &pavrel;
+            break;
+        default:
+            return;
     }
     SetShown(selmar.settings, false);
     SetShown(drovik.settings, false);
@@ -49,11 +58,24 @@ void SettingsScript::RefreshButtons() {
     const Version* v;
     bool captions;
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: v = &drovik; captions = true; break;
-        case StandardAssets::Version::selmar: v = &selmar; captions = false; break;
-        case StandardAssets::Version::quinto: v = &quinto; captions = false; break;
-        case StandardAssets::Version::pavrel: v = &pavrel; captions = false; break;
-        default: return;
+        case StandardAssets::Version::drovik:
+            v = &drovik;
+            captions = true;
+            break;
+        case StandardAssets::Version::selmar:
+            v = &selmar;
+            captions = false;
+            break;
+        case StandardAssets::Version::quinto:
+            v = &quinto;
+            captions = false;
+            break;
+        case StandardAssets::Version::pavrel:
+            v = &pavrel;
+            captions = false;
+            break;
+        default:
+            return;
     }
     Paint(v->soundButton, Values::soundOn, captions);
     Paint(v->hapticButton, Values::hapticOn, captions);
@@ -63,10 +85,17 @@ void SettingsScript::RefreshButtons() {
 
 void SettingsScript::ChangeOption(int optionIndex) {
     switch (static_cast<Option>(optionIndex)) {
-        case Option::PrivacyPolicy: PrivacyDialog::OpenPrivacyPolicy(); break;
-        case Option::Haptic: Values::hapticOn = !Values::hapticOn; break;
-        case Option::Sound: Values::soundOn = !Values::soundOn; break;
-        default: break;
+        case Option::PrivacyPolicy:
+            PrivacyDialog::OpenPrivacyPolicy();
+            break;
+        case Option::Haptic:
+            Values::hapticOn = !Values::hapticOn;
+            break;
+        case Option::Sound:
+            Values::soundOn = !Values::soundOn;
+            break;
+        default:
+            break;
     }
     SA::Hide::Save();
     RefreshButtons();

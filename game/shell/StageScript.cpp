@@ -11,10 +11,18 @@
 void StageScript::Awake() {
     scr = this;
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::selmar: stagePoint = stagePointSelmar; break;
-        case StandardAssets::Version::quinto: stagePoint = stagePointQuinto; break;
-        case StandardAssets::Version::pavrel: stagePoint = stagePointPavrel; break;
-        default: stagePoint = stagePointDrovik; break;
+        case StandardAssets::Version::selmar:
+            stagePoint = stagePointSelmar;
+            break;
+        case StandardAssets::Version::quinto:
+            stagePoint = stagePointQuinto;
+            break;
+        case StandardAssets::Version::pavrel:
+            stagePoint = stagePointPavrel;
+            break;
+        default:
+            stagePoint = stagePointDrovik;
+            break;
     }
     parent = transform();
     currentStage = 0;

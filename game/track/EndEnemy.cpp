@@ -80,8 +80,12 @@ void EndEnemy::Update() {
     vMove = Vec3{distX * kSteer, v.y, v.z};
     Transform* hipTr = body->transform();
     Vec3 p = hipTr->position();
-    float x = Mathf::Clamp(p.x, centreX() - kMaxX, centreX() + kMaxX);
+    float lo = centreX() - kMaxX, hi = centreX() + kMaxX;
+    float x = Mathf::Clamp(p.x, lo, hi);
     if (x != p.x) hipTr->SetPosition({x, p.y, p.z});
+    // At the edge a push further out would only be undone next frame; meanwhile the joints
+    // would yank the rest of the body after the teleported hip and throw the flight about.
+    if ((x <= lo && vMove.x < 0.0f) || (x >= hi && vMove.x > 0.0f)) vMove.x = 0.0f;
     body->SetVelocity(vMove);
     preVel = body->velocity();
     if (preVel.z <= kStopSpeed) {

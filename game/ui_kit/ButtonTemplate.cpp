@@ -9,7 +9,7 @@
 #include "TextScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
@@ -81,10 +81,16 @@ PlateSet Alternative(Transform* scaling, UIColorDesign design, float width, floa
             break;
     }
     RoundedImage* front = Plate("Front", t, {0, 0}, {width, ph});
-    front->gameObject()->AddComponent<Mask>();
     s.front = front->gameObject();
     s.glow = s.front->AddComponent<vfxGlow>();
-    RectTransform* streak = Rect("Gloss", front->transform(), {0, 0}, {34.0f, ph * 1.8f});
+    // The streak is clipped to the straight middle of the front, where the rounded ends cannot
+    // let it show outside the plate; the clip follows the front's width.
+    RectTransform* clip = UI::CreateRect("GlossClip", front->transform());
+    clip->SetAnchors({0, 0}, {1, 1});
+    clip->SetOffsetMin({ph * 0.5f, 0});
+    clip->SetOffsetMax({-ph * 0.5f, 0});
+    clip->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* streak = Rect("Gloss", clip->transform(), {0, 0}, {34.0f, ph * 1.8f});
     streak->transform()->SetLocalEulerAngles({0, 0, -20.0f});
     auto* streakImage = streak->gameObject()->AddComponent<Image>();
     streakImage->color = Rgba(1, 1, 1, 0.35f);

@@ -204,6 +204,9 @@ void Resources::LoadShippedAssets() {
 Resources* Resources::Create(Transform* parent) {
     GameObject* go = GameObject::Create("UI Resources", parent);
     Resources* r = go->AddComponent<Resources>();
+    // Inside a scene or template build Awake waits for the build's end, but the templates
+    // made after this line already ask for fonts and icons.
+    r->Init();
     r->LoadShippedAssets();
     return r;
 }

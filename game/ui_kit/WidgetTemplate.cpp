@@ -148,7 +148,7 @@ GameObject* WidgetTemplate::LevelBar(Transform* parent, EndOutcome outcome, Vec2
                 paint->front.push_back(plate);
             }
             RectTransform* textRect = Child("Text", holder->transform(), {0, 0}, {width * 0.75f, h * 0.7f});
-            design->endBarText.push_back(AddLabel(*textRect->gameObject(), "", 54, UIShadow::ShadowEnabled));
+            design->endBarText.push_back(AddLabel(*textRect->gameObject(), "", 46, UIShadow::ShadowEnabled));
         }
     });
 }

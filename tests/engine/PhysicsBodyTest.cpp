@@ -9,7 +9,11 @@
 #include "tests/support/SceneFixture.h"
 
 namespace {
-class PhysicsBodyTest : public SceneFixture {};
+// The log outlives the scene: objects still report exits when the fixture tears down.
+class PhysicsBodyTest : public SceneFixture {
+protected:
+    std::vector<std::string> log;
+};
 
 // Eight debris chunks around a centre, kinematic until the blast, the way a floor holds them.
 std::vector<Rigidbody*> MakeChunks(Vec3 centre, float spread) {
@@ -251,4 +255,26 @@ TEST_F(PhysicsBodyTest, GravityChange_ReachesBodiesAtTheNextStep) {
     Step(60);
     EXPECT_NEAR(rb->velocity().z, 5.0f, 0.1f);
     EXPECT_NEAR(rb->velocity().y, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBodyTest, ShrinkingChunk_SettlesLowerAndEndsOnTheFloor) {
+    MakeBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* go = Create("Chunk");
+    go->transform()->SetPosition({0, 0.5f, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    go->AddComponent<BoxCollider>();
+    Listen(go, log);
+    StepSeconds(0.5);
+    ASSERT_EQ(log, (std::vector<std::string>{"Chunk:collision-enter:Floor"}));
+    for (int i = 1; i <= 30; ++i) {
+        float s = 1.0f - 0.5f * i / 30.0f;
+        go->transform()->SetLocalScale({s, s, s});
+        Step();
+    }
+    StepSeconds(1.0);
+    EXPECT_NEAR(rb->position().y, 0.25f, 0.02f) << "the half-size chunk rests on the floor";
+    EXPECT_NEAR(go->GetComponent<BoxCollider>()->bounds().extents.x, 0.25f, 1e-4f);
+    // Shrinking faster than it falls, it briefly leaves the floor; it ends touching it.
+    EXPECT_EQ(CountOf(log, "Chunk:collision-enter:Floor") - CountOf(log, "Chunk:collision-exit:Floor"), 1);
+    EXPECT_EQ(log.back(), "Chunk:collision-enter:Floor");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -278,4 +280,44 @@ TEST_F(PhysicsContactTest, SwitchingToTrigger_EndsTheSolidContactAndStartsATrigg
     floor->SetIsTrigger(true);
     Step(2);
     EXPECT_EQ(log, (Lines{"Ball:collision-enter:Floor", "Ball:collision-exit:Floor", "Ball:trigger-enter:Floor"}));
+}
+
+namespace {
+// Runs an action when a trigger enter arrives, as game handlers that switch things off do.
+class EnterAction : public Component {
+public:
+    std::function<void(Collider&)> action;
+    void OnTriggerEnter(Collider& c) override {
+        if (action) action(c);
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsContactTest, HandlerSwitchesThePickupOff_ItsExitFollowsAndThePickupHearsNothing) {
+    GameObject* runner = Create("Runner");
+    auto* rb = runner->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    runner->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    Listen(runner, log);
+    runner->AddComponent<EnterAction>()->action = [](Collider& c) { c.gameObject()->SetActive(false); };
+    BoxCollider* pickup = MakeBox("Pickup", {0, 0, 3}, {1, 1, 1}, true);
+    Listen(pickup->gameObject(), log);
+    for (int i = 0; i < 60; ++i) {
+        runner->transform()->SetPosition({0, 0, i * 0.1f});
+        Step();
+    }
+    EXPECT_EQ(log, (Lines{"Runner:trigger-enter:Pickup", "Runner:trigger-exit:Pickup"}));
+}
+
+TEST_F(PhysicsContactTest, HandlerDisablesAColliderWhoseEnterIsStillQueued_NeitherEnterNorExitArrives) {
+    BoxCollider* first = MakeBox("First", {0, 0, 0}, {2, 2, 2}, true);
+    BoxCollider* second = MakeBox("Second", {0, 0, 0.5f}, {2, 2, 2}, true);
+    Rigidbody* ball = MakeBall("Ball", {0, 0, 0});
+    Listen(ball->gameObject(), log);
+    ball->gameObject()->AddComponent<EnterAction>()->action = [second](Collider& c) {
+        if (c.name() == "First") second->SetEnabled(false);
+    };
+    Step(3);
+    EXPECT_EQ(log, (Lines{"Ball:trigger-enter:First"}));
+    (void)first;
 }

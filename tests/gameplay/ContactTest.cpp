@@ -1,6 +1,8 @@
 // The character's contacts by tag and the timers behind them: buildings and their blows,
 // humans, spikes, power-ups and the magnet.
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/HumanScript.h"
@@ -62,8 +64,8 @@ TEST_F(ContactTest, BlowIntervalFallsFromEightyToTwentyMillisecondsWhileStanding
 }
 
 TEST_F(ContactTest, TouchingTheSameBuildingAgainResetsTheStandingTimeOnly) {
-    PlayerScript* p = StartTrack(R"({"kind": "building", "distance": 30, "settings": {"health": 100}})");
-    p->SetHealth(200);
+    PlayerScript* p = StartTrack(R"({"kind": "building", "distance": 30, "settings": {"health": 60}})");
+    p->SetHealth(80);
     PlaceCharacter(p, 27.6f);
     Step(30);
     ASSERT_GT(PlayerScriptAccess::timeOnBuilding(*p), 0.3f);
@@ -83,6 +85,9 @@ TEST_F(ContactTest, HumanAddsItsOneHealthWithTheCollectAnimationForFourTenths) {
     PlaceCharacter(p, 20.0f);
     EXPECT_EQ(p->health, before + 1);
     EXPECT_EQ(Haptics("LightImpact"), 1u);
+    // The collect effect plays on, detached from the vanished human.
+    EXPECT_EQ(humans[0]->ps->transform()->parent(), nullptr);
+    EXPECT_TRUE(humans[0]->ps->isPlaying());
     EXPECT_TRUE(p->anim->GetBool("collect"));
     Step(12);  // 0.2 s, then the second human restarts the 0.4 s
     PlaceCharacter(p, 22.0f);
@@ -95,9 +100,6 @@ TEST_F(ContactTest, HumanAddsItsOneHealthWithTheCollectAnimationForFourTenths) {
         EXPECT_FALSE(h->alive);
         EXPECT_FALSE(h->gameObject()->activeSelf());
     }
-    // The collect effect plays on, detached from the vanished human.
-    EXPECT_EQ(humans[0]->ps->transform()->parent(), nullptr);
-    EXPECT_TRUE(humans[0]->ps->isPlaying());
 }
 
 TEST_F(ContactTest, SpikesCostOneAtOnceAndOneMorePerThreeEighthsOfASecondInside) {
@@ -153,7 +155,7 @@ TEST_F(ContactTest, MagnetPullsLivingHumansWithinFiveUnitsForFiveSeconds) {
     EXPECT_FALSE(humans[1]->alive);
     // After 5 s the magnet is gone.
     StepSeconds(5.0);
-    EXPECT_FALSE(p->psMagnet->isPlaying());
+    EXPECT_FALSE(p->psMagnet->isEmitting());
     PlaceCharacter(p, 56.0f);
     StepSeconds(0.5);
     EXPECT_EQ(humans[2]->flight(), 0.0f);

@@ -1,3 +1,4 @@
+#if VALTORIS_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -118,3 +119,4 @@ TEST_F(GlInterfaceRenderTest, TextWithShadowGroupAlphaAndRawGradient) {
     group->alpha = 0.0f;
     EXPECT_LT(StepAndCapture().Contrast(), 0.01f) << "an invisible group draws nothing";
 }
+#endif

@@ -1,3 +1,4 @@
+#if VALTORIS_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -136,3 +137,4 @@ TEST_F(GlSceneRenderTest, ParticlesAndWorldTextAreDrawn) {
     EXPECT_GT(renderer().stats().glyphs, 1);
     EXPECT_EQ(renderer().stats().particles, 40);
 }
+#endif

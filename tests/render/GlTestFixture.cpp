@@ -1,3 +1,4 @@
+#if VALTORIS_HAVE_DESKTOP
 #include "GlTestFixture.h"
 
 #include <cmath>
@@ -127,3 +128,4 @@ bool Picture::SavePng(const std::string& path) const {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
+#endif

@@ -1,4 +1,5 @@
 #pragma once
+#if VALTORIS_HAVE_DESKTOP
 // A scene fixture that also draws: the headless engine steps the frames (fixed 1/60 s clock,
 // scripted input) and a real OpenGL renderer, on a hidden SDL window, draws them. Without a
 // display the fixture starts its own Xvfb; without X or GL at all every test skips.
@@ -50,3 +51,4 @@ private:
 
 /// Hue-free closeness: every channel within tol.
 bool Near(Rgba a, Rgba b, float tol);
+#endif

@@ -71,8 +71,10 @@ TEST_F(RunCoreScenario, TapStartsTheRunDragSteersAndTheTrackIsFollowedToItsEnd) 
     EXPECT_FALSE(SA::Hide::isGame);
     EXPECT_NEAR(p->splineFollower->distance(), 0.0f, 0.01f);
 
-    Tap(360, 400);
-    EXPECT_TRUE(SA::Hide::isGame);
+    // Wait for the fade into the game scene to finish, then tap as a player would.
+    StepSeconds(2.0);
+    Tap(360, 640);
+    ASSERT_TRUE(SA::Hide::isGame) << "the tap did not start the level";
     EXPECT_TRUE(p->splineFollower->follow);
     ASSERT_TRUE(CameraScript::scr);
     ASSERT_TRUE(CameraScript::scr->current());

@@ -2,6 +2,7 @@
 
 #include "FlowFixture.h"
 #include "engine/ui/AlertDialog.h"
+#include "engine/ui/Text.h"
 #include "game/shell/CanvasChecker.h"
 #include "game/shell/CanvasSetup.h"
 #include "game/shell/GameSceneInit.h"
@@ -9,7 +10,6 @@
 #include "game/shell/StagePointScript.h"
 #include "game/shell/StageScript.h"
 #include "game/shell/StaticObjects.h"
-#include "engine/ui/Text.h"
 
 namespace {
 using StandardAssets::CanvasType;
@@ -18,8 +18,10 @@ using StandardAssets::CanvasType;
 // the screen switches, and a GameScript with one set of objects per publisher variant.
 void BuildGameScreens() {
     auto* checker = GameObject::Create("CanvasChecker")->AddComponent<CanvasChecker>();
-    for (auto [name, type] : {std::pair{"Game", CanvasType::Game}, {"Menu", CanvasType::Menu},
-                              {"Settings", CanvasType::Settings}, {"Level", CanvasType::Level},
+    for (auto [name, type] : {std::pair{"Game", CanvasType::Game},
+                              {"Menu", CanvasType::Menu},
+                              {"Settings", CanvasType::Settings},
+                              {"Level", CanvasType::Level},
                               {"Coins", CanvasType::Coins}}) {
         Canvas* canvas = UI::CreateCanvas(std::string(name) + "Canvas");
         canvas->gameObject()->AddComponent<CanvasSetup>()->canvasType = type;
@@ -30,8 +32,10 @@ void BuildGameScreens() {
     screens->AddComponent<GameSceneInit>();
     auto* game = GameObject::Create("GameScript")->AddComponent<GameScript>();
     Transform* gameCanvas = GameObject::Find("GameCanvas")->transform();
-    for (auto [name, set] : {std::pair{"drovik", &game->drovik}, {"selmar", &game->selmar},
-                             {"quinto", &game->quinto}, {"pavrel", &game->pavrel}}) {
+    for (auto [name, set] : {std::pair{"drovik", &game->drovik},
+                             {"selmar", &game->selmar},
+                             {"quinto", &game->quinto},
+                             {"pavrel", &game->pavrel}}) {
         set->version = GameObject::Create(std::string(name) + "Version", gameCanvas);
         set->winPanel = GameObject::Create(std::string(name) + "Win", gameCanvas);
         set->losePanel = GameObject::Create(std::string(name) + "Lose", gameCanvas);

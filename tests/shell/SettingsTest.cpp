@@ -19,8 +19,10 @@ protected:
         ui_kit::Resources::Create();
         Prefab screen{"Settings", [](GameObject& root) {
                           auto* settings = root.AddComponent<SettingsScript>();
-                          for (auto [set, name] : {std::pair{&settings->drovik, "drovik"}, {&settings->selmar, "selmar"},
-                                                   {&settings->quinto, "quinto"}, {&settings->pavrel, "pavrel"}}) {
+                          for (auto [set, name] : {std::pair{&settings->drovik, "drovik"},
+                                                   {&settings->selmar, "selmar"},
+                                                   {&settings->quinto, "quinto"},
+                                                   {&settings->pavrel, "pavrel"}}) {
                               GameObject* page = GameObject::Create(name, root.transform());
                               set->settings = page;
                               int option = 0;

@@ -166,7 +166,8 @@ TEST_F(StartupTest, PlatformDecidesHapticsAndQuality) {
     } cases[] = {
         {"Android 4000 MB", RuntimePlatform::Android, 4000, false, true, 0, QualitySettings::ShadowResolution::Low},
         {"Android 6000 MB", RuntimePlatform::Android, 6000, false, true, 2, QualitySettings::ShadowResolution::High},
-        {"iPhone 2000 MB", RuntimePlatform::IPhonePlayer, 2000, true, false, 2, QualitySettings::ShadowResolution::High},
+        {"iPhone 2000 MB", RuntimePlatform::IPhonePlayer, 2000, true, false, 2,
+         QualitySettings::ShadowResolution::High},
         {"desktop", RuntimePlatform::LinuxPlayer, 2000, false, false, 2, QualitySettings::ShadowResolution::High},
         {"desktop with a haptic device", RuntimePlatform::LinuxPlayer, 16000, true, true, 2,
          QualitySettings::ShadowResolution::High},

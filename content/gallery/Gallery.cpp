@@ -1,0 +1,146 @@
+#include "Gallery.h"
+
+#include <cctype>
+
+#include "GalleryScript.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "game/shell/Config.h"
+#include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/AnimationPopupList.h"
+#include "game/ui_kit/ButtonTemplate.h"
+#include "game/ui_kit/Resources.h"
+#include "game/ui_kit/WidgetTemplate.h"
+
+using namespace StandardAssets;
+using ui_kit::ButtonTemplate;
+using ui_kit::WidgetTemplate;
+
+namespace {
+const char* kVariants[4] = {"drovik", "selmar", "quinto", "pavrel"};
+const char* kColorNames[9] = {"blue", "gold", "green", "red", "purple", "orange", "pink", "grey", "dark"};
+
+ui_kit::UIGradient::SkyColor SkyFor(Version v) {
+    switch (v) {
+        case Version::drovik: return ui_kit::UIGradient::SkyColor::orange;
+        case Version::selmar: return ui_kit::UIGradient::SkyColor::blue;
+        case Version::quinto: return ui_kit::UIGradient::SkyColor::purple;
+        case Version::pavrel: return ui_kit::UIGradient::SkyColor::space;
+    }
+    return ui_kit::UIGradient::SkyColor::blue;
+}
+
+GameObject* AddButton(Transform* parent, Vec2 pos, UIButtonSize size, UIColors color, const std::string& text,
+                      UIVFX vfx = UIVFX::none, bool iconOn = false, UIIcon icon = UIIcon::Ad, bool transparent = false) {
+    ButtonTemplate::Settings s;
+    s.name = text.empty() ? "Button" : text;
+    s.position = pos;
+    s.size = size;
+    s.color = color;
+    s.text = text;
+    s.vfx = vfx;
+    s.iconOn = iconOn;
+    s.icon = icon;
+    s.transparent = transparent;
+    return ButtonTemplate::Create(parent, s);
+}
+}  // namespace
+
+const char* Gallery::VariantName(Version v) {
+    int i = static_cast<int>(v);
+    return i >= 0 && i < 4 ? kVariants[i] : "selmar";
+}
+
+bool Gallery::ParseVariant(const std::string& name, Version& out) {
+    for (int i = 0; i < 4; ++i)
+        if (name == kVariants[i]) {
+            out = static_cast<Version>(i);
+            return true;
+        }
+    return false;
+}
+
+bool Gallery::Register(const std::string& variant, std::string& error) {
+    GalleryScript::cycle = variant.empty();
+    if (!variant.empty()) {
+        Version v;
+        if (!ParseVariant(variant, v)) {
+            error = "--variant: unknown variant '" + variant + "' (drovik, selmar, quinto or pavrel)";
+            return false;
+        }
+        Config::DesignSettings::version = v;
+    }
+    // The gallery shows the reveal of element groups one by one, whatever the preset says.
+    Config::AnimationSettings::animationPopupListActive = true;
+    SceneManager::RegisterScene(0, "Gallery", [](Scene& s) { Build(s); });
+    return true;
+}
+
+void Gallery::Build(Scene&) {
+    ui_kit::Resources::Create();
+    Canvas* canvas = UI::CreateCanvas("Gallery Canvas", 0, 0.5f);
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    Transform* root = canvas->transform();
+    const Version version = Config::DesignSettings::version;
+
+    WidgetTemplate::Gradient(root, SkyFor(version));
+
+    // Title on a transparent plate, popping in.
+    WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});
+    std::string title = std::string("KIT - ") + VariantName(version);
+    Text* titleText = WidgetTemplate::Label(root, "Title", title, {0, 585}, {620, 80}, 52);
+    titleText->gameObject()->AddComponent<ui_kit::AnimationPopup>();
+
+    // The four caption sizes.
+    AddButton(root, {-200, 480}, UIButtonSize::XSmall, UIColors::blue, "xsmall");
+    AddButton(root, {150, 480}, UIButtonSize::Medium, UIColors::green, "medium", UIVFX::none, true, UIIcon::Restart);
+    AddButton(root, {-190, 375}, UIButtonSize::Small, UIColors::gold, "small");
+    AddButton(root, {160, 375}, UIButtonSize::Large, UIColors::red, "large", UIVFX::none, true, UIIcon::Shop);
+
+    // Every colour name.
+    for (int i = 0; i < 9; ++i) {
+        float x = -235.0f + 235.0f * static_cast<float>(i % 3);
+        float y = 270.0f - 95.0f * static_cast<float>(i / 3);
+        AddButton(root, {x, y}, UIButtonSize::XSmall, static_cast<UIColors>(i), kColorNames[i]);
+    }
+
+    // The effects, and a transparent button that carries none.
+    AddButton(root, {-235, -25}, UIButtonSize::XSmall, UIColors::purple, "gloss", UIVFX::gloss);
+    AddButton(root, {0, -25}, UIButtonSize::XSmall, UIColors::blue, "glow", UIVFX::glow);
+    AddButton(root, {235, -25}, UIButtonSize::XSmall, UIColors::gold, "clear", UIVFX::gloss, false, UIIcon::Ad, true);
+
+    // The ten icons on round buttons.
+    for (int i = 0; i < 10; ++i) {
+        float x = -240.0f + 120.0f * static_cast<float>(i % 5);
+        float y = -125.0f - 95.0f * static_cast<float>(i / 5);
+        AddButton(root, {x, y}, UIButtonSize::Round, static_cast<UIColors>(i % 5), "", UIVFX::none, true,
+                  static_cast<UIIcon>(i));
+    }
+    AddButton(root, {-235, -320}, UIButtonSize::SmallIcon, UIColors::grey, "", UIVFX::glow, true, UIIcon::Settings);
+    AddButton(root, {120, -320}, UIButtonSize::Medium, UIColors::orange, "shop", UIVFX::gloss, true, UIIcon::Shop);
+
+    // Widgets: the level-end bar, a reveal of stage points, the loading bar, the version.
+    WidgetTemplate::LevelBar(root, EndOutcome::Win, {0, -420}, 620);
+    GameObject* points = GameObject::Create("Stage points", root);
+    RectTransform::Require(points);
+    auto* reveal = points->AddComponent<ui_kit::AnimationPopupList>();
+    for (int i = 0; i < 7; ++i) {
+        RoundedImage* dot = WidgetTemplate::Bar(points->transform(), "Point", {-210.0f + 70.0f * i, -505}, {46, 46},
+                                                static_cast<UIColors>(i % 5));
+        reveal->parentList.childList.push_back({{dot->gameObject()}});
+    }
+    reveal->Init();
+    WidgetTemplate::LoadingBar(root, {0, -565}, {560, 34}, UIColors::green);
+    WidgetTemplate::VersionLabel(root, {0, -615});
+
+    auto* script = GameObject::Create("Gallery")->AddComponent<GalleryScript>();
+    script->reveal = reveal;
+    script->popup = titleText->gameObject();
+}

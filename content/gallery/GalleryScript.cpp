@@ -1,0 +1,34 @@
+#include "GalleryScript.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/shell/Config.h"
+#include "game/shell/LoadScript.h"
+#include "game/ui_kit/AnimationPopupList.h"
+
+void GalleryScript::Update() {
+    float dt = Time::unscaledDeltaTime;
+    loadTime += dt;
+    // The bar chases a target that steps up in quarters, then starts over.
+    LoadScript::loadProgress = std::fmod(std::floor(loadTime / 0.5f) * 0.25f, 1.25f);
+    replayTime += dt;
+    if (replayTime >= 2.0f) {
+        replayTime = 0.0f;
+        if (auto* list = reveal.get()) list->Init();
+        if (GameObject* go = popup.get()) {
+            go->SetActive(false);
+            go->SetActive(true);
+        }
+    }
+    if (!cycle) return;
+    pageTime += dt;
+    if (pageTime >= pageSeconds) {
+        pageTime = 0.0f;
+        auto& v = Config::DesignSettings::version;
+        v = static_cast<StandardAssets::Version>((static_cast<int>(v) + 1) % 4);
+        SceneManager::LoadScene(0);
+    }
+}

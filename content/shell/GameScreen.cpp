@@ -1,0 +1,90 @@
+#include "GameScreen.h"
+
+#include "ShellLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/shell/GameScript.h"
+#include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/WidgetTemplate.h"
+
+using namespace StandardAssets;
+
+namespace {
+void Option(float t) {
+    if (GameScript* game = GameScript::scr.get()) game->Option(t);
+}
+
+GameObject* InGame(Transform* canvas, const ShellLook& look) {
+    RectTransform* holder = ShellLook::FullScreen(std::string("Game_") + look.name, canvas);
+    ui_kit::ButtonTemplate::Settings restart;
+    restart.name = "RestartButton";
+    restart.size = UIButtonSize::Round;
+    restart.color = look.secondary;
+    restart.iconOn = true;
+    restart.icon = UIIcon::Restart;
+    // Opposite the menu's settings corner on the same side, well clear of the steering thumb.
+    Vec2 corner{look.cornerButton.x, 1.0f};
+    Vec2 inward{corner.x < 0.5f ? 80.0f : -80.0f, -80.0f};
+    RectTransform* place = ShellLook::Anchored("Corner", holder->transform(), corner, inward, {100, 100});
+    ShellLook::Button(place->transform(), restart, [] { Option(0.0f); });
+    return holder->gameObject();
+}
+
+// One end panel; `button` receives the panel's button.
+GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject** button) {
+    RectTransform* panel = ShellLook::FullScreen(std::string(win ? "Win_" : "Lose_") + look.name, canvas);
+    Transform* t = panel->transform();
+    ShellLook::Blocker(t, look.dim);
+
+    RectTransform* content = ShellLook::FullScreen("Content", t);
+    content->gameObject()->AddComponent<ui_kit::AnimationPopup>();
+    float barY = look.version == Version::drovik ? 260.0f : 180.0f;
+    ui_kit::WidgetTemplate::LevelBar(content->transform(), win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
+    ui_kit::WidgetTemplate::Icon(content->transform(), win ? UIIcon::Shop : UIIcon::Alert, {0, barY - 190}, 150);
+
+    ui_kit::ButtonTemplate::Settings s;
+    s.name = win ? "NextButton" : "RetryButton";
+    s.size = look.panelButton;
+    s.color = win ? look.accent : look.secondary;
+    s.vfx = look.vfx;
+    s.iconOn = !win;
+    s.icon = UIIcon::Restart;
+    s.text = win ? "NEXT" : "RETRY";
+    s.position = {0, look.version == Version::quinto ? -160.0f : -300.0f};
+    // One press per panel: the reload is on its way and a second tap must not queue another.
+    s.oneTime = true;
+    *button = ShellLook::Button(content->transform(), s, [] { Option(0.0f); });
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
+}  // namespace
+
+Canvas* GameScreen::Build() {
+    Canvas* canvas = ShellLook::ScreenCanvas("GameCanvas", CanvasType::Game, 20);
+    auto* game = canvas->gameObject()->AddComponent<GameScript>();
+    for (const ShellLook& look : ShellLook::All()) {
+        GameScript::Version* set = nullptr;
+        switch (look.version) {
+            case Version::drovik:
+                set = &game->drovik;
+                break;
+            case Version::selmar:
+                set = &game->selmar;
+                break;
+            case Version::quinto:
+                set = &game->quinto;
+                break;
+            case Version::pavrel:
+                set = &game->pavrel;
+                break;
+        }
+        set->version = InGame(canvas->transform(), look);
+        GameObject* button = nullptr;
+        set->winPanel = Panel(canvas->transform(), look, true, &button);
+        set->winButton = button;
+        set->losePanel = Panel(canvas->transform(), look, false, &button);
+        set->loseButton = button;
+    }
+    return canvas;
+}

@@ -1,0 +1,68 @@
+// The end walls: the flying enemy smashing through one nearly freezes time for a quarter second
+// of real time; the wall stops colliding and its label goes. Labels follow the device's format.
+#include <cmath>
+
+#include "EndFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/TextMesh.h"
+#include "game/track/EndWall.h"
+
+TEST_F(EndFixture, EndWall_LabelShowsTheNumberWithTheDevicesSeparator) {
+    struct Case {
+        float multi;
+        char point;
+        const char* label;
+    } cases[] = {{1.5f, '.', "x1.5"}, {1.5f, ',', "x1,5"}, {2.0f, '.', "x2"}, {12.25f, ',', "x12,25"}, {0.1f, '.', "x0.1"}};
+    for (const Case& c : cases) EXPECT_EQ(EndWall::LabelFor(c.multi, c.point), c.label);
+
+    GameObject* go = Instantiate(Resources::Load("Finale/EndWall"));
+    auto* wall = go->GetComponent<EndWall>();
+    wall->multi = 1.5f;
+    Step();
+    EXPECT_EQ(wall->txt->text, EndWall::LabelFor(1.5f, EndWall::DeviceDecimalPoint()));
+}
+
+TEST_F(EndFixture, EndWall_SmashFreezesTimeForAQuarterSecondOfRealTime) {
+    GameObject* go = Instantiate(Resources::Load("Finale/EndWall"));
+    go->transform()->SetPosition({0, 0, 6});
+    auto* wall = go->GetComponent<EndWall>();
+    Collider* pane = go->GetComponent<Collider>();
+    ASSERT_TRUE(pane->isTrigger());
+
+    // Anything else passing through leaves the wall standing.
+    GameObject* bird = Create("Bird");
+    bird->transform()->SetPosition({2, 5, 0});
+    bird->AddComponent<SphereCollider>();
+    auto* birdBody = bird->AddComponent<Rigidbody>();
+    birdBody->SetUseGravity(false);
+    birdBody->SetVelocity({0, 0, 20});
+
+    GameObject* body = Create("EnemyPart");
+    body->tag = "EnemyEnd";
+    body->transform()->SetPosition({0, 5, 0});
+    body->AddComponent<SphereCollider>()->radius = 0.4f;
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 20});
+    Step();
+
+    double hitAt = -1;
+    for (int i = 0; i < 60 && hitAt < 0; ++i) {
+        Step();
+        if (tm->targetScale() == 0.05f) hitAt = Time::unscaledTimeAsDouble;
+    }
+    ASSERT_GE(hitAt, 0.0) << "the enemy never reached the wall";
+    EXPECT_FLOAT_EQ(tm->rate(), 12.0f);
+    EXPECT_FALSE(pane->enabled());
+    EXPECT_FALSE(wall->txt->gameObject()->activeSelf());
+
+    StepSeconds(0.2);
+    EXPECT_LT(Time::timeScale, 0.3f);
+    EXPECT_FLOAT_EQ(tm->targetScale(), 0.05f);
+    StepSeconds(0.07);
+    EXPECT_FLOAT_EQ(tm->targetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(tm->rate(), 8.0f);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+}
