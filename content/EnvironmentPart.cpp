@@ -36,9 +36,9 @@ T* FindInScene(Scene& scene) {
 }
 
 void BuildClouds() {
-    // Centred over the middle of a usual track, so the ring surrounds the whole run.
+    // At the world origin, where every track starts: the clouds are spawned around the origin
+    // and the empty diamond in the middle keeps the first stretch of road clear.
     GameObject* ring = GameObject::Create("CloudRing");
-    ring->transform()->SetPosition({0, 0, 150});
     auto* clouds = ring->AddComponent<CloudScript>();
     for (int i = 1; i <= EnvironmentLook::kCloudShapes; ++i)
         if (const Prefab* p = Resources::Load("Environment/Cloud" + std::to_string(i))) clouds->prefCloud.push_back(p);

@@ -8,8 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RoundedImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/shell/Config.h"
@@ -29,16 +29,21 @@ const char* kColorNames[9] = {"blue", "gold", "green", "red", "purple", "orange"
 
 ui_kit::UIGradient::SkyColor SkyFor(Version v) {
     switch (v) {
-        case Version::drovik: return ui_kit::UIGradient::SkyColor::orange;
-        case Version::selmar: return ui_kit::UIGradient::SkyColor::blue;
-        case Version::quinto: return ui_kit::UIGradient::SkyColor::purple;
-        case Version::pavrel: return ui_kit::UIGradient::SkyColor::space;
+        case Version::drovik:
+            return ui_kit::UIGradient::SkyColor::orange;
+        case Version::selmar:
+            return ui_kit::UIGradient::SkyColor::blue;
+        case Version::quinto:
+            return ui_kit::UIGradient::SkyColor::purple;
+        case Version::pavrel:
+            return ui_kit::UIGradient::SkyColor::space;
     }
     return ui_kit::UIGradient::SkyColor::blue;
 }
 
 GameObject* AddButton(Transform* parent, Vec2 pos, UIButtonSize size, UIColors color, const std::string& text,
-                      UIVFX vfx = UIVFX::none, bool iconOn = false, UIIcon icon = UIIcon::Ad, bool transparent = false) {
+                      UIVFX vfx = UIVFX::none, bool iconOn = false, UIIcon icon = UIIcon::Ad,
+                      bool transparent = false) {
     ButtonTemplate::Settings s;
     s.name = text.empty() ? "Button" : text;
     s.position = pos;

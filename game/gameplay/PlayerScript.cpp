@@ -24,6 +24,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
+#include "services/RunRecord.h"
 
 namespace {
 void SetBodyVelocity(const Ref<Rigidbody>& body, Vec3 velocity) {
@@ -147,6 +148,7 @@ void PlayerScript::SetHealth(int h) {
     sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     health = static_cast<int32_t>(sum);
     if (TextMesh* text = txtHealth.get()) text->text = std::to_string(health);
+    RunRecord::RecordHealth(Time::unscaledTimeAsDouble, health);
     SetSize();
     CheckStage();
     CheckFever();

@@ -72,7 +72,8 @@ void AnimationPopup::FadeAnimation() {
         group->alpha = 0.0f;
         animationUp = false;
     }
-    group->alpha = Mathf::MoveTowards(group->alpha, 1.0f, Time::unscaledDeltaTime * Config::AnimationSettings::fadeInSpeed);
+    group->alpha =
+        Mathf::MoveTowards(group->alpha, 1.0f, Time::unscaledDeltaTime * Config::AnimationSettings::fadeInSpeed);
     if (group->alpha >= 1.0f) {
         startAnimation = false;
         animationUp = true;

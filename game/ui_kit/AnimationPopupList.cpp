@@ -19,8 +19,10 @@ void AnimationPopupList::Init() {
         CancelInvoke();
         pendingInvoke = 0;
     }
-    if (Config::AnimationSettings::animationPopupListActive) QueueNext();
-    else ActivateAll();
+    if (Config::AnimationSettings::animationPopupListActive)
+        QueueNext();
+    else
+        ActivateAll();
 }
 
 void AnimationPopupList::DisableAllChildren() {
@@ -32,8 +34,10 @@ void AnimationPopupList::DisableAllChildren() {
 void AnimationPopupList::ActivateAll() {
     for (const Child& group : parentList.childList)
         for (const auto& r : group.childElement) {
-            if (GameObject* go = r.get()) go->SetActive(true);
-            else Log::Warning(kNullObject);
+            if (GameObject* go = r.get())
+                go->SetActive(true);
+            else
+                Log::Warning(kNullObject);
         }
 }
 
@@ -47,8 +51,10 @@ void AnimationPopupList::ActivateElement() {
     const Child& group = parentList.childList[static_cast<size_t>(currentIndex)];
     ++currentIndex;
     for (const auto& r : group.childElement) {
-        if (GameObject* go = r.get()) go->SetActive(true);
-        else Log::Warning(kNullObject);
+        if (GameObject* go = r.get())
+            go->SetActive(true);
+        else
+            Log::Warning(kNullObject);
     }
     QueueNext();
 }

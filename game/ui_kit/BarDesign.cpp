@@ -13,10 +13,17 @@ void BarDesign::SetCorner() {
     if (!rounded || !rt) return;
     float h = rt->size().y;
     switch (Config::DesignSettings::uiShapeDesign) {
-        case StandardAssets::UIShapeDesign::round: rounded->SetRadius(h * 0.5f); break;
-        case StandardAssets::UIShapeDesign::rounded: rounded->SetRadius(h * 0.25f); break;
-        case StandardAssets::UIShapeDesign::edge: rounded->SetRadius(h * 0.125f); break;
-        default: break;
+        case StandardAssets::UIShapeDesign::round:
+            rounded->SetRadius(h * 0.5f);
+            break;
+        case StandardAssets::UIShapeDesign::rounded:
+            rounded->SetRadius(h * 0.25f);
+            break;
+        case StandardAssets::UIShapeDesign::edge:
+            rounded->SetRadius(h * 0.125f);
+            break;
+        default:
+            break;
     }
 }
 

@@ -112,12 +112,24 @@ void Button::SetSize() {
     const float s = Config::DesignSettings::sideScaling;
     d = DataBlock{};
     switch (uiButtonSize) {
-        case UIButtonSize::XSmall: d = {s + 220, s + 205, s + 205, -0.5f * s - 65, s + 155, 0}; break;
-        case UIButtonSize::Small: d = {s + 270, s + 255, s + 255, -0.5f * s - 90, s + 180, 0}; break;
-        case UIButtonSize::Medium: d = {s + 320, s + 305, s + 305, -0.5f * s - 115, s + 205, 0}; break;
-        case UIButtonSize::Large: d = {s + 370, s + 355, s + 355, -0.5f * s - 140, s + 230, 0}; break;
-        case UIButtonSize::Round: d = {90, 75, 75, 0, s + 50, 0}; break;
-        case UIButtonSize::SmallIcon: d = {s + 220, s + 205, s + 205, 0, s + 155, 0}; break;
+        case UIButtonSize::XSmall:
+            d = {s + 220, s + 205, s + 205, -0.5f * s - 65, s + 155, 0};
+            break;
+        case UIButtonSize::Small:
+            d = {s + 270, s + 255, s + 255, -0.5f * s - 90, s + 180, 0};
+            break;
+        case UIButtonSize::Medium:
+            d = {s + 320, s + 305, s + 305, -0.5f * s - 115, s + 205, 0};
+            break;
+        case UIButtonSize::Large:
+            d = {s + 370, s + 355, s + 355, -0.5f * s - 140, s + 230, 0};
+            break;
+        case UIButtonSize::Round:
+            d = {90, 75, 75, 0, s + 50, 0};
+            break;
+        case UIButtonSize::SmallIcon:
+            d = {s + 220, s + 205, s + 205, 0, s + 155, 0};
+            break;
     }
     // The outer design shows the back plate as a rim around the front.
     if (Config::DesignSettings::uiColorDesign == UIColorDesign::outer) d.b += 15.0f;
@@ -134,8 +146,10 @@ void Button::SetVFX(bool empty) {
     SetGloss(false);
     SetGlow(false);
     if (!empty) return;
-    if (uiVFX == UIVFX::glow) SetGlow(true);
-    else if (uiVFX == UIVFX::gloss) SetGloss(true);
+    if (uiVFX == UIVFX::glow)
+        SetGlow(true);
+    else if (uiVFX == UIVFX::gloss)
+        SetGloss(true);
 }
 
 void Button::SetGloss(bool activate) {
@@ -175,8 +189,10 @@ void Button::CheckButtonBackground() { Show(background, Config::DesignSettings::
 void Button::CheckTrasparent() {
     Show(background, !transparentButton && Config::DesignSettings::buttonBackground);
     Show(back, !transparentButton);
-    if (transparentButton) Paint(front, Resources::GetTransparentImageColor());
-    else SetColors();
+    if (transparentButton)
+        Paint(front, Resources::GetTransparentImageColor());
+    else
+        SetColors();
     SetVFX(!transparentButton);
 }
 

@@ -14,7 +14,10 @@
 
 namespace ui_kit {
 
-class ButtonClick : public Component, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
+class ButtonClick : public Component,
+                    public IPointerClickHandler,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler {
 public:
     /// Called on every click that fires.
     Event<> onClick;

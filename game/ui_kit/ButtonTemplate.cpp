@@ -27,12 +27,18 @@ constexpr float kOutline = 15.0f;  // background margin around the plates (7.5 a
 // Height of the front plate; the lip of the back shows below it.
 float PlateHeight(UIButtonSize size) {
     switch (size) {
-        case UIButtonSize::XSmall: return 80.0f;
-        case UIButtonSize::Small: return 90.0f;
-        case UIButtonSize::Medium: return 100.0f;
-        case UIButtonSize::Large: return 110.0f;
-        case UIButtonSize::Round: return 75.0f;
-        case UIButtonSize::SmallIcon: return 80.0f;
+        case UIButtonSize::XSmall:
+            return 80.0f;
+        case UIButtonSize::Small:
+            return 90.0f;
+        case UIButtonSize::Medium:
+            return 100.0f;
+        case UIButtonSize::Large:
+            return 110.0f;
+        case UIButtonSize::Round:
+            return 75.0f;
+        case UIButtonSize::SmallIcon:
+            return 80.0f;
     }
     return 100.0f;
 }

@@ -42,7 +42,7 @@ float Polygon(P p, const P (&v)[N]) {
         P e = v[j] - v[i], w = p - v[i];
         P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -119,7 +119,8 @@ float Back(P p) {
 }
 float Restart(P p) {
     // A ring open at the top right, with the arrowhead on the top end pointing clockwise.
-    float d = Arc(p, {0.5f, 0.47f}, 0.27f, 0.055f, 60.0f * 3.14159265f / 180.0f + 3.14159265f, 150.0f * 3.14159265f / 180.0f);
+    float d =
+        Arc(p, {0.5f, 0.47f}, 0.27f, 0.055f, 60.0f * 3.14159265f / 180.0f + 3.14159265f, 150.0f * 3.14159265f / 180.0f);
     const P head[3] = {{0.46f, 0.88f}, {0.66f, 0.74f}, {0.46f, 0.6f}};
     return Union(d, Polygon(p, head) - 0.01f);
 }
@@ -130,29 +131,43 @@ float Alert(P p) {
     return Cut(d, mark);
 }
 float Cross(P p) {
-    return Union(Capsule(p, {0.24f, 0.24f}, {0.76f, 0.76f}, 0.075f), Capsule(p, {0.24f, 0.76f}, {0.76f, 0.24f}, 0.075f));
+    return Union(Capsule(p, {0.24f, 0.24f}, {0.76f, 0.76f}, 0.075f),
+                 Capsule(p, {0.24f, 0.76f}, {0.76f, 0.24f}, 0.075f));
 }
 
 const char* Name(UIIcon icon) {
     switch (icon) {
-        case UIIcon::Lock: return "lock";
-        case UIIcon::Ad: return "ad";
-        case UIIcon::Shop: return "shop";
-        case UIIcon::Settings: return "settings";
-        case UIIcon::Sound: return "sound";
-        case UIIcon::Haptic: return "haptic";
-        case UIIcon::Back: return "back";
-        case UIIcon::Restart: return "restart";
-        case UIIcon::Alert: return "alert";
-        case UIIcon::x: return "x";
+        case UIIcon::Lock:
+            return "lock";
+        case UIIcon::Ad:
+            return "ad";
+        case UIIcon::Shop:
+            return "shop";
+        case UIIcon::Settings:
+            return "settings";
+        case UIIcon::Sound:
+            return "sound";
+        case UIIcon::Haptic:
+            return "haptic";
+        case UIIcon::Back:
+            return "back";
+        case UIIcon::Restart:
+            return "restart";
+        case UIIcon::Alert:
+            return "alert";
+        case UIIcon::x:
+            return "x";
     }
     return "ad";
 }
 const char* StyleName(IconArt::Style s) {
     switch (s) {
-        case IconArt::Style::Solid: return "drovik";
-        case IconArt::Style::Bold: return "selmar";
-        case IconArt::Style::Line: return "quinto";
+        case IconArt::Style::Solid:
+            return "drovik";
+        case IconArt::Style::Bold:
+            return "selmar";
+        case IconArt::Style::Line:
+            return "quinto";
     }
     return "selmar";
 }
@@ -161,17 +176,27 @@ const char* StyleName(IconArt::Style s) {
 float IconArt::Distance(UIIcon icon, float x, float y) {
     P p{x, y};
     switch (icon) {
-        case UIIcon::Lock: return Lock(p);
-        case UIIcon::Shop: return Shop(p);
-        case UIIcon::Settings: return Gear(p);
-        case UIIcon::Sound: return Sound(p);
-        case UIIcon::Haptic: return Haptic(p);
-        case UIIcon::Back: return Back(p);
-        case UIIcon::Restart: return Restart(p);
-        case UIIcon::Alert: return Alert(p);
-        case UIIcon::x: return Cross(p);
+        case UIIcon::Lock:
+            return Lock(p);
+        case UIIcon::Shop:
+            return Shop(p);
+        case UIIcon::Settings:
+            return Gear(p);
+        case UIIcon::Sound:
+            return Sound(p);
+        case UIIcon::Haptic:
+            return Haptic(p);
+        case UIIcon::Back:
+            return Back(p);
+        case UIIcon::Restart:
+            return Restart(p);
+        case UIIcon::Alert:
+            return Alert(p);
+        case UIIcon::x:
+            return Cross(p);
         case UIIcon::Ad:
-        default: return Ad(p);
+        default:
+            return Ad(p);
     }
 }
 
@@ -184,8 +209,10 @@ std::shared_ptr<Texture2D> IconArt::Draw(UIIcon icon, Style style, int size) {
             float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
             float d = Distance(icon, u, v);
             // Bold thickens every stroke and rounds every corner; Line keeps only the contour.
-            if (style == Style::Bold) d -= 0.025f;
-            else if (style == Style::Line) d = std::fabs(d) - 0.022f;
+            if (style == Style::Bold)
+                d -= 0.025f;
+            else if (style == Style::Line)
+                d = std::fabs(d) - 0.022f;
             float ink = std::clamp(0.5f - d * size, 0.0f, 1.0f);
             if (style != Style::Bold) {
                 tex->SetPixel(x, y, Rgba(1.0f, 1.0f, 1.0f, ink));

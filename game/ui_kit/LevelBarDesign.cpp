@@ -14,10 +14,17 @@ void LevelBarDesign::Init() {
         if (go) go->SetActive(false);
     GameObject* chosen = nullptr;
     switch (Config::DesignSettings::uiEndPanelDesign) {
-        case UIEndPanelDesign::round: chosen = round.get(); break;
-        case UIEndPanelDesign::bar: chosen = bar.get(); break;
-        case UIEndPanelDesign::without: chosen = without.get(); break;
-        default: break;
+        case UIEndPanelDesign::round:
+            chosen = round.get();
+            break;
+        case UIEndPanelDesign::bar:
+            chosen = bar.get();
+            break;
+        case UIEndPanelDesign::without:
+            chosen = without.get();
+            break;
+        default:
+            break;
     }
     if (chosen) chosen->SetActive(true);
     CheckOutcome();
@@ -38,7 +45,8 @@ void LevelBarDesign::CheckOutcome() {
             SetText(P::endBarTextBonus + " " + P::levelName + " " + P::endBarTextLose);
             SetColors(P::levelEndBarColorBonus);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -10,10 +10,17 @@ void LevelBarScript::Init() {
         if (go) go->SetActive(false);
     GameObject* chosen = nullptr;
     switch (Config::DesignSettings::uiColorDesign) {
-        case StandardAssets::UIColorDesign::mono: chosen = mono.get(); break;
-        case StandardAssets::UIColorDesign::inner: chosen = inner.get(); break;
-        case StandardAssets::UIColorDesign::outer: chosen = outer.get(); break;
-        default: break;
+        case StandardAssets::UIColorDesign::mono:
+            chosen = mono.get();
+            break;
+        case StandardAssets::UIColorDesign::inner:
+            chosen = inner.get();
+            break;
+        case StandardAssets::UIColorDesign::outer:
+            chosen = outer.get();
+            break;
+        default:
+            break;
     }
     if (chosen) chosen->SetActive(true);
 }

@@ -25,24 +25,24 @@ constexpr Rgba kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 void FillBase(Resources::ColorSet& c, UIColors color, bool darkRow) {
     switch (color) {
         case UIColors::gold:
-            c = {Hsv(22, 100, 100), Hsv(30, 100, 100), Hsv(38, 100, 100), Hsv(30, 100, 100), Hsv(46, 25, 100),
-                 Hsv(54, 100, 100)};
+            c = {Hsv(22, 100, 100), Hsv(30, 100, 100), Hsv(38, 100, 100),
+                 Hsv(30, 100, 100), Hsv(46, 25, 100),  Hsv(54, 100, 100)};
             return;
         case UIColors::green:
-            c = {Hsv(150, 100, 62.5f), Hsv(135, 100, 75), Hsv(100, 100, 100), Hsv(135, 100, 75), Hsv(80, 100, 100),
-                 Hsv(70, 100, 100)};
+            c = {Hsv(150, 100, 62.5f), Hsv(135, 100, 75), Hsv(100, 100, 100),
+                 Hsv(135, 100, 75),    Hsv(80, 100, 100), Hsv(70, 100, 100)};
             return;
         case UIColors::red:
-            c = {Hsv(340, 100, 75), Hsv(345, 100, 87.5f), Hsv(0, 75, 100), Hsv(345, 100, 87.5f), Hsv(345, 100, 100),
-                 Hsv(10, 100, 100)};
+            c = {Hsv(340, 100, 75),    Hsv(345, 100, 87.5f), Hsv(0, 75, 100),
+                 Hsv(345, 100, 87.5f), Hsv(345, 100, 100),   Hsv(10, 100, 100)};
             return;
         case UIColors::purple:
-            c = {Hsv(280, 100, 100), Hsv(290, 100, 100), Hsv(300, 100, 100), Hsv(290, 100, 100), Hsv(345, 100, 100),
-                 Hsv(345, 100, 100)};
+            c = {Hsv(280, 100, 100), Hsv(290, 100, 100), Hsv(300, 100, 100),
+                 Hsv(290, 100, 100), Hsv(345, 100, 100), Hsv(345, 100, 100)};
             return;
         case UIColors::orange:
-            c = {Hsv(10, 100, 100), Hsv(20, 100, 100), Hsv(25, 100, 100), Hsv(20, 100, 100), Hsv(35, 100, 100),
-                 Hsv(35, 100, 100)};
+            c = {Hsv(10, 100, 100), Hsv(20, 100, 100), Hsv(25, 100, 100),
+                 Hsv(20, 100, 100), Hsv(35, 100, 100), Hsv(35, 100, 100)};
             return;
         case UIColors::pink:
             // The plates are black; the glow rises to a hot pink so the name still shows when it pulses.
@@ -55,7 +55,8 @@ void FillBase(Resources::ColorSet& c, UIColors color, bool darkRow) {
             if (darkRow) {
                 // Entries 0 and 1 step the navy front down in value, as the other rows darken
                 // from front to back; quinto replaces them with its own plates anyway.
-                c = {Hsv(215, 92.5f, 17.5f), Hsv(215, 92.5f, 25), Hsv(215, 92.5f, 35), Hsv(0, 0, 62.5f), kWhite, kWhite};
+                c = {
+                    Hsv(215, 92.5f, 17.5f), Hsv(215, 92.5f, 25), Hsv(215, 92.5f, 35), Hsv(0, 0, 62.5f), kWhite, kWhite};
                 return;
             }
             break;
@@ -63,19 +64,39 @@ void FillBase(Resources::ColorSet& c, UIColors color, bool darkRow) {
         default:
             break;
     }
-    c = {Hsv(218, 100, 100), Hsv(210, 100, 100), Hsv(202, 100, 100), Hsv(210, 100, 100), Hsv(190, 25, 100),
-         Hsv(170, 100, 100)};
+    c = {Hsv(218, 100, 100), Hsv(210, 100, 100), Hsv(202, 100, 100),
+         Hsv(210, 100, 100), Hsv(190, 25, 100),  Hsv(170, 100, 100)};
 }
 
 void ApplySelmar(Resources::ColorSet& c, UIColors color) {
     switch (color) {
-        case UIColors::blue: c[1] = Hsv(207, 87, 75); c[2] = Hsv(203, 80, 95); break;
-        case UIColors::gold: c[1] = Hsv(30, 87, 75); c[2] = Hsv(35, 80, 100); break;
-        case UIColors::green: c[1] = Hsv(153, 100, 72); c[2] = Hsv(130, 80, 95); break;
-        case UIColors::red: c[1] = Hsv(350, 87, 75); c[2] = Hsv(5, 75, 95); break;
-        case UIColors::purple: c[1] = Hsv(285, 87, 75); c[2] = Hsv(295, 80, 95); break;
-        case UIColors::grey: c[0] = Hsv(220, 25, 50); c[1] = Hsv(219, 25, 50); c[2] = Hsv(219, 12, 75); break;
-        default: break;
+        case UIColors::blue:
+            c[1] = Hsv(207, 87, 75);
+            c[2] = Hsv(203, 80, 95);
+            break;
+        case UIColors::gold:
+            c[1] = Hsv(30, 87, 75);
+            c[2] = Hsv(35, 80, 100);
+            break;
+        case UIColors::green:
+            c[1] = Hsv(153, 100, 72);
+            c[2] = Hsv(130, 80, 95);
+            break;
+        case UIColors::red:
+            c[1] = Hsv(350, 87, 75);
+            c[2] = Hsv(5, 75, 95);
+            break;
+        case UIColors::purple:
+            c[1] = Hsv(285, 87, 75);
+            c[2] = Hsv(295, 80, 95);
+            break;
+        case UIColors::grey:
+            c[0] = Hsv(220, 25, 50);
+            c[1] = Hsv(219, 25, 50);
+            c[2] = Hsv(219, 12, 75);
+            break;
+        default:
+            break;
     }
 }
 
@@ -83,26 +104,52 @@ void ApplyQuinto(Resources::ColorSet& c, UIColors color) {
     c[0] = Hsv(223, 10, 87.5f);
     c[1] = kWhite;
     switch (color) {
-        case UIColors::blue: c[2] = Hsv(235, 75, 95); break;
-        case UIColors::gold: c[2] = Hsv(15, 75, 95); break;
-        case UIColors::green: c[2] = Hsv(150, 100, 82.5f); break;
-        case UIColors::red: c[2] = Hsv(355, 75, 95); break;
-        default: break;
+        case UIColors::blue:
+            c[2] = Hsv(235, 75, 95);
+            break;
+        case UIColors::gold:
+            c[2] = Hsv(15, 75, 95);
+            break;
+        case UIColors::green:
+            c[2] = Hsv(150, 100, 82.5f);
+            break;
+        case UIColors::red:
+            c[2] = Hsv(355, 75, 95);
+            break;
+        default:
+            break;
     }
 }
 
 void ApplyOutline(Resources::ColorSet& c) {
     switch (Config::DesignSettings::uiOutline) {
-        case UIDesignOutline::white: c[0] = kWhite; break;
-        case UIDesignOutline::black: c[0] = kBlack; break;
-        case UIDesignOutline::green: c[0] = Hsv(150, 100, 75); break;
-        case UIDesignOutline::red: c[0] = Hsv(350, 100, 87.5f); break;
-        case UIDesignOutline::blue: c[0] = Hsv(218, 100, 100); break;
-        case UIDesignOutline::gold: c[0] = Hsv(35, 100, 100); break;
-        case UIDesignOutline::custom: c[0] = Config::DesignSettings::customUIOutlineColor; break;
-        case UIDesignOutline::bluegrey: c[0] = Hsv(220, 25, 37.5f); break;
+        case UIDesignOutline::white:
+            c[0] = kWhite;
+            break;
+        case UIDesignOutline::black:
+            c[0] = kBlack;
+            break;
+        case UIDesignOutline::green:
+            c[0] = Hsv(150, 100, 75);
+            break;
+        case UIDesignOutline::red:
+            c[0] = Hsv(350, 100, 87.5f);
+            break;
+        case UIDesignOutline::blue:
+            c[0] = Hsv(218, 100, 100);
+            break;
+        case UIDesignOutline::gold:
+            c[0] = Hsv(35, 100, 100);
+            break;
+        case UIDesignOutline::custom:
+            c[0] = Config::DesignSettings::customUIOutlineColor;
+            break;
+        case UIDesignOutline::bluegrey:
+            c[0] = Hsv(220, 25, 37.5f);
+            break;
         case UIDesignOutline::colored:
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -112,8 +159,10 @@ void Resources::Init() { scr = this; }
 const Resources::ColorSet& Resources::GetColors(UIColors color) {
     Version v = Config::DesignSettings::version;
     FillBase(colors, color, v == Version::pavrel || v == Version::quinto);
-    if (v == Version::selmar) ApplySelmar(colors, color);
-    else if (v == Version::quinto) ApplyQuinto(colors, color);
+    if (v == Version::selmar)
+        ApplySelmar(colors, color);
+    else if (v == Version::quinto)
+        ApplyQuinto(colors, color);
     ApplyOutline(colors);
     return colors;
 }
@@ -134,7 +183,9 @@ DataBlock Resources::GetShapeForButton() const {
     bool inner = design == UIColorDesign::inner;
     if (!inner && design != UIColorDesign::mono && design != UIColorDesign::outer) return d;
     switch (Config::DesignSettings::uiShapeDesign) {
-        case UIShapeDesign::round: d.a = d.b = d.c = d.d = 100.0f; break;
+        case UIShapeDesign::round:
+            d.a = d.b = d.c = d.d = 100.0f;
+            break;
         case UIShapeDesign::rounded:
             d.a = 37.5f;
             d.b = inner ? 32.5f : 37.5f;
@@ -147,27 +198,40 @@ DataBlock Resources::GetShapeForButton() const {
             d.c = 15.0f;
             d.d = inner ? 10.0f : 12.5f;
             break;
-        default: break;
+        default:
+            break;
     }
     return d;
 }
 
 std::shared_ptr<Sprite> Resources::GetIcon(UIIcon uiIcon) const {
     const Icons* set = &selmar;
-    if (Config::DesignSettings::version == Version::drovik) set = &drovik;
-    else if (Config::DesignSettings::version == Version::quinto) set = &quinto;
+    if (Config::DesignSettings::version == Version::drovik)
+        set = &drovik;
+    else if (Config::DesignSettings::version == Version::quinto)
+        set = &quinto;
     switch (uiIcon) {
-        case UIIcon::Lock: return set->lock;
-        case UIIcon::Shop: return set->shop;
-        case UIIcon::Settings: return set->settings;
-        case UIIcon::Sound: return set->sound;
-        case UIIcon::Haptic: return set->haptic;
-        case UIIcon::Back: return set->back;
-        case UIIcon::Restart: return set->restart;
-        case UIIcon::Alert: return set->alert;
-        case UIIcon::x: return set->x;
+        case UIIcon::Lock:
+            return set->lock;
+        case UIIcon::Shop:
+            return set->shop;
+        case UIIcon::Settings:
+            return set->settings;
+        case UIIcon::Sound:
+            return set->sound;
+        case UIIcon::Haptic:
+            return set->haptic;
+        case UIIcon::Back:
+            return set->back;
+        case UIIcon::Restart:
+            return set->restart;
+        case UIIcon::Alert:
+            return set->alert;
+        case UIIcon::x:
+            return set->x;
         case UIIcon::Ad:
-        default: return set->ad;
+        default:
+            return set->ad;
     }
 }
 

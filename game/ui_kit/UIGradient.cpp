@@ -21,14 +21,36 @@ void UIGradient::Refresh() {
 void UIGradient::SetSkyColor() {
     if (!sky) return;
     switch (skyColor) {
-        case SkyColor::blue: colorTop = Hsv(210, 87.5f, 100); colorBottom = Hsv(195, 37.5f, 100); break;
-        case SkyColor::orange: colorTop = Hsv(25, 87.5f, 100); colorBottom = Hsv(50, 37.5f, 100); break;
-        case SkyColor::green: colorTop = Hsv(160, 87.5f, 87.5f); colorBottom = Hsv(75, 37.5f, 100); break;
-        case SkyColor::purple: colorTop = Hsv(280, 87.5f, 100); colorBottom = Hsv(320, 37.5f, 100); break;
-        case SkyColor::red: colorTop = Hsv(345, 87.5f, 100); colorBottom = Hsv(15, 37.5f, 100); break;
-        case SkyColor::space: colorTop = Hsv(220, 100, 25); colorBottom = Hsv(205, 100, 25); break;
-        case SkyColor::beach: colorTop = Hsv(320, 75, 100); colorBottom = Hsv(50, 75, 100); break;
-        default: break;
+        case SkyColor::blue:
+            colorTop = Hsv(210, 87.5f, 100);
+            colorBottom = Hsv(195, 37.5f, 100);
+            break;
+        case SkyColor::orange:
+            colorTop = Hsv(25, 87.5f, 100);
+            colorBottom = Hsv(50, 37.5f, 100);
+            break;
+        case SkyColor::green:
+            colorTop = Hsv(160, 87.5f, 87.5f);
+            colorBottom = Hsv(75, 37.5f, 100);
+            break;
+        case SkyColor::purple:
+            colorTop = Hsv(280, 87.5f, 100);
+            colorBottom = Hsv(320, 37.5f, 100);
+            break;
+        case SkyColor::red:
+            colorTop = Hsv(345, 87.5f, 100);
+            colorBottom = Hsv(15, 37.5f, 100);
+            break;
+        case SkyColor::space:
+            colorTop = Hsv(220, 100, 25);
+            colorBottom = Hsv(205, 100, 25);
+            break;
+        case SkyColor::beach:
+            colorTop = Hsv(320, 75, 100);
+            colorBottom = Hsv(50, 75, 100);
+            break;
+        default:
+            break;
     }
 }
 

@@ -20,9 +20,8 @@ namespace ui_kit {
 class WidgetTemplate {
 public:
     /// A centred label in the configured font (upper case) with a TextScript.
-    static Text* Label(Transform* parent, const std::string& name, const std::string& text, Vec2 position,
-                       Vec2 size, int fontSize,
-                       StandardAssets::UIShadow shadow = StandardAssets::UIShadow::ShadowEnabled);
+    static Text* Label(Transform* parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
+                       int fontSize, StandardAssets::UIShadow shadow = StandardAssets::UIShadow::ShadowEnabled);
     /// An icon image of the configured set with an IconScript.
     static Image* Icon(Transform* parent, StandardAssets::UIIcon icon, Vec2 position, float size,
                        StandardAssets::UIShadow shadow = StandardAssets::UIShadow::ShadowEnabled);

@@ -86,8 +86,11 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     TouchDown(at.x, at.y);
     Step();
     std::printf("pressed %s fade %d\n", EventSystem::pressedObject() ? EventSystem::pressedObject()->name.c_str() : "none", Fade::scr ? (int)Fade::scr->animate : -1);
+    { GameObject* h2 = EventSystem::RaycastObject(at); std::printf("hit2 %s touches %d\n", h2 ? h2->name.c_str() : "none", Input::touchCount());
+      for (int i = 0; i < Input::touchCount(); ++i) std::printf(" touch id %d phase %d\n", Input::GetTouch(i).fingerId, (int)Input::GetTouch(i).phase); }
     TouchUp(at.x, at.y);
     Step();
+      for (int i = 0; i < Input::touchCount(); ++i) std::printf(" touch id %d phase %d\n", Input::GetTouch(i).fingerId, (int)Input::GetTouch(i).phase);
     std::printf("once %d listeners %zu\n", (int)button->GetComponent<ui_kit::ButtonClick>()->once, button->GetComponent<ui_kit::ButtonClick>()->onClick.listenerCount());
     std::printf("fade %d alpha %f\n", Fade::scr ? (int)Fade::scr->animate : -1, Fade::scr ? Fade::scr->alpha : -1.f);
     StepSeconds(1.0);

@@ -16,6 +16,7 @@ void SceneFixture::SetUp() {
     EventLog::SetFile("");
     Services::ResetLocal();
     RunRecord::levels.clear();
+    RunRecord::health.clear();
     Random::InitState(1);
     std::random_device rd;
     dataDir = (std::filesystem::temp_directory_path() / ("valtoris-test-" + std::to_string(rd()))).string();

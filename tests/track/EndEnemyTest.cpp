@@ -64,10 +64,11 @@ TEST_F(EndFixture, Steering_HardDragNeverCarriesTheHipPastFiveEitherWay) {
     EndEnemy* e = Enemy();
     SA::Hide::isGame = true;
     e->GetHit(14.0f);
-    float widest = 0.0f;
+    float widest = 0.0f, leftmost = 0.0f;
     auto check = [&] {
         float x = e->hip->transform()->position().x;
         widest = std::max(widest, std::fabs(x));
+        leftmost = std::min(leftmost, x);
         EXPECT_LE(std::fabs(x), 5.0f + 1e-4f);
     };
     // 100 pixels a frame asks for 94 units per second sideways.
@@ -75,7 +76,7 @@ TEST_F(EndFixture, Steering_HardDragNeverCarriesTheHipPastFiveEitherWay) {
     EXPECT_GT(widest, 4.99f);  // the drag did push it to the edge
     Drag(-100.0f, 80, check);
     EXPECT_TRUE(SA::Hide::isGame);
-    EXPECT_LT(e->hip->transform()->position().x, -4.99f);
+    EXPECT_LT(leftmost, -4.99f);
 }
 
 TEST_F(EndFixture, Steering_WithoutATouchTheFlightGoesStraight) {

@@ -206,7 +206,7 @@ TEST_F(EndPlatteTest, Decided_NoOtherPlatformReactsAndSteeringStops) {
     EXPECT_EQ(e->steering(), 0.0f);
 }
 
-TEST_F(EndPlatteTest, Physics_AFallingEnemyBouncesOffHardAndSettlesSoftOnARealPlatform) {
+TEST_F(EndPlatteTest, Physics_AFallingEnemyBouncesOffARealPlatform) {
     SA::Hide::isGame = true;
     Floor();
     EndPlatte* far = Platform({0, 0, 0});

@@ -127,8 +127,10 @@ TEST_F(ButtonTest, CaptionPlacementAndCase) {
         bool shown;
         float x, widthLoss;
     };
-    const Case cases[] = {{UIButtonSize::Medium, false, true, 0, 30},  {UIButtonSize::Medium, true, true, 32.5f, 95},
-                          {UIButtonSize::Large, true, true, 32.5f, 95}, {UIButtonSize::Round, true, false, 0, 0},
+    const Case cases[] = {{UIButtonSize::Medium, false, true, 0, 30},
+                          {UIButtonSize::Medium, true, true, 32.5f, 95},
+                          {UIButtonSize::Large, true, true, 32.5f, 95},
+                          {UIButtonSize::Round, true, false, 0, 0},
                           {UIButtonSize::SmallIcon, true, false, 0, 0}};
     for (const Case& c : cases) {
         ui_kit::ButtonTemplate::Settings s;

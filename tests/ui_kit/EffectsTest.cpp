@@ -72,9 +72,12 @@ TEST_F(EffectsTest, SkyPresets) {
         Rgba top, bottom;
     };
     const Case cases[] = {
-        {S::blue, Hsv(210, 87.5f, 100), Hsv(195, 37.5f, 100)},  {S::orange, Hsv(25, 87.5f, 100), Hsv(50, 37.5f, 100)},
-        {S::green, Hsv(160, 87.5f, 87.5f), Hsv(75, 37.5f, 100)}, {S::purple, Hsv(280, 87.5f, 100), Hsv(320, 37.5f, 100)},
-        {S::red, Hsv(345, 87.5f, 100), Hsv(15, 37.5f, 100)},    {S::space, Hsv(220, 100, 25), Hsv(205, 100, 25)},
+        {S::blue, Hsv(210, 87.5f, 100), Hsv(195, 37.5f, 100)},
+        {S::orange, Hsv(25, 87.5f, 100), Hsv(50, 37.5f, 100)},
+        {S::green, Hsv(160, 87.5f, 87.5f), Hsv(75, 37.5f, 100)},
+        {S::purple, Hsv(280, 87.5f, 100), Hsv(320, 37.5f, 100)},
+        {S::red, Hsv(345, 87.5f, 100), Hsv(15, 37.5f, 100)},
+        {S::space, Hsv(220, 100, 25), Hsv(205, 100, 25)},
         {S::beach, Hsv(320, 75, 100), Hsv(50, 75, 100)},
     };
     for (const Case& c : cases) {

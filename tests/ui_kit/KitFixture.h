@@ -29,9 +29,9 @@ inline ::testing::AssertionResult Near(Rgba actual, Rgba expected, float tol = 1
     if (std::fabs(actual.r - expected.r) <= tol && std::fabs(actual.g - expected.g) <= tol &&
         std::fabs(actual.b - expected.b) <= tol && std::fabs(actual.a - expected.a) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
-                                         << actual.a << ") is not (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ", " << expected.a << ")";
+    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
+                                         << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ", " << expected.a << ")";
 }
 
 }  // namespace kit_test
@@ -87,13 +87,34 @@ private:
         bool hapticAvailable, hapticOn, hapticReady;
 
         static Snapshot Take() {
-            return {DS::uiShapeDesign, DS::uiColorDesign, DS::uiOutline, DS::customUIOutlineColor, DS::uiFont,
-                    DS::transparentColor, DS::transparentAlpha, DS::uiEndPanelDesign, DS::version,
-                    DS::backgroundColor, DS::textShadow, DS::shadowOffset, DS::buttonScaling, DS::sideScaling,
-                    DS::buttonBackground, DS::Colors::shadowColor, AS::animationPopupListActive, AS::animationStyle,
-                    AS::popupListSpeed, AS::popupSpeed, AS::animationPopupScaleUp, AS::animationPopupScaleDown,
-                    AS::fadeInSpeed, AS::animationFadeInOn, Config::GameSettings::coinOn, Values::hapticAvailable,
-                    Values::hapticOn, HapticCooldown::hapticReady};
+            return {DS::uiShapeDesign,
+                    DS::uiColorDesign,
+                    DS::uiOutline,
+                    DS::customUIOutlineColor,
+                    DS::uiFont,
+                    DS::transparentColor,
+                    DS::transparentAlpha,
+                    DS::uiEndPanelDesign,
+                    DS::version,
+                    DS::backgroundColor,
+                    DS::textShadow,
+                    DS::shadowOffset,
+                    DS::buttonScaling,
+                    DS::sideScaling,
+                    DS::buttonBackground,
+                    DS::Colors::shadowColor,
+                    AS::animationPopupListActive,
+                    AS::animationStyle,
+                    AS::popupListSpeed,
+                    AS::popupSpeed,
+                    AS::animationPopupScaleUp,
+                    AS::animationPopupScaleDown,
+                    AS::fadeInSpeed,
+                    AS::animationFadeInOn,
+                    Config::GameSettings::coinOn,
+                    Values::hapticAvailable,
+                    Values::hapticOn,
+                    HapticCooldown::hapticReady};
         }
         void Restore() const {
             DS::uiShapeDesign = shape;

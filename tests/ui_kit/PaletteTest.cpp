@@ -53,28 +53,52 @@ const Entry kBlue[6] = {{218, 100, 100, 0x005EFF}, {210, 100, 100, 0x0080FF}, {2
 const Row kBase[] = {
     {UIColors::blue, {kBlue[0], kBlue[1], kBlue[2], kBlue[3], kBlue[4], kBlue[5]}},
     {UIColors::gold,
-     {{22, 100, 100, 0xFF5E00}, {30, 100, 100, 0xFF8000}, {38, 100, 100, 0xFFA200}, {30, 100, 100, 0xFF8000},
-      {46, 25, 100, 0xFFF0BF}, {54, 100, 100, 0xFFE500}}},
+     {{22, 100, 100, 0xFF5E00},
+      {30, 100, 100, 0xFF8000},
+      {38, 100, 100, 0xFFA200},
+      {30, 100, 100, 0xFF8000},
+      {46, 25, 100, 0xFFF0BF},
+      {54, 100, 100, 0xFFE500}}},
     {UIColors::green,
-     {{150, 100, 62.5f, 0x009F50}, {135, 100, 75, 0x00BF30}, {100, 100, 100, 0x55FF00}, {135, 100, 75, 0x00BF30},
-      {80, 100, 100, 0xAAFF00}, {70, 100, 100, 0xD4FF00}}},
+     {{150, 100, 62.5f, 0x009F50},
+      {135, 100, 75, 0x00BF30},
+      {100, 100, 100, 0x55FF00},
+      {135, 100, 75, 0x00BF30},
+      {80, 100, 100, 0xAAFF00},
+      {70, 100, 100, 0xD4FF00}}},
     {UIColors::red,
-     {{340, 100, 75, 0xBF0040}, {345, 100, 87.5f, 0xDF0038}, {0, 75, 100, 0xFF4040}, {345, 100, 87.5f, 0xDF0038},
-      {345, 100, 100, 0xFF0040}, {10, 100, 100, 0xFF2A00}}},
+     {{340, 100, 75, 0xBF0040},
+      {345, 100, 87.5f, 0xDF0038},
+      {0, 75, 100, 0xFF4040},
+      {345, 100, 87.5f, 0xDF0038},
+      {345, 100, 100, 0xFF0040},
+      {10, 100, 100, 0xFF2A00}}},
     {UIColors::purple,
-     {{280, 100, 100, 0xAA00FF}, {290, 100, 100, 0xD500FF}, {300, 100, 100, 0xFF00FF}, {290, 100, 100, 0xD500FF},
-      {345, 100, 100, 0xFF0040}, {345, 100, 100, 0xFF0040}}},
+     {{280, 100, 100, 0xAA00FF},
+      {290, 100, 100, 0xD500FF},
+      {300, 100, 100, 0xFF00FF},
+      {290, 100, 100, 0xD500FF},
+      {345, 100, 100, 0xFF0040},
+      {345, 100, 100, 0xFF0040}}},
     {UIColors::orange,
-     {{10, 100, 100, 0xFF2A00}, {20, 100, 100, 0xFF5500}, {25, 100, 100, 0xFF6A00}, {20, 100, 100, 0xFF5500},
-      {35, 100, 100, 0xFF9500}, {35, 100, 100, 0xFF9500}}},
+     {{10, 100, 100, 0xFF2A00},
+      {20, 100, 100, 0xFF5500},
+      {25, 100, 100, 0xFF6A00},
+      {20, 100, 100, 0xFF5500},
+      {35, 100, 100, 0xFF9500},
+      {35, 100, 100, 0xFF9500}}},
     {UIColors::pink, {K, K, K, K, K, {330, 75, 100, 0xFF409F}}},
     {UIColors::grey,
      {{0, 0, 50, 0x808080}, {0, 0, 62.5f, 0x9F9F9F}, {0, 0, 75, 0xBFBFBF}, {0, 0, 62.5f, 0x9F9F9F}, W, W}},
 };
 
 // dark where it is defined: pavrel (entries 0 and 1 our own choice) and quinto.
-const Entry kDarkPavrel[6] = {{215, 92.5f, 17.5f, 0x03152D}, {215, 92.5f, 25, 0x051D40}, {215, 92.5f, 35, 0x072959},
-                              {0, 0, 62.5f, 0x9F9F9F}, W, W};
+const Entry kDarkPavrel[6] = {{215, 92.5f, 17.5f, 0x03152D},
+                              {215, 92.5f, 25, 0x051D40},
+                              {215, 92.5f, 35, 0x072959},
+                              {0, 0, 62.5f, 0x9F9F9F},
+                              W,
+                              W};
 const Entry kQuintoPlate{223, 10, 87.5f, 0xC9CFDF};
 
 class PaletteTest : public KitFixture {
@@ -167,10 +191,14 @@ TEST_F(PaletteTest, OutlineReplacesEntryZeroInEveryVariant) {
         Rgba expected;
     };
     const Case cases[] = {
-        {UIDesignOutline::white, Rgba(1, 1, 1, 1)},          {UIDesignOutline::black, Rgba(0, 0, 0, 1)},
-        {UIDesignOutline::green, Hsv(150, 100, 75)},         {UIDesignOutline::red, Hsv(350, 100, 87.5f)},
-        {UIDesignOutline::blue, Hsv(218, 100, 100)},         {UIDesignOutline::gold, Hsv(35, 100, 100)},
-        {UIDesignOutline::custom, Rgba(0.1f, 0.2f, 0.3f, 0.4f)}, {UIDesignOutline::bluegrey, Hsv(220, 25, 37.5f)},
+        {UIDesignOutline::white, Rgba(1, 1, 1, 1)},
+        {UIDesignOutline::black, Rgba(0, 0, 0, 1)},
+        {UIDesignOutline::green, Hsv(150, 100, 75)},
+        {UIDesignOutline::red, Hsv(350, 100, 87.5f)},
+        {UIDesignOutline::blue, Hsv(218, 100, 100)},
+        {UIDesignOutline::gold, Hsv(35, 100, 100)},
+        {UIDesignOutline::custom, Rgba(0.1f, 0.2f, 0.3f, 0.4f)},
+        {UIDesignOutline::bluegrey, Hsv(220, 25, 37.5f)},
     };
     for (Version v : {Version::drovik, Version::selmar, Version::quinto, Version::pavrel})
         for (const Case& c : cases)
