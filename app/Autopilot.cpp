@@ -67,7 +67,8 @@ SplineCurve* Track() {
 }
 
 float HalfWidth(Component& c, float fallback) {
-    if (Collider* col = c.gameObject()->GetComponentInChildren<Collider>()) return std::max(col->bounds().extents.x, 0.3f);
+    if (Collider* col = c.gameObject()->GetComponentInChildren<Collider>())
+        return std::max(col->bounds().extents.x, 0.3f);
     return fallback;
 }
 
@@ -135,7 +136,7 @@ void Autopilot::MoveBy(float dx, std::vector<InputEvent>& out) {
 
 bool Autopilot::FreeSpot(Vec2& out) const {
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-    const Vec2 candidates[] = {{w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.45f}, {w * 0.3f, h * 0.35f},
+    const Vec2 candidates[] = {{w * 0.5f, h * 0.3f},  {w * 0.5f, h * 0.45f}, {w * 0.3f, h * 0.35f},
                                {w * 0.7f, h * 0.35f}, {w * 0.5f, h * 0.6f},  {w * 0.5f, h * 0.15f}};
     for (Vec2 c : candidates)
         if (!EventSystem::RaycastObject(c)) {
@@ -207,7 +208,8 @@ float Autopilot::TargetOffset() const {
         } else if (mine >= health) {
             target = nearest->lateral;
         } else {
-            target = nearest->lateral + (nearest->lateral > 0 ? -(nearest->halfWidth + 1.5f) : nearest->halfWidth + 1.5f);
+            target =
+                nearest->lateral + (nearest->lateral > 0 ? -(nearest->halfWidth + 1.5f) : nearest->halfWidth + 1.5f);
         }
         decided = true;
     }
@@ -227,8 +229,10 @@ float Autopilot::TargetOffset() const {
         if (std::fabs(target - hz.lateral) >= clear) continue;
         float left = hz.lateral - clear - 0.2f, right = hz.lateral + clear + 0.2f;
         bool leftOk = left >= -kRoadHalf, rightOk = right <= kRoadHalf;
-        if (leftOk && (!rightOk || std::fabs(target - left) <= std::fabs(target - right))) target = left;
-        else if (rightOk) target = right;
+        if (leftOk && (!rightOk || std::fabs(target - left) <= std::fabs(target - right)))
+            target = left;
+        else if (rightOk)
+            target = right;
     }
     return target;
 }

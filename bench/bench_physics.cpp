@@ -132,7 +132,8 @@ struct PlainScene {
     btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, Vec3 at, float mass, float angularDrag, float minExtent) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
+        motions.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
         btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shape.get(), inertia);
         info.m_friction = 0.6f;
         info.m_linearDamping = 0;
@@ -169,7 +170,8 @@ struct PlainScene {
             } else {
                 shape = std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfHeight);
             }
-            btRigidBody* b = Add(std::move(shape), rb->transform()->position(), rb->mass(), rb->angularDrag(), std::min(minExtent, 0.5f));
+            btRigidBody* b = Add(std::move(shape), rb->transform()->position(), rb->mass(), rb->angularDrag(),
+                                 std::min(minExtent, 0.5f));
             b->setLinearVelocity(btVector3(0, 3, 3));
             twin[rb] = b;
         }
@@ -183,7 +185,8 @@ struct PlainScene {
             if (auto* h = dynamic_cast<HingeJoint*>(j)) {
                 Quat q = Quat::FromToRotation(Vec3::forward(), h->axis.normalized());
                 btQuaternion bq(q.x, q.y, q.z, q.w);
-                auto c = std::make_unique<btHingeConstraint>(*twin[rb], *twin[other], btTransform(bq, btVector3(a.x, a.y, a.z)),
+                auto c = std::make_unique<btHingeConstraint>(*twin[rb], *twin[other],
+                                                             btTransform(bq, btVector3(a.x, a.y, a.z)),
                                                              btTransform(bq, btVector3(b.x, b.y, b.z)));
                 c->setLimit(h->limitMin * 0.0174533f, h->limitMax * 0.0174533f);
                 joints.push_back(std::move(c));
@@ -192,7 +195,8 @@ struct PlainScene {
                 Vec3 y = Vec3::ProjectOnPlane(cj->swingAxis, x).normalized();
                 Quat q = Quat::LookRotation(Vec3::Cross(x, y), y);
                 btQuaternion bq(q.x, q.y, q.z, q.w);
-                auto c = std::make_unique<btConeTwistConstraint>(*twin[rb], *twin[other], btTransform(bq, btVector3(a.x, a.y, a.z)),
+                auto c = std::make_unique<btConeTwistConstraint>(*twin[rb], *twin[other],
+                                                                 btTransform(bq, btVector3(a.x, a.y, a.z)),
                                                                  btTransform(bq, btVector3(b.x, b.y, b.z)));
                 c->setLimit(cj->swing2Limit * 0.0174533f, cj->swing1Limit * 0.0174533f,
                             (cj->highTwistLimit - cj->lowTwistLimit) * 0.5f * 0.0174533f);
@@ -249,7 +253,8 @@ struct PlainScene {
         for (btRigidBody* b : chunkBodies) {
             btVector3 o = b->getWorldTransform().getOrigin();
             Vec3 c{o.x(), o.y(), o.z()};
-            Vec3 at{std::clamp(blast.x, c.x - kChunk / 2, c.x + kChunk / 2), std::clamp(blast.y, c.y - kChunk / 2, c.y + kChunk / 2),
+            Vec3 at{std::clamp(blast.x, c.x - kChunk / 2, c.x + kChunk / 2),
+                    std::clamp(blast.y, c.y - kChunk / 2, c.y + kChunk / 2),
                     std::clamp(blast.z, c.z - kChunk / 2, c.z + kChunk / 2)};
             float dist = Vec3::Distance(at, blast);
             if (dist > 3.0f) continue;
@@ -347,8 +352,9 @@ int main(int argc, char** argv) {
         if (!results.count(ours) || !results.count(plain)) return;
         const Stats& o = results[ours];
         const Stats& p = results[plain];
-        std::printf("%-8s  ours median %7.1f us  p99 %7.1f us | plain median %7.1f us  p99 %7.1f us | ratio %.2f / %.2f\n",
-                    label, o.median, o.p99, p.median, p.p99, o.median / p.median, o.p99 / p.p99);
+        std::printf(
+            "%-8s  ours median %7.1f us  p99 %7.1f us | plain median %7.1f us  p99 %7.1f us | ratio %.2f / %.2f\n",
+            label, o.median, o.p99, p.median, p.p99, o.median / p.median, o.p99 / p.p99);
     };
     std::printf("\nOne step, 100 static boxes + 12-body ragdoll + 64 chunks:\n");
     row("moving", "moving/ours", "moving/plain");

@@ -1,7 +1,6 @@
-#include "SceneParts.h"
-
 #include <string>
 
+#include "SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "finale/EndEnemyRagdoll.h"

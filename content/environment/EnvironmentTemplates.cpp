@@ -74,11 +74,19 @@ Prefab Decoration(const std::string& look, const std::shared_ptr<Mesh>& mesh) {
                   }};
 }
 
+// Built inactive and woken by Ready() once configured, so that outside a scene build (a test,
+// a later spawn) the system does not wake up with the default settings and start playing.
 ParticleSystem* NewEffect(const char* name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);
+    go->SetActive(false);
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;
     ps->main.loop = true;
+    return ps;
+}
+
+ParticleSystem* Ready(ParticleSystem* ps) {
+    ps->gameObject()->SetActive(true);
     return ps;
 }
 
@@ -133,7 +141,7 @@ ParticleSystem* EnvironmentTemplates::BuildWind(Transform* parent) {
     ps->colorOverLifetime.enabled = true;
     ps->colorOverLifetime.start = {1, 1, 1, 0.2f};
     ps->colorOverLifetime.end = {1, 1, 1, 0.9f};
-    return ps;
+    return Ready(ps);
 }
 
 ParticleSystem* EnvironmentTemplates::BuildElementEffect(const std::string& element, Transform* parent) {
@@ -165,5 +173,5 @@ ParticleSystem* EnvironmentTemplates::BuildElementEffect(const std::string& elem
     ps->sizeOverLifetime.enabled = true;
     ps->sizeOverLifetime.start = 1.0f;
     ps->sizeOverLifetime.end = 0.2f;
-    return ps;
+    return Ready(ps);
 }

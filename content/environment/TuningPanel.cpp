@@ -105,7 +105,7 @@ Image* SwitchRow(Transform* panel, DebugScript* d, int row, const std::string& n
 bool DrawsOnly(const GameObject& go) {
     for (auto& c : go.components()) {
         Component* comp = c.get();
-        if (comp == go.transform() || dynamic_cast<Graphic*>(comp) || dynamic_cast<Shadow*>(comp) ||
+        if (comp == go.transform() || dynamic_cast<RectTransform*>(comp) || dynamic_cast<Graphic*>(comp) || dynamic_cast<Shadow*>(comp) ||
             dynamic_cast<CanvasGroup*>(comp))
             continue;
         return false;

@@ -70,7 +70,8 @@ void Crest(GameObject& head, const EndEnemyLooks::Look& look, float radius) {
         r->SetSharedMaterial(RunLook::Figure());
     };
     // Eyes toward the figure's front.
-    for (float side : {-1.0f, 1.0f}) piece(sphere, {0.38f * side, 0.15f, 0.85f}, {0.3f, 0.3f, 0.2f}, {}, {0.1f, 0.05f, 0.05f, 1});
+    for (float side : {-1.0f, 1.0f})
+        piece(sphere, {0.38f * side, 0.15f, 0.85f}, {0.3f, 0.3f, 0.2f}, {}, {0.1f, 0.05f, 0.05f, 1});
     switch (look.crest) {
         case EndEnemyLooks::Look::Crest::Horns:
             for (float side : {-1.0f, 1.0f})
@@ -101,7 +102,8 @@ std::shared_ptr<const AnimatorController> IdleController(std::vector<std::pair<T
             Transform* part = ref.get();
             if (!part) continue;
             float lift = p.y / height;  // higher parts sway further
-            part->SetLocalPosition({p.x + 0.04f * height * lift * std::sin(phase), p.y + 0.012f * height * std::sin(2.0f * phase), p.z});
+            part->SetLocalPosition(
+                {p.x + 0.04f * height * lift * std::sin(phase), p.y + 0.012f * height * std::sin(2.0f * phase), p.z});
         }
     });
     return c;
@@ -126,7 +128,8 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
         Dress(*r.bodies[i], colours[i]);
         rest.push_back({r.bodies[i]->transform(), r.bodies[i]->transform()->localPosition()});
     }
-    if (auto* head = r.bodies[3]->gameObject()->GetComponent<SphereCollider>()) Crest(*head->gameObject(), look, head->radius);
+    if (auto* head = r.bodies[3]->gameObject()->GetComponent<SphereCollider>())
+        Crest(*head->gameObject(), look, head->radius);
 
     auto* animator = root.AddComponent<Animator>();
     animator->controller = IdleController(std::move(rest), look.height);

@@ -77,43 +77,43 @@ ParticleSystem* Confetti(Transform* parent) {
 }  // namespace
 
 Prefab EndPlatformTemplate::Make() {
-    return Prefab{"EndPlatte", [](GameObject& root) {
-                      auto* box = root.AddComponent<BoxCollider>();
-                      box->center = {0, kHeight * 0.5f, 0};
-                      box->size = {kWidth, kHeight, kDepth};
-                      box->friction = 0.8f;
+    return Prefab{
+        "EndPlatte", [](GameObject& root) {
+            auto* box = root.AddComponent<BoxCollider>();
+            box->center = {0, kHeight * 0.5f, 0};
+            box->size = {kWidth, kHeight, kDepth};
+            box->friction = 0.8f;
 
-                      GameObject* visual = GameObject::Create("Visual", root.transform());
-                      static auto cube = Mesh::Cube();
-                      // The body takes most of the height; a thin surface caps it.
-                      GameObject* body = GameObject::Create("Body", visual->transform());
-                      body->transform()->SetLocalPosition({0, kHeight * 0.42f, 0});
-                      body->transform()->SetLocalScale({kWidth, kHeight * 0.84f, kDepth});
-                      auto* bodyRenderer = body->AddComponent<MeshRenderer>();
-                      bodyRenderer->mesh = cube;
-                      bodyRenderer->SetSharedMaterial(FinaleLook::Body());
+            GameObject* visual = GameObject::Create("Visual", root.transform());
+            static auto cube = Mesh::Cube();
+            // The body takes most of the height; a thin surface caps it.
+            GameObject* body = GameObject::Create("Body", visual->transform());
+            body->transform()->SetLocalPosition({0, kHeight * 0.42f, 0});
+            body->transform()->SetLocalScale({kWidth, kHeight * 0.84f, kDepth});
+            auto* bodyRenderer = body->AddComponent<MeshRenderer>();
+            bodyRenderer->mesh = cube;
+            bodyRenderer->SetSharedMaterial(FinaleLook::Body());
 
-                      GameObject* surface = GameObject::Create("Surface", visual->transform());
-                      surface->transform()->SetLocalPosition({0, kHeight * 0.92f, 0});
-                      surface->transform()->SetLocalScale({kWidth * 0.94f, kHeight * 0.16f, kDepth * 0.94f});
-                      auto* surfaceRenderer = surface->AddComponent<MeshRenderer>();
-                      surfaceRenderer->mesh = cube;
-                      surfaceRenderer->sharedMaterials = {FinaleLook::Surface(), FinaleLook::Body()};
+            GameObject* surface = GameObject::Create("Surface", visual->transform());
+            surface->transform()->SetLocalPosition({0, kHeight * 0.92f, 0});
+            surface->transform()->SetLocalScale({kWidth * 0.94f, kHeight * 0.16f, kDepth * 0.94f});
+            auto* surfaceRenderer = surface->AddComponent<MeshRenderer>();
+            surfaceRenderer->mesh = cube;
+            surfaceRenderer->sharedMaterials = {FinaleLook::Surface(), FinaleLook::Body()};
 
-                      auto* anim = visual->AddComponent<Animator>();
-                      anim->controller = BounceController();
+            auto* anim = visual->AddComponent<Animator>();
+            anim->controller = BounceController();
 
-                      auto* platte = root.AddComponent<EndPlatte>();
-                      platte->mr = surfaceRenderer;
-                      platte->mrBody = bodyRenderer;
-                      platte->matPass = FinaleLook::Pass();
-                      platte->anim = anim;
-                      // On the front edge, toward the arriving enemy and the camera behind it,
-                      // and lying on the top for the view from above.
-                      platte->txt.push_back(
-                          Label(visual->transform(), "LabelFront", {0, kHeight * 0.45f, -kDepth * 0.5f - 0.02f}, {}, 0.45f));
-                      platte->txt.push_back(
-                          Label(visual->transform(), "LabelTop", {0, kHeight + 0.02f, 0}, {90, 0, 0}, 1.0f));
-                      platte->ps = Confetti(root.transform());
-                  }};
+            auto* platte = root.AddComponent<EndPlatte>();
+            platte->mr = surfaceRenderer;
+            platte->mrBody = bodyRenderer;
+            platte->matPass = FinaleLook::Pass();
+            platte->anim = anim;
+            // On the front edge, toward the arriving enemy and the camera behind it,
+            // and lying on the top for the view from above.
+            platte->txt.push_back(
+                Label(visual->transform(), "LabelFront", {0, kHeight * 0.45f, -kDepth * 0.5f - 0.02f}, {}, 0.45f));
+            platte->txt.push_back(Label(visual->transform(), "LabelTop", {0, kHeight + 0.02f, 0}, {90, 0, 0}, 1.0f));
+            platte->ps = Confetti(root.transform());
+        }};
 }

@@ -21,15 +21,15 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     RectTransform* menu = ShellLook::FullScreen(std::string("Menu_") + look.name, canvas);
     Transform* t = menu->transform();
 
-    float titleAnchor = look.version == Version::drovik ? 0.7f : 0.76f;
+    float titleAnchor = look.version == Version::drovik ? 0.78f : 0.8f;
     RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, titleAnchor}, {0, 0}, {640, 180});
     Text* title = ui_kit::WidgetTemplate::Label(titleHolder->transform(), "GameTitle", Config::Settings::gameTitle,
-                                                {0, 0}, {640, 180}, look.version == Version::drovik ? 112 : 88);
+                                                {0, 0}, {640, 180}, look.version == Version::drovik ? 96 : 80);
     title->gameObject()->AddComponent<ui_kit::GameTitleText>();
     titleHolder->gameObject()->AddComponent<ui_kit::AnimationPopup>();
 
     // The hint: a text for every variant, and for drovik a fingertip above it.
-    float hintAnchor = look.version == Version::quinto ? 0.36f : 0.24f;
+    float hintAnchor = look.version == Version::quinto ? 0.14f : 0.1f;
     RectTransform* hint = ShellLook::Anchored("StartCondition", t, {0.5f, hintAnchor}, {0, 0}, {560, 200});
     Text* hintText = ui_kit::WidgetTemplate::Label(hint->transform(), "HintText", Config::GameSettings::startCondition,
                                                    {0, -40}, {560, 80}, 54);

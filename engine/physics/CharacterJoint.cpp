@@ -13,7 +13,8 @@ Quat CharacterJoint::FrameRotation() const {
     Vec3 x = axis.normalized();
     if (x.sqrMagnitude() < 0.5f) x = Vec3::right();
     Vec3 y = Vec3::ProjectOnPlane(swingAxis, x).normalized();
-    if (y.sqrMagnitude() < 0.5f) y = Vec3::ProjectOnPlane(std::fabs(x.y) < 0.9f ? Vec3::up() : Vec3::forward(), x).normalized();
+    if (y.sqrMagnitude() < 0.5f)
+        y = Vec3::ProjectOnPlane(std::fabs(x.y) < 0.9f ? Vec3::up() : Vec3::forward(), x).normalized();
     Vec3 z = Vec3::Cross(x, y);
     // LookRotation turns +z onto its forward and +y toward its up.
     return Quat::LookRotation(z, y);

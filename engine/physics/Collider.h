@@ -25,15 +25,17 @@ class Rigidbody;
 class btCollisionShape;
 class btCollisionObject;
 
+/// Base of the three shapes. Owned by its GameObject; owns its Bullet shape and, when static or a
+/// trigger, its Bullet object. Fields (center, size...) are read again whenever they change.
 class Collider : public Component {
 public:
     /// The shape in the collider's own frame, with the transform's scale applied.
     struct Shape {
         enum class Kind { Box, Sphere, Capsule };
         Kind kind = Kind::Box;
-        Vec3 center;       // offset from the object's origin, scaled
-        Vec3 halfExtents;  // box
-        float radius = 0;  // sphere, capsule
+        Vec3 center;           // offset from the object's origin, scaled
+        Vec3 halfExtents;      // box
+        float radius = 0;      // sphere, capsule
         float halfHeight = 0;  // capsule: half the length of the straight part
         int axis = 1;          // capsule: 0 x, 1 y, 2 z
         bool operator==(const Shape& o) const;
@@ -61,7 +63,9 @@ public:
     /// Creation order, used to order contact messages.
     uint32_t serial() const { return serial_; }
 
+    /// Joins the world; contacts begin at the next step.
     void OnEnable() override;
+    /// Leaves the world at once; both sides of every current contact hear the exit now.
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -84,20 +88,20 @@ private:
     uint32_t serial_ = 0;
 
     // World bookkeeping, driven by PhysicsWorld.
-    Rigidbody* body_ = nullptr;                 // attached body
-    std::unique_ptr<btCollisionShape> shape_;   // built from shape_ params
-    std::unique_ptr<btCollisionObject> object_; // static colliders and triggers only
+    Rigidbody* body_ = nullptr;                  // attached body
+    std::unique_ptr<btCollisionShape> shape_;    // built from shape_ params
+    std::unique_ptr<btCollisionObject> object_;  // static colliders and triggers only
     Shape builtShape_{};
     Fields seenFields_{};
     int seenLayer_ = 0;
     bool registered_ = false;
-    bool inBullet_ = false;    // object_ added to the Bullet world
+    bool inBullet_ = false;  // object_ added to the Bullet world
     bool shapeDirty_ = true;
-    bool readd_ = false;       // standalone object must leave and re-enter Bullet (layer)
+    bool readd_ = false;         // standalone object must leave and re-enter Bullet (layer)
     uint64_t seenVersion_ = 0;   // transform version the shape was last checked at
     uint64_t posedVersion_ = 0;  // transform version the standalone object was last posed at
     // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
     Vec3 lastPos_{};
     Quat lastRot_{};
-    int childIndex_ = -1;      // index in the body's compound shape
+    int childIndex_ = -1;  // index in the body's compound shape
 };

@@ -17,14 +17,19 @@ class btRigidBody;
 class btTypedConstraint;
 struct JointFrames;
 
+/// Base of HingeJoint and CharacterJoint. Owned by its GameObject; owns its Bullet constraint,
+/// which forms before the first step in which both bodies are in the world.
 class Joint : public Component {
 public:
     Joint();
     ~Joint() override;
 
+    /// The partner body; empty ties the joint to the world at the anchor.
     Ref<Rigidbody> connectedBody;
+    /// Joint point and main axis in the own object's local space.
     Vec3 anchor{};
     Vec3 axis{1, 0, 0};
+    /// Let the two joined bodies collide with each other.
     bool enableCollision = false;
 
     /// World position of the anchor.
@@ -32,7 +37,9 @@ public:
     /// True while the constraint is live in the world.
     bool isFormed() const { return constraint_ != nullptr; }
 
+    /// Registers; the constraint forms at the next step.
     void OnEnable() override;
+    /// Removes the constraint at once.
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -46,7 +53,7 @@ protected:
 private:
     friend class PhysicsWorld;
     std::unique_ptr<btTypedConstraint> constraint_;
-    Rigidbody* own_ = nullptr;        // body the constraint was formed with
+    Rigidbody* own_ = nullptr;  // body the constraint was formed with
     Rigidbody* other_ = nullptr;
     bool registered_ = false;
     bool framesKnown_ = false;

@@ -10,6 +10,7 @@
 
 class Collider;
 
+/// Static settings and queries; state lives for the process and is reset with the world.
 class Physics {
 public:
     /// World gravity; bodies with useGravity pick up a change before the next step.
@@ -26,8 +27,8 @@ public:
 
     /// The nearest collider hit by the ray within maxDistance on the layers in layerMask.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(),
-                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+                        float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = kAllLayers,
+                        bool hitTriggers = true);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                         uint32_t layerMask = kAllLayers, bool hitTriggers = true);
     /// Every collider that touches or lies inside the sphere, in creation order.

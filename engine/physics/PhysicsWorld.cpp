@@ -47,8 +47,10 @@ bool NearRotLoose(Quat a, Quat b) { return NearQuat(a, b, 1e-5f); }
 float Volume(const Collider::Shape& s) {
     constexpr float pi = 3.14159265f;
     switch (s.kind) {
-        case Collider::Shape::Kind::Box: return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case Collider::Shape::Kind::Sphere: return 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+        case Collider::Shape::Kind::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case Collider::Shape::Kind::Sphere:
+            return 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
         case Collider::Shape::Kind::Capsule:
             return pi * s.radius * s.radius * (2.0f * s.halfHeight) + 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
     }
@@ -63,19 +65,25 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::Shape& s) {
     std::unique_ptr<btCollisionShape> out;
     switch (s.kind) {
         case Collider::Shape::Kind::Box: {
-            Vec3 h{std::max(s.halfExtents.x, 1e-4f), std::max(s.halfExtents.y, 1e-4f), std::max(s.halfExtents.z, 1e-4f)};
+            Vec3 h{std::max(s.halfExtents.x, 1e-4f), std::max(s.halfExtents.y, 1e-4f),
+                   std::max(s.halfExtents.z, 1e-4f)};
             auto box = std::make_unique<btBoxShape>(ToBt(h));
             box->setMargin(BoxMargin(h));
             out = std::move(box);
             break;
         }
-        case Collider::Shape::Kind::Sphere: out = std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f)); break;
+        case Collider::Shape::Kind::Sphere:
+            out = std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f));
+            break;
         case Collider::Shape::Kind::Capsule: {
             float r = std::max(s.radius, 1e-4f);
             float h = std::max(s.halfHeight, 0.0f) * 2.0f;
-            if (s.axis == 0) out = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (s.axis == 2) out = std::make_unique<btCapsuleShapeZ>(r, h);
-            else out = std::make_unique<btCapsuleShape>(r, h);
+            if (s.axis == 0)
+                out = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (s.axis == 2)
+                out = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                out = std::make_unique<btCapsuleShape>(r, h);
             break;
         }
     }
@@ -140,7 +148,7 @@ struct PairFilter : btOverlapFilterCallback {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         PairInfo a = InfoOf(o0), b = InfoOf(o1);
-        if (!a.body && !b.body) return false;  // static against static never reports
+        if (!a.body && !b.body) return false;          // static against static never reports
         if (a.body && a.body == b.body) return false;  // parts of one body
         if (!LayersMeet(a.layer, b.layer)) return false;
         if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // nobody to push
@@ -425,7 +433,8 @@ void PhysicsWorld::PullFromBullet(Rigidbody* rb) {
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     btRigidBody* b = rb->body_.get();
-    int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb->isKinematic_) {
         b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -565,7 +574,8 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
     float minExtent = 0.5f;
     for (const Part& p : parts) {
         const Collider::Shape& s = p.c->builtShape_;
-        float e = s.kind == Collider::Shape::Kind::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}) : s.radius;
+        float e = s.kind == Collider::Shape::Kind::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z})
+                                                       : s.radius;
         minExtent = std::min(minExtent, e);
     }
     b->setCcdMotionThreshold(2.0f * minExtent);
@@ -725,8 +735,10 @@ void PhysicsWorld::PollColliders() {
         uint64_t v = c->transform()->version();
         if (layer != c->seenLayer_) {
             c->seenLayer_ = layer;
-            if (c->body_ && !c->isTrigger_) c->body_->readd_ = true;
-            else c->readd_ = true;
+            if (c->body_ && !c->isTrigger_)
+                c->body_->readd_ = true;
+            else
+                c->readd_ = true;
         }
         if (f == c->seenFields_ && v == c->seenVersion_) continue;
         c->seenFields_ = f;
@@ -863,14 +875,15 @@ void PhysicsWorld::WriteBack() {
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t key) {
-    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
-                               [](const Pair& p, uint64_t k) { return p.key < k; });
+    auto it =
+        std::lower_bound(touching_.begin(), touching_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
     return it != touching_.end() && it->key == key ? &*it : nullptr;
 }
 
 namespace {
 // The Bullet object a collider's contacts come from.
-const btCollisionObject* ObjectOf(const Collider* c, const btCollisionObject* bodyObject, const btCollisionObject* own) {
+const btCollisionObject* ObjectOf(const Collider* c, const btCollisionObject* bodyObject,
+                                  const btCollisionObject* own) {
     return bodyObject && !c->isTrigger() ? bodyObject : own;
 }
 bool IsCompoundBody(const btCollisionObject* o) {
@@ -977,8 +990,8 @@ void PhysicsWorld::GatherContacts() {
         if (resting(p.a) && resting(p.b)) carried_.push_back(p);
     if (!carried_.empty()) {
         merged_.clear();
-        std::merge(nextTouching_.begin(), nextTouching_.end(), carried_.begin(), carried_.end(), std::back_inserter(merged_),
-                   [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        std::merge(nextTouching_.begin(), nextTouching_.end(), carried_.begin(), carried_.end(),
+                   std::back_inserter(merged_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
         nextTouching_.swap(merged_);
     }
     // What touched before and does not now has ended; exits go out before enters.
@@ -1002,8 +1015,10 @@ void PhysicsWorld::SendSide(const Event& e, bool sideA) {
     if (!e.enter && !(e.pair.heard & (sideA ? 1 : 2))) return;
     Collider* self = sideA ? e.pair.a : e.pair.b;
     Collider* other = sideA ? e.pair.b : e.pair.a;
-    if (e.pair.trigger) SendTrigger(self, other, e.enter);
-    else SendCollision(self, other, e, sideA);
+    if (e.pair.trigger)
+        SendTrigger(self, other, e.enter);
+    else
+        SendCollision(self, other, e, sideA);
 }
 
 void PhysicsWorld::DispatchEvents() {
@@ -1035,8 +1050,10 @@ void SendToObject(GameObject* go, F&& f) {
 
 void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
     auto send = [&](Component& comp) {
-        if (enter) comp.OnTriggerEnter(*other);
-        else comp.OnTriggerExit(*other);
+        if (enter)
+            comp.OnTriggerEnter(*other);
+        else
+            comp.OnTriggerExit(*other);
     };
     GameObject* go = self->gameObject();
     Rigidbody* rb = self->body_;
@@ -1068,8 +1085,10 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const Event& e
     }
     ++dispatchDepth_;
     auto send = [&](Component& comp) {
-        if (e.enter) comp.OnCollisionEnter(col);
-        else comp.OnCollisionExit(col);
+        if (e.enter)
+            comp.OnCollisionEnter(col);
+        else
+            comp.OnCollisionExit(col);
     };
     GameObject* go = self->gameObject();
     Rigidbody* rb = self->body_;

@@ -23,6 +23,7 @@ class Joint;
 class btCollisionObject;
 class btPersistentManifold;
 
+/// The single world. Owns the Bullet world; called by the runtime once per fixed step.
 class PhysicsWorld {
 public:
     /// The process-wide world.

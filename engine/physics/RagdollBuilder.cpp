@@ -86,8 +86,12 @@ RagdollBuilder::Result RagdollBuilder::Build(GameObject* root, const Settings& s
         rb->SetIsKinematic(s.startKinematic);
         rb->SetAngularDrag(0.5f);
         switch (p.shape) {
-            case PartShape::Box: go->AddComponent<BoxCollider>()->size = p.size * h; break;
-            case PartShape::Sphere: go->AddComponent<SphereCollider>()->radius = p.size.x * h; break;
+            case PartShape::Box:
+                go->AddComponent<BoxCollider>()->size = p.size * h;
+                break;
+            case PartShape::Sphere:
+                go->AddComponent<SphereCollider>()->radius = p.size.x * h;
+                break;
             case PartShape::Capsule: {
                 auto* c = go->AddComponent<CapsuleCollider>();
                 c->radius = p.size.x * h;

@@ -11,11 +11,12 @@
 class GameObject;
 class Rigidbody;
 
+/// Stateless: Build creates objects and components owned by the root's scene.
 class RagdollBuilder {
 public:
     struct Settings {
-        float height = 1.8f;     // feet to crown, in the root's (unscaled) units
-        float totalMass = 70.0f; // shared between the parts by a typical distribution
+        float height = 1.8f;      // feet to crown, in the root's (unscaled) units
+        float totalMass = 70.0f;  // shared between the parts by a typical distribution
         std::string tag = "Untagged";
         int layer = 0;
         bool startKinematic = true;

@@ -1,7 +1,7 @@
 #include "Rigidbody.h"
 
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cmath>
 #include <limits>
@@ -96,11 +96,19 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (isKinematic_ || !f.IsFinite()) return;
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(ToBt(f * mass_)); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(ToBt(f * mass_));
+            break;
         // Through our own mass: the Bullet body may not have its mass yet in the step it joins.
-        case ForceMode::Impulse: body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f / mass_) * body_->getLinearFactor()); break;
-        case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f) * body_->getLinearFactor()); break;
+        case ForceMode::Impulse:
+            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f / mass_) * body_->getLinearFactor());
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f) * body_->getLinearFactor());
+            break;
     }
     body_->activate(true);
 }
@@ -108,10 +116,18 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (isKinematic_ || !t.IsFinite()) return;
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(ToBt(t)); break;
-        case ForceMode::Acceleration: body_->applyTorque(ToBt(t * mass_)); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(ToBt(t)); break;
-        case ForceMode::VelocityChange: body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(t) * body_->getAngularFactor()); break;
+        case ForceMode::Force:
+            body_->applyTorque(ToBt(t));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(ToBt(t * mass_));
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(ToBt(t));
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(t) * body_->getAngularFactor());
+            break;
     }
     body_->activate(true);
 }
@@ -120,8 +136,12 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     if (isKinematic_ || !f.IsFinite() || !p.IsFinite()) return;
     btVector3 rel = ToBt(p - worldCenterOfMass());
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: body_->applyForce(ToBt(f * mass_), rel); break;
+        case ForceMode::Force:
+            body_->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(ToBt(f * mass_), rel);
+            break;
         case ForceMode::Impulse:
             body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f / mass_) * body_->getLinearFactor());
             body_->applyTorqueImpulse(rel.cross(ToBt(f)));

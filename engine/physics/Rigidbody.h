@@ -24,6 +24,8 @@ class btRigidBody;
 class btCompoundShape;
 class btMotionState;
 
+/// A simulated body. Owned by its GameObject; owns its Bullet body. Joins the world in OnEnable,
+/// leaves it in OnDisable; its settings take effect at once or before the next step.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -82,7 +84,9 @@ public:
     /// Colliders that currently make up this body (in creation order).
     const std::vector<Collider*>& attachedColliders() const { return colliders_; }
 
+    /// Joins the world (built before the next step); claims the colliders below it.
     void OnEnable() override;
+    /// Leaves the world; its colliders become static or join a body further up.
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -107,8 +111,8 @@ private:
     Vec3 com_{};                        // centre of mass in the object's frame (unscaled)
     bool registered_ = false;           // known to the world
     bool inBullet_ = false;             // added to the Bullet world
-    bool shapeDirty_ = true;           // parts or their shapes changed
-    bool readd_ = false;               // only needs to leave and re-enter Bullet (kind, layer)
+    bool shapeDirty_ = true;            // parts or their shapes changed
+    bool readd_ = false;                // only needs to leave and re-enter Bullet (kind, layer)
     uint64_t seenVersion_ = 0;          // transform version after our last read or write
     Vec3 lastPos_{};
     Quat lastRot_{};

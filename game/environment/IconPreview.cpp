@@ -11,7 +11,7 @@
 void IconPreview::Awake() {
     // As many columns as the sheet's rectangle holds; six when it has none.
     int columns = 6;
-    if (auto* area = dynamic_cast<RectTransform*>(transform())) {
+    if (auto* area = gameObject()->GetComponent<RectTransform>()) {
         float width = area->rect().width;
         if (width > 0) columns = std::max(1, static_cast<int>((width - kGap) / (kIconSize + kGap)));
     }

@@ -114,8 +114,8 @@ void PlayerScript::TackleStep() {
     if (Transform* pivot = trRotate.get()) {
         Vec3 toEnd = track->GetPoint(track->pointCount() - 1) - own->position();
         if (toEnd.sqrMagnitude() > 1e-8f)
-            pivot->SetRotation(Quat::Lerp(pivot->rotation(), Quat::LookRotation(toEnd, Vec3::up()),
-                                          Mathf::Clamp01(2.0f * step)));
+            pivot->SetRotation(
+                Quat::Lerp(pivot->rotation(), Quat::LookRotation(toEnd, Vec3::up()), Mathf::Clamp01(2.0f * step)));
     }
 }
 

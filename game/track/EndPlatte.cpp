@@ -8,8 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -75,8 +75,10 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(1.0f, 4.0f);
     SA::End(true, 1.0f);
     if (MeshRenderer* renderer = mr.get()) {
-        if (renderer->sharedMaterials.empty()) renderer->sharedMaterials.push_back(matPass);
-        else renderer->sharedMaterials[0] = matPass;
+        if (renderer->sharedMaterials.empty())
+            renderer->sharedMaterials.push_back(matPass);
+        else
+            renderer->sharedMaterials[0] = matPass;
     }
     if (ParticleSystem* effect = ps.get()) effect->Play();
     SA::PlayHaptic(HapticKind::Success);

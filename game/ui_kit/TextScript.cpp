@@ -11,9 +11,7 @@ namespace ui_kit {
 
 void TextScript::Init(bool withShadow) {
     text = gameObject()->GetComponent<Text>();
-    // The shadow belongs on the text's own object, whether or not a text widget is there yet.
-    (void)withShadow;
-    Resources::SetShadow(gameObject(), textShadow);
+    if (withShadow) Resources::SetShadow(gameObject(), textShadow);
 }
 
 void TextScript::AdjustText() {

@@ -47,7 +47,8 @@ TEST_F(PhysicsContactTest, TriggerAndMovingBody_OneEnterWhenTheyMeetOneExitWhenT
                           "Ball:trigger-exit:Gate"}));
     // Contacts are found at the pose the step starts from, so the message trails the meeting
     // by at most one step of travel (5/60 units) plus the step it moved in.
-    EXPECT_NEAR(enteredAt, 4.0f + 5.0f / 60.0f, 5.0f / 60.0f + 1e-3f) << "enter comes in the step the surfaces first overlap";
+    EXPECT_NEAR(enteredAt, 4.0f + 5.0f / 60.0f, 5.0f / 60.0f + 1e-3f)
+        << "enter comes in the step the surfaces first overlap";
     EXPECT_NEAR(exitedAt, 6.0f + 5.0f / 60.0f, 5.0f / 60.0f + 1e-3f) << "exit comes in the step they part";
     EXPECT_NEAR(ball->velocity().z, 5.0f, 1e-4f) << "a trigger pushes nothing";
 }
@@ -58,9 +59,11 @@ TEST_F(PhysicsContactTest, LeavingTheWorldWhileInside_GivesExactlyOneExit) {
         const char* label;
         How how;
     };
-    for (Case c : {Case{"disable trigger collider", How::DisableTriggerCollider}, Case{"disable body collider", How::DisableBodyCollider},
-                   Case{"deactivate trigger object", How::DeactivateTrigger}, Case{"deactivate body object", How::DeactivateBody},
-                   Case{"destroy body object", How::DestroyBody}}) {
+    for (Case c :
+         {Case{"disable trigger collider", How::DisableTriggerCollider},
+          Case{"disable body collider", How::DisableBodyCollider},
+          Case{"deactivate trigger object", How::DeactivateTrigger},
+          Case{"deactivate body object", How::DeactivateBody}, Case{"destroy body object", How::DestroyBody}}) {
         SCOPED_TRACE(c.label);
         log.clear();
         BoxCollider* zone = MakeBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
@@ -70,12 +73,23 @@ TEST_F(PhysicsContactTest, LeavingTheWorldWhileInside_GivesExactlyOneExit) {
         Step(3);
         ASSERT_EQ(CountOf(log, "Zone:trigger-enter:Ball"), 1);
         switch (c.how) {
-            case How::DisableTriggerCollider: zone->SetEnabled(false); break;
-            case How::DisableBodyCollider: ball->gameObject()->GetComponent<SphereCollider>()->SetEnabled(false); break;
-            case How::DeactivateTrigger: zone->gameObject()->SetActive(false); break;
-            case How::DeactivateBody: ball->gameObject()->SetActive(false); break;
-            case How::DestroyBody: Destroy(ball->gameObject()); break;
-            default: break;
+            case How::DisableTriggerCollider:
+                zone->SetEnabled(false);
+                break;
+            case How::DisableBodyCollider:
+                ball->gameObject()->GetComponent<SphereCollider>()->SetEnabled(false);
+                break;
+            case How::DeactivateTrigger:
+                zone->gameObject()->SetActive(false);
+                break;
+            case How::DeactivateBody:
+                ball->gameObject()->SetActive(false);
+                break;
+            case How::DestroyBody:
+                Destroy(ball->gameObject());
+                break;
+            default:
+                break;
         }
         Step(5);
         EXPECT_EQ(CountOf(log, "Zone:trigger-exit:Ball"), 1);
@@ -125,7 +139,8 @@ TEST_F(PhysicsContactTest, TwoTriggersEnteredInOneStep_EnterInCreationOrder) {
 TEST_F(PhysicsContactTest, BodyTriggerMeetingAGroup_OneEnterPerCollider) {
     // A building group: three solid colliders under one parent, side by side across the track.
     GameObject* group = Create("Group");
-    for (int i = 0; i < 3; ++i) MakeBox("Part" + std::to_string(i), {-1.5f + 1.5f * i, 0, 4}, {1.4f, 2, 1}, false, group->transform());
+    for (int i = 0; i < 3; ++i)
+        MakeBox("Part" + std::to_string(i), {-1.5f + 1.5f * i, 0, 4}, {1.4f, 2, 1}, false, group->transform());
     GameObject* runner = Create("Runner");
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
@@ -229,10 +244,22 @@ TEST_F(PhysicsContactTest, ChangedSizeCenterOrScale_TakeEffectAtTheNextStep) {
         void (*grow)(BoxCollider*);
     };
     const Case cases[] = {
-        {"size", [](BoxCollider* b) { b->size = {1, 1, 6}; }},
-        {"center", [](BoxCollider* b) { b->center = {0, 0, 2.5f}; }},
-        {"scale", [](BoxCollider* b) { b->transform()->SetLocalScale({1, 1, 6}); }},
-        {"parent scale", [](BoxCollider* b) { b->transform()->parent()->SetLocalScale({1, 1, 6}); }},
+        {"size",
+         [](BoxCollider* b) {
+             b->size = {1, 1, 6};
+         }},
+        {"center",
+         [](BoxCollider* b) {
+             b->center = {0, 0, 2.5f};
+         }},
+        {"scale",
+         [](BoxCollider* b) {
+             b->transform()->SetLocalScale({1, 1, 6});
+         }},
+        {"parent scale",
+         [](BoxCollider* b) {
+             b->transform()->parent()->SetLocalScale({1, 1, 6});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

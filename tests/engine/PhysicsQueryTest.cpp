@@ -63,12 +63,39 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
     // Each object sits at (10, 0, 0), turned 90 degrees about y and scaled (2, 1, 1): its local
     // x runs along world -z and is twice as long.
     const Case cases[] = {
-        {"box", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<BoxCollider>(); c->size = {1, 2, 4}; c->center = {0, 1, 0}; return c; },
-         {10, 1, 10}, {10, 1, 1}, {8, 0, -1}, {12, 2, 1}},
-        {"sphere", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<SphereCollider>(); c->radius = 0.5f; return c; },
-         {10, 5, 0}, {10, 1, 0}, {9, -1, -1}, {11, 1, 1}},
-        {"capsule along x", [](GameObject* g) -> Collider* { auto* c = g->AddComponent<CapsuleCollider>(); c->radius = 0.5f; c->height = 3; c->direction = 0; return c; },
-         {10, 5, -2}, {10, 0.5f, -2}, {9.5f, -0.5f, -3}, {10.5f, 0.5f, 3}},
+        {"box",
+         [](GameObject* g) -> Collider* {
+             auto* c = g->AddComponent<BoxCollider>();
+             c->size = {1, 2, 4};
+             c->center = {0, 1, 0};
+             return c;
+         },
+         {10, 1, 10},
+         {10, 1, 1},
+         {8, 0, -1},
+         {12, 2, 1}},
+        {"sphere",
+         [](GameObject* g) -> Collider* {
+             auto* c = g->AddComponent<SphereCollider>();
+             c->radius = 0.5f;
+             return c;
+         },
+         {10, 5, 0},
+         {10, 1, 0},
+         {9, -1, -1},
+         {11, 1, 1}},
+        {"capsule along x",
+         [](GameObject* g) -> Collider* {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->radius = 0.5f;
+             c->height = 3;
+             c->direction = 0;
+             return c;
+         },
+         {10, 5, -2},
+         {10, 0.5f, -2},
+         {9.5f, -0.5f, -3},
+         {10.5f, 0.5f, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

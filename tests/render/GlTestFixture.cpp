@@ -114,12 +114,12 @@ float Picture::Contrast(float x0, float y0, float x1, float y1) const {
     return static_cast<float>(std::sqrt(std::max(0.0, s2 / n - m * m)));
 }
 
-float Picture::EdgeDensity(float x0, float y0, float x1, float y1) const {
+float Picture::EdgeDensity(float x0, float y0, float x1, float y1, float step) const {
     long edges = 0, n = 0;
     ForRegion(*this, x0, y0, x1, y1, [&](int x, int y, const uint8_t* p) {
         if (x + 1 >= width) return;
         ++n;
-        if (std::fabs(Luma(p) - Luma(p + 4)) > 0.35f) ++edges;
+        if (std::fabs(Luma(p) - Luma(p + 4)) > step) ++edges;
     });
     return n ? static_cast<float>(edges) / n : 0.0f;
 }

@@ -23,9 +23,9 @@ struct Picture {
     float Share(Rgba c, float tol, float x0 = 0, float y0 = 0, float x1 = 1, float y1 = 1) const;
     /// Spread of brightness (standard deviation, 0..1): near 0 for a blank frame.
     float Contrast(float x0 = 0, float y0 = 0, float x1 = 1, float y1 = 1) const;
-    /// Share of pixels whose brightness differs from the right neighbour by more than 0.35:
+    /// Share of pixels whose brightness differs from the right neighbour by more than step:
     /// text and thin shapes make many such edges, flat areas almost none.
-    float EdgeDensity(float x0, float y0, float x1, float y1) const;
+    float EdgeDensity(float x0, float y0, float x1, float y1, float step = 0.35f) const;
     bool SavePng(const std::string& path) const;
 };
 

@@ -6,13 +6,13 @@
 #include "engine/core/FindObjects.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
-#include "game/ui_kit/ButtonClick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shell/CanvasChecker.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/LevelText.h"
+#include "game/shell/StageScript.h"
+#include "game/shell/StaticObjects.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
 
@@ -78,23 +78,13 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     ASSERT_EQ(data.size(), 1u);
     EXPECT_TRUE(data[0]["params"].value("completed", false));
 
-    // The panel's button, tapped like a player would: the next level comes behind the fade.
+    // The panel's button, tapped like a player would once the panel has popped up: the next
+    // level comes behind the fade.
+    StepSeconds(1.0);
     Ref<GameScript> before = GameScript::scr;
     Vec2 at = RectTransform::Find(button)->screenRect().center();
-    GameObject* hit = EventSystem::RaycastObject(at);
-    std::printf("hit %s at %f %f\n", hit ? hit->name.c_str() : "none", at.x, at.y);
-    TouchDown(at.x, at.y);
-    Step();
-    std::printf("pressed %s fade %d\n", EventSystem::pressedObject() ? EventSystem::pressedObject()->name.c_str() : "none", Fade::scr ? (int)Fade::scr->animate : -1);
-    { GameObject* h2 = EventSystem::RaycastObject(at); std::printf("hit2 %s touches %d\n", h2 ? h2->name.c_str() : "none", Input::touchCount());
-      for (int i = 0; i < Input::touchCount(); ++i) std::printf(" touch id %d phase %d\n", Input::GetTouch(i).fingerId, (int)Input::GetTouch(i).phase); }
-    TouchUp(at.x, at.y);
-    Step();
-      for (int i = 0; i < Input::touchCount(); ++i) std::printf(" touch id %d phase %d\n", Input::GetTouch(i).fingerId, (int)Input::GetTouch(i).phase);
-    std::printf("once %d listeners %zu\n", (int)button->GetComponent<ui_kit::ButtonClick>()->once, button->GetComponent<ui_kit::ButtonClick>()->onClick.listenerCount());
-    std::printf("fade %d alpha %f\n", Fade::scr ? (int)Fade::scr->animate : -1, Fade::scr ? Fade::scr->alpha : -1.f);
+    Tap(at.x, at.y);
     StepSeconds(1.0);
-    for (auto& l : Log::Lines()) std::printf("log %s\n", l.text.c_str());
     EXPECT_FALSE(before) << "the game scene was reloaded";
     ASSERT_TRUE(GameScript::scr);
     EXPECT_EQ(Caption(), "LEVEL 2");
@@ -113,4 +103,63 @@ TEST_F(ShellScenarioTest, SecondStart_SkipsTheQuestionAndSwitchesWithinASecond) 
     EXPECT_GT(switched, 0.5 + 1.0 / 3.75);
     EXPECT_LT(switched, 0.9);
     EXPECT_TRUE(Values::privacyPolicyAccepted);
+}
+
+TEST_F(ShellScenarioTest, EveryVariantBuildsItsOwnScreensInTheRealScenes) {
+    using StandardAssets::Version;
+    for (auto [version, name] : {std::pair{Version::drovik, "drovik"}, {Version::selmar, "selmar"},
+                                 {Version::quinto, "quinto"}, {Version::pavrel, "pavrel"}}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        Config::DesignSettings::version = version;
+        Values::privacyPolicyAccepted = true;
+        RegisterContent(ContentOptions{});
+        SceneManager::LoadSceneImmediate(0);
+        Step();
+        for (const char* other : {"drovik", "selmar", "quinto", "pavrel"}) {
+            GameObject* loading = GameObject::Find(std::string("Loading_") + other);
+            EXPECT_EQ(loading != nullptr, std::string(other) == name) << "loading screen " << other;
+        }
+        ASSERT_GT(StepUntilScene(1, 3.0), 0.0);
+        Step();
+        auto only = [&](const std::string& prefix) {
+            for (const char* other : {"drovik", "selmar", "quinto", "pavrel"}) {
+                GameObject* go = GameObject::Find(prefix + other);
+                EXPECT_EQ(go != nullptr, std::string(other) == name) << prefix << other;
+            }
+        };
+        only("Menu_");
+        only("Level_");
+        SA::StartGame();
+        only("Game_");
+        SA::End(false, 0.0f);
+        Step(2);
+        only("Lose_");
+        ASSERT_NE(GameScript::ShownPanelButton(), nullptr);
+        EXPECT_EQ(GameScript::ShownPanelButton()->name, "RetryButton");
+        StaticObjects::scr->OpenSettings();
+        only("Settings_");
+        EXPECT_FALSE(Log::Contains("missing"));
+    }
+}
+
+TEST_F(ShellScenarioTest, DevelopmentRun_KeysDriveTheRealGameScene) {
+    Values::privacyPolicyAccepted = true;
+    ContentOptions options;
+    options.dev = true;
+    RegisterContent(options);
+    SceneManager::LoadSceneImmediate(0);
+    ASSERT_GT(StepUntilScene(1, 3.0), 0.0);
+    Step();
+    PressKey(KeyCode::F);
+    EXPECT_TRUE(SA::Hide::isGame);
+    PressKey(KeyCode::G);
+    Step();
+    EXPECT_EQ(Values::currentLevel, 1);
+    EXPECT_EQ(GameScript::ShownPanelButton()->name, "NextButton");
+    PressKey(KeyCode::Y);
+    PressKey(KeyCode::X);
+    EXPECT_EQ(StageScript::scr->stagePointScripts.size(), 3u);
+    EXPECT_EQ(StageScript::scr->currentStage, 1);
 }

@@ -13,7 +13,8 @@ TEST_F(EndFixture, EndWall_LabelShowsTheNumberWithTheDevicesSeparator) {
         float multi;
         char point;
         const char* label;
-    } cases[] = {{1.5f, '.', "x1.5"}, {1.5f, ',', "x1,5"}, {2.0f, '.', "x2"}, {12.25f, ',', "x12,25"}, {0.1f, '.', "x0.1"}};
+    } cases[] = {
+        {1.5f, '.', "x1.5"}, {1.5f, ',', "x1,5"}, {2.0f, '.', "x2"}, {12.25f, ',', "x12,25"}, {0.1f, '.', "x0.1"}};
     for (const Case& c : cases) EXPECT_EQ(EndWall::LabelFor(c.multi, c.point), c.label);
 
     GameObject* go = Instantiate(Resources::Load("Finale/EndWall"));
