@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
+#include "game/track/EndEnemy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -320,22 +325,46 @@ void BM_RenderFinale(benchmark::State& state) {
     Close(s);
 }
 
-// The whole game from the loading scene: start-up, menu, then a tap starts the level and the
-// frames of the running level are measured.
+// The whole game from the loading scene, played by the autopilot: frames of the run (from the
+// start tap to the sprint) and of the finale (the sprint, the hit and the flight over the
+// platforms) are measured separately.
 void BM_RenderWholeGame(benchmark::State& state) {
     Session s = Open();
     if (!s.ok) {
         state.SkipWithError(s.why.c_str());
         return;
     }
+    std::string err;
+    SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err);
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
-    for (int i = 0; i < 240; ++i) s.engine->Frame(1.0 / 60.0);
-    // Tap the middle of the screen to start the run.
-    s.engine->pendingInput().push_back({InputEvent::Kind::FingerDown, 0, kW * 0.5f, kH * 0.3f, KeyCode::None});
-    s.engine->Frame(1.0 / 60.0);
-    s.engine->pendingInput().push_back({InputEvent::Kind::FingerUp, 0, kW * 0.5f, kH * 0.3f, KeyCode::None});
-    Measure(state, s, 10, 300);
+    Autopilot bot(1);
+    std::vector<double> run, finale;
+    run.reserve(8000);
+    finale.reserve(8000);
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60 * 240 && !bot.finished(); ++frame) {
+            bot.Think(s.engine->pendingInput());
+            auto t0 = std::chrono::steady_clock::now();
+            s.engine->Frame(1.0 / 60.0);
+            glFinish();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            PlayerScript* p = PlayerScript::scr.get();
+            if (!SA::Hide::isGame || !p) continue;
+            (p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying()) ? finale : run).push_back(ms);
+        }
+    }
+    auto report = [&](std::vector<double>& v, const char* name) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))]; };
+        state.counters[std::string(name) + "_median_ms"] = pct(0.5);
+        state.counters[std::string(name) + "_p99_ms"] = pct(0.99);
+        state.counters[std::string(name) + "_frames"] = static_cast<double>(v.size());
+    };
+    report(run, "run");
+    report(finale, "finale");
+    state.counters["samples"] = QualitySettings::EffectiveSamples();
     Close(s);
 }
 }  // namespace

@@ -68,13 +68,14 @@ void BuildZones() {
     auto* zc = go->AddComponent<ZoneChanger>();
     zc->preVertFogColor = {0.85f, 0.93f, 1.0f, 0.0f};
     zc->zones = {
-        Record(Zone::Normal, kNormalSky, {0.78f, 0.88f, 0.98f, 1}, {0.85f, 0.93f, 1.0f, 0.6f}, TrackLook::BuildingColor()),
-        Record(Zone::Fire, {{0.55f, 0.12f, 0.08f, 1}, {1.0f, 0.55f, 0.25f, 1}, {1.0f, 0.78f, 0.55f, 1}}, {0.95f, 0.55f, 0.35f, 1},
-               {1.0f, 0.45f, 0.2f, 0.7f}, {0.62f, 0.30f, 0.24f, 1}),
-        Record(Zone::Erde, {{0.42f, 0.34f, 0.20f, 1}, {0.85f, 0.75f, 0.50f, 1}, {0.92f, 0.86f, 0.66f, 1}}, {0.76f, 0.66f, 0.46f, 1},
-               {0.70f, 0.55f, 0.30f, 0.7f}, {0.58f, 0.47f, 0.32f, 1}),
-        Record(Zone::Water, {{0.08f, 0.28f, 0.68f, 1}, {0.45f, 0.75f, 1.0f, 1}, {0.72f, 0.90f, 1.0f, 1}}, {0.45f, 0.70f, 0.95f, 1},
-               {0.30f, 0.60f, 1.0f, 0.7f}, {0.58f, 0.76f, 0.95f, 1}),
+        Record(Zone::Normal, kNormalSky, {0.78f, 0.88f, 0.98f, 1}, {0.85f, 0.93f, 1.0f, 0.6f},
+               TrackLook::BuildingColor()),
+        Record(Zone::Fire, {{0.55f, 0.12f, 0.08f, 1}, {1.0f, 0.55f, 0.25f, 1}, {1.0f, 0.78f, 0.55f, 1}},
+               {0.95f, 0.55f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 0.7f}, {0.62f, 0.30f, 0.24f, 1}),
+        Record(Zone::Erde, {{0.42f, 0.34f, 0.20f, 1}, {0.85f, 0.75f, 0.50f, 1}, {0.92f, 0.86f, 0.66f, 1}},
+               {0.76f, 0.66f, 0.46f, 1}, {0.70f, 0.55f, 0.30f, 0.7f}, {0.58f, 0.47f, 0.32f, 1}),
+        Record(Zone::Water, {{0.08f, 0.28f, 0.68f, 1}, {0.45f, 0.75f, 1.0f, 1}, {0.72f, 0.90f, 1.0f, 1}},
+               {0.45f, 0.70f, 0.95f, 1}, {0.30f, 0.60f, 1.0f, 0.7f}, {0.58f, 0.76f, 0.95f, 1}),
     };
     go->SetActive(true);
 
@@ -178,7 +179,8 @@ std::shared_ptr<AnimatorController> FingerController() {
         auto still = [](float) { return 0.0f; };
         auto one = [](float) { return 1.0f; };
         base.AddState("Idle", 1.0f, true, gesture(still, still, one));
-        base.AddState("Tap", 0.35f, true, gesture(still, still, [](float t) { return 1.0f - 0.25f * std::sin(t * 3.1415926f); }));
+        base.AddState("Tap", 0.35f, true,
+                      gesture(still, still, [](float t) { return 1.0f - 0.25f * std::sin(t * 3.1415926f); }));
         base.AddState("Drag", 1.6f, true, gesture([](float t) { return 120.0f * std::sin(t * kTau); }, still, one));
         base.AddState("DragLR", 1.6f, true, gesture([](float t) { return 180.0f * std::sin(t * kTau); }, still, one));
         base.AddState("SwipeR", 0.8f, true, gesture([](float t) { return -150.0f + 300.0f * t; }, still, one));
@@ -206,13 +208,16 @@ void BuildPrompt(Transform* canvas) {
     text->color = Rgba::white();
     text->raycastTarget = false;
 
-    RectTransform* pivot = UI::CreateRect("FingerPivot", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {10, 10});
-    RectTransform* fingerRect = UI::CreateRect("Finger", pivot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    RectTransform* pivot =
+        UI::CreateRect("FingerPivot", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {10, 10});
+    RectTransform* fingerRect =
+        UI::CreateRect("Finger", pivot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
     auto* finger = fingerRect->gameObject()->AddComponent<RoundedImage>();
     finger->color = {1, 1, 1, 0.92f};
     finger->SetRadius(48);
     finger->raycastTarget = false;
-    RectTransform* tipRect = UI::CreateRect("Tip", fingerRect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    RectTransform* tipRect =
+        UI::CreateRect("Tip", fingerRect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     auto* tip = tipRect->gameObject()->AddComponent<RoundedImage>();
     tip->color = {0.25f, 0.55f, 1.0f, 0.9f};
     tip->SetRadius(20);

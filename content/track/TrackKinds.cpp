@@ -144,11 +144,22 @@ std::string TrackKinds::ParseGate(const std::string& text, MulScript::Type& type
         digits = text.substr(divide.size());
     } else if (!text.empty()) {
         switch (text[0]) {
-            case '+': t = MulScript::Type::Add; break;
-            case '-': t = MulScript::Type::Sub; break;
-            case 'x': case 'X': case '*': t = MulScript::Type::Mul; break;
-            case '/': t = MulScript::Type::Div; break;
-            default: return std::string(kGateHelp) + ", got \"" + text + "\"";
+            case '+':
+                t = MulScript::Type::Add;
+                break;
+            case '-':
+                t = MulScript::Type::Sub;
+                break;
+            case 'x':
+            case 'X':
+            case '*':
+                t = MulScript::Type::Mul;
+                break;
+            case '/':
+                t = MulScript::Type::Div;
+                break;
+            default:
+                return std::string(kGateHelp) + ", got \"" + text + "\"";
         }
         digits = text.substr(1);
     } else {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "content/run/RunLook.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Font.h"
-#include "content/run/RunLook.h"
 
 namespace {
 std::shared_ptr<Material> Translucent(Rgba c, const char* name) {
@@ -38,7 +38,8 @@ std::shared_ptr<Material> TrackLook::PortalOuter(PortalFusion kind) {
     const int i = static_cast<int>(kind);
     if (i < 0 || i >= kPortalFusionCount) return nullptr;
     if (!mats[i]) {
-        mats[i] = Material::Create(ShaderKind::Lit, RunLook::KindShade(kind), std::string("PortalOut") + PortalFusionName(kind));
+        mats[i] = Material::Create(ShaderKind::Lit, RunLook::KindShade(kind),
+                                   std::string("PortalOut") + PortalFusionName(kind));
         Rgba c = RunLook::KindColor(kind);
         mats[i]->emission = {c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, 1};
     }
@@ -62,7 +63,8 @@ Rgba TrackLook::BuildingColor() { return {0.93f, 0.82f, 0.66f, 1}; }
 
 const std::vector<std::shared_ptr<Material>>& TrackLook::BuildingMaterials() {
     // One shared wall material: every zone recolours it, so all buildings change together.
-    static const std::vector<std::shared_ptr<Material>> mats{Material::Create(ShaderKind::Lit, BuildingColor(), "Building")};
+    static const std::vector<std::shared_ptr<Material>> mats{
+        Material::Create(ShaderKind::Lit, BuildingColor(), "Building")};
     return mats;
 }
 

@@ -122,8 +122,10 @@ void BuildGate(GameObject& root, float width) {
     GameObject* posts = Child("Posts", root.transform());
     const float half = width * 0.5f;
     Show(*posts,
-         Mesh::Combine({Part(TrackLook::Cylinder(), {-half + 0.1f, kGateHeight * 0.5f + 0.1f, 0}, {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
-                        Part(TrackLook::Cylinder(), {half - 0.1f, kGateHeight * 0.5f + 0.1f, 0}, {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
+         Mesh::Combine({Part(TrackLook::Cylinder(), {-half + 0.1f, kGateHeight * 0.5f + 0.1f, 0},
+                             {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
+                        Part(TrackLook::Cylinder(), {half - 0.1f, kGateHeight * 0.5f + 0.1f, 0},
+                             {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
                         Part(TrackLook::Cube(), {0, kGateHeight + 0.15f, 0}, {width, 0.18f, 0.2f}, kPost)},
                        "GatePosts"),
          TrackLook::Figure());
@@ -145,17 +147,18 @@ std::shared_ptr<Mesh> KindSymbol(PortalFusion kind) {
                                   Part(TrackLook::Sphere(), {0, 0.35f, 0}, {0.36f, 0.36f, 0.36f}, c)},
                                  "SymbolHuman");
         case PortalFusion::Fire:
-            return Mesh::Combine({Part(TrackLook::Cone(), {0, 0, 0}, {0.6f, 0.9f, 0.6f}, c),
-                                  Part(TrackLook::Cone(), {0, -0.1f, -0.05f}, {0.35f, 0.55f, 0.35f}, {1, 0.85f, 0.2f, 1})},
-                                 "SymbolFire");
+            return Mesh::Combine(
+                {Part(TrackLook::Cone(), {0, 0, 0}, {0.6f, 0.9f, 0.6f}, c),
+                 Part(TrackLook::Cone(), {0, -0.1f, -0.05f}, {0.35f, 0.55f, 0.35f}, {1, 0.85f, 0.2f, 1})},
+                "SymbolFire");
         case PortalFusion::Heart:
             return Mesh::Combine({Part(TrackLook::Sphere(), {-0.17f, 0.12f, 0}, {0.42f, 0.42f, 0.3f}, c),
                                   Part(TrackLook::Sphere(), {0.17f, 0.12f, 0}, {0.42f, 0.42f, 0.3f}, c),
                                   Part(TrackLook::Cone(), {0, -0.2f, 0}, {0.72f, 0.5f, 0.3f}, c, {0, 0, 180})},
                                  "SymbolHeart");
         case PortalFusion::Thunder: {
-            const std::vector<Vec2> bolt{{0.1f, 0.5f}, {-0.25f, -0.05f}, {-0.02f, -0.05f}, {-0.12f, -0.5f},
-                                         {0.25f, 0.1f}, {0.02f, 0.1f}};
+            const std::vector<Vec2> bolt{{0.1f, 0.5f},    {-0.25f, -0.05f}, {-0.02f, -0.05f},
+                                         {-0.12f, -0.5f}, {0.25f, 0.1f},    {0.02f, 0.1f}};
             auto m = Mesh::Extrude(bolt, 0.15f);
             m->SetColor(c);
             return m;
@@ -179,12 +182,13 @@ void BuildPortalGate(GameObject& go, float width) {
 
     const float half = width * 0.5f;
     GameObject* outer = Child("Frame", go.transform());
-    trigger->mrOut = Show(*outer,
-                          Mesh::Combine({Part(TrackLook::Cube(), {-half + 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
-                                         Part(TrackLook::Cube(), {half - 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
-                                         Part(TrackLook::Cube(), {0, height - 0.15f, 0}, {width, 0.3f, 0.35f})},
-                                        "PortalFrame"),
-                          TrackLook::PortalOuter(PortalFusion::Human));
+    trigger->mrOut =
+        Show(*outer,
+             Mesh::Combine({Part(TrackLook::Cube(), {-half + 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
+                            Part(TrackLook::Cube(), {half - 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
+                            Part(TrackLook::Cube(), {0, height - 0.15f, 0}, {width, 0.3f, 0.35f})},
+                           "PortalFrame"),
+             TrackLook::PortalOuter(PortalFusion::Human));
     GameObject* inner = Child("Panel", go.transform(), {0, (height - 0.3f) * 0.5f, 0});
     inner->transform()->SetLocalScale({width - 0.6f, height - 0.3f, 0.06f});
     trigger->mrIn = Show(*inner, TrackLook::Cube(), TrackLook::PortalInner(PortalFusion::Human));
@@ -211,8 +215,9 @@ void BuildPortal(GameObject& root) {
         GameObject* layout = Child(("Layout" + std::to_string(n)).c_str(), root.transform());
         const float width = TrackTemplates::kRoadWidth / static_cast<float>(n);
         for (int j = 0; j < n; ++j) {
-            GameObject* gate = Child(("Gate" + std::to_string(j)).c_str(), layout->transform(),
-                                     {-TrackTemplates::kRoadWidth * 0.5f + width * (static_cast<float>(j) + 0.5f), 0, 0});
+            GameObject* gate =
+                Child(("Gate" + std::to_string(j)).c_str(), layout->transform(),
+                      {-TrackTemplates::kRoadWidth * 0.5f + width * (static_cast<float>(j) + 0.5f), 0, 0});
             BuildPortalGate(*gate, width);
         }
         portal->objPortals.push_back(layout);
@@ -263,14 +268,14 @@ void BuildHuman(GameObject& root) {
 
     const Rgba skin = RunLook::KindColor(PortalFusion::Human);
     const Rgba shirt{0.30f, 0.62f, 0.95f, 1}, trousers{0.25f, 0.27f, 0.35f, 1};
-    static auto figureMesh = Mesh::Combine(
-        {Part(TrackLook::Cube(), {-0.1f, 0.25f, 0}, {0.14f, 0.5f, 0.16f}, trousers),
-         Part(TrackLook::Cube(), {0.1f, 0.25f, 0}, {0.14f, 0.5f, 0.16f}, trousers),
-         Part(TrackLook::Cube(), {0, 0.75f, 0}, {0.42f, 0.5f, 0.24f}, shirt),
-         Part(TrackLook::Cube(), {-0.28f, 0.78f, 0}, {0.12f, 0.45f, 0.14f}, shirt, {0, 0, -12}),
-         Part(TrackLook::Cube(), {0.28f, 0.78f, 0}, {0.12f, 0.45f, 0.14f}, shirt, {0, 0, 12}),
-         Part(TrackLook::Sphere(), {0, 1.18f, 0}, {0.32f, 0.32f, 0.32f}, skin)},
-        "Human");
+    static auto figureMesh =
+        Mesh::Combine({Part(TrackLook::Cube(), {-0.1f, 0.25f, 0}, {0.14f, 0.5f, 0.16f}, trousers),
+                       Part(TrackLook::Cube(), {0.1f, 0.25f, 0}, {0.14f, 0.5f, 0.16f}, trousers),
+                       Part(TrackLook::Cube(), {0, 0.75f, 0}, {0.42f, 0.5f, 0.24f}, shirt),
+                       Part(TrackLook::Cube(), {-0.28f, 0.78f, 0}, {0.12f, 0.45f, 0.14f}, shirt, {0, 0, -12}),
+                       Part(TrackLook::Cube(), {0.28f, 0.78f, 0}, {0.12f, 0.45f, 0.14f}, shirt, {0, 0, 12}),
+                       Part(TrackLook::Sphere(), {0, 1.18f, 0}, {0.32f, 0.32f, 0.32f}, skin)},
+                      "Human");
     GameObject* figure = Child("Figure", root.transform());
     Show(*figure, figureMesh, TrackLook::Figure());
     human->human = figure;
@@ -289,11 +294,11 @@ void BuildHuman(GameObject& root) {
 void BuildFloor(GameObject& root) {
     auto* floor = root.AddComponent<BruchScript>();
     // The storey with a band of windows; the material tints the white parts.
-    static auto storey = Mesh::Combine(
-        {Part(TrackLook::Cube(), {0, 0.0f, 0}, {1.0f, 0.24f, 1.0f}),
-         Part(TrackLook::Cube(), {0, 0.01f, 0}, {1.02f, 0.09f, 0.9f}, {0.55f, 0.72f, 0.85f, 1}),
-         Part(TrackLook::Cube(), {0, 0.01f, 0}, {0.9f, 0.09f, 1.02f}, {0.55f, 0.72f, 0.85f, 1})},
-        "Storey");
+    static auto storey =
+        Mesh::Combine({Part(TrackLook::Cube(), {0, 0.0f, 0}, {1.0f, 0.24f, 1.0f}),
+                       Part(TrackLook::Cube(), {0, 0.01f, 0}, {1.02f, 0.09f, 0.9f}, {0.55f, 0.72f, 0.85f, 1}),
+                       Part(TrackLook::Cube(), {0, 0.01f, 0}, {0.9f, 0.09f, 1.02f}, {0.55f, 0.72f, 0.85f, 1})},
+                      "Storey");
     floor->mr = Show(root, storey, TrackLook::BuildingMaterials()[0]);
 
     GameObject* debris = Child("Debris", root.transform());
@@ -315,7 +320,8 @@ void BuildFloor(GameObject& root) {
 
 void BuildBuilding(GameObject& root) {
     root.tag = "Building";
-    root.transform()->SetLocalScale({TrackTemplates::kBuildingScale, TrackTemplates::kBuildingScale, TrackTemplates::kBuildingScale});
+    root.transform()->SetLocalScale(
+        {TrackTemplates::kBuildingScale, TrackTemplates::kBuildingScale, TrackTemplates::kBuildingScale});
     auto* building = root.AddComponent<BuildingScript>();
     building->pref = TrackTemplates::BuildingFloor();
     auto* volume = root.AddComponent<BoxCollider>();
@@ -386,7 +392,8 @@ void BuildSpikes(GameObject& root) {
     std::vector<Piece> cones;
     for (int x = 0; x < 10; ++x)
         for (int z = 0; z < 2; ++z)
-            cones.push_back(Part(TrackLook::Cone(), {-3.4f + 0.75f * x, 0.3f, -0.25f + 0.5f * z}, {0.3f, 0.6f, 0.3f}, {0.85f, 0.87f, 0.92f, 1}));
+            cones.push_back(Part(TrackLook::Cone(), {-3.4f + 0.75f * x, 0.3f, -0.25f + 0.5f * z}, {0.3f, 0.6f, 0.3f},
+                                 {0.85f, 0.87f, 0.92f, 1}));
     GameObject* blades = Child("Blades", root.transform(), {0, -0.55f, 0});
     static auto bladeMesh = Mesh::Combine(cones, "SpikeBlades");
     Show(*blades, bladeMesh, TrackLook::Figure());
@@ -437,7 +444,8 @@ void BuildPowerUp(GameObject& root, PowerUpScript::Type type) {
         mesh = magnet;
         glow = {1, 0.35f, 0.35f, 0.8f};
     } else {
-        static auto star = Mesh::Combine({Part(TrackLook::Cube(), {}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.8f, 0.85f, 1}, {45, 45, 0})}, "PowerUp");
+        static auto star = Mesh::Combine(
+            {Part(TrackLook::Cube(), {}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.8f, 0.85f, 1}, {45, 45, 0})}, "PowerUp");
         mesh = star;
         glow = {0.9f, 0.9f, 1, 0.6f};
     }
@@ -471,23 +479,26 @@ void TrackTemplates::SetPortal(GameObject& portal, const std::vector<PortalFusio
 
 void TrackTemplates::Register() {
     Resources::Register("Track/Gate", Prefab{"Gate", [](GameObject& root) { BuildGate(root, kRoadWidth * 0.5f); }});
-    Resources::Register("Track/GatePair", Prefab{"GatePair", [](GameObject& root) {
-                                                     const float w = kRoadWidth * 0.5f;
-                                                     GameObject* left = Child("Left", root.transform(), {-w * 0.5f, 0, 0});
-                                                     GameObject* right = Child("Right", root.transform(), {w * 0.5f, 0, 0});
-                                                     BuildGate(*left, w);
-                                                     BuildGate(*right, w);
-                                                     auto* l = left->GetComponent<MulScript>();
-                                                     auto* r = right->GetComponent<MulScript>();
-                                                     l->other = r;
-                                                     r->other = l;
-                                                 }});
+    Resources::Register("Track/GatePair",
+                        Prefab{"GatePair", [](GameObject& root) {
+                                   const float w = kRoadWidth * 0.5f;
+                                   GameObject* left = Child("Left", root.transform(), {-w * 0.5f, 0, 0});
+                                   GameObject* right = Child("Right", root.transform(), {w * 0.5f, 0, 0});
+                                   BuildGate(*left, w);
+                                   BuildGate(*right, w);
+                                   auto* l = left->GetComponent<MulScript>();
+                                   auto* r = right->GetComponent<MulScript>();
+                                   l->other = r;
+                                   r->other = l;
+                               }});
     Resources::Register("Track/Portal", Prefab{"Portal", BuildPortal});
     Resources::Register("Track/Human", Prefab{"Human", BuildHuman});
     Resources::Register("Track/Building", Prefab{"Building", BuildBuilding});
     Resources::Register("Track/BuildingFloor", *BuildingFloor());
     Resources::Register("Track/Spikes", Prefab{"Spikes", BuildSpikes});
     Resources::Register("Track/Mine", Prefab{"Mine", BuildMine});
-    Resources::Register("Track/Magnet", Prefab{"Magnet", [](GameObject& root) { BuildPowerUp(root, PowerUpScript::Type::Magnet); }});
-    Resources::Register("Track/PowerUp", Prefab{"PowerUp", [](GameObject& root) { BuildPowerUp(root, PowerUpScript::Type::None); }});
+    Resources::Register("Track/Magnet",
+                        Prefab{"Magnet", [](GameObject& root) { BuildPowerUp(root, PowerUpScript::Type::Magnet); }});
+    Resources::Register("Track/PowerUp",
+                        Prefab{"PowerUp", [](GameObject& root) { BuildPowerUp(root, PowerUpScript::Type::None); }});
 }

@@ -95,7 +95,8 @@ private:
     Fields seenFields_{};
     int seenLayer_ = 0;
     bool registered_ = false;
-    bool inBullet_ = false;  // object_ added to the Bullet world
+    Transform* tr_ = nullptr;  // own transform, cached for the per-step loops
+    bool inBullet_ = false;    // object_ added to the Bullet world
     bool shapeDirty_ = true;
     bool readd_ = false;         // standalone object must leave and re-enter Bullet (layer)
     uint64_t seenVersion_ = 0;   // transform version the shape was last checked at

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
@@ -233,8 +232,7 @@ bool PhysicsWorld::Alive() { return gAlive; }
 
 PhysicsWorld::PhysicsWorld() {
     touching_.reserve(256);
-    carried_.reserve(256);
-    merged_.reserve(256);
+    exits_.reserve(128);
     nextTouching_.reserve(256);
     candidates_.reserve(1024);
     events_.reserve(128);
@@ -285,7 +283,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->registered_) return;
     EnsureWorld();
     rb->registered_ = true;
+    rb->tr_ = rb->transform();
     rb->shapeDirty_ = true;
+    buildPending_ = true;
     bodies_.push_back(rb);
     // Colliders already in the world below this body now belong to it.
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true)) {
@@ -300,6 +300,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::RemoveBody(Rigidbody* rb, bool dispatch) {
     if (!rb->registered_) return;
     if (rb->inBullet_) PullFromBullet(rb);
+    buildPending_ = true;
     rb->registered_ = false;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
     std::vector<Collider*> left;
@@ -322,7 +323,9 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->registered_) return;
     EnsureWorld();
     c->registered_ = true;
+    c->tr_ = c->transform();
     c->shapeDirty_ = true;
+    buildPending_ = true;
     c->seenLayer_ = c->gameObject()->layer;
     c->seenFields_ = c->CurrentFields();
     c->seenVersion_ = c->transform()->version();
@@ -371,6 +374,7 @@ void PhysicsWorld::BodyKindChanged(Rigidbody* rb) {
     if (rb->built_) ApplyBodySettings(rb);
     // Re-entering the world lets Bullet re-check which pairs it should consider.
     rb->readd_ = true;
+    buildPending_ = true;
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -402,6 +406,7 @@ void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* rb) {
                                 [](Collider* x, Collider* y) { return x->serial() < y->serial(); });
     rb->colliders_.insert(pos, c);
     rb->shapeDirty_ = true;
+    buildPending_ = true;
     if (c->inBullet_) {
         impl_->world.removeCollisionObject(c->object_.get());
         c->inBullet_ = false;
@@ -416,6 +421,7 @@ void PhysicsWorld::DetachCollider(Collider* c) {
     // The body's shape points at this collider's shape: out of Bullet until it is rebuilt.
     if (!c->isTrigger_ && rb->inBullet_) PullFromBullet(rb);
     rb->shapeDirty_ = true;
+    buildPending_ = true;
     c->body_ = nullptr;
     c->shapeDirty_ = true;
 }
@@ -732,13 +738,14 @@ void PhysicsWorld::PollColliders() {
     for (Collider* c : colliders_) {
         int layer = c->gameObject()->layer;
         Collider::Fields f = c->CurrentFields();
-        uint64_t v = c->transform()->version();
+        uint64_t v = c->tr_->version();
         if (layer != c->seenLayer_) {
             c->seenLayer_ = layer;
             if (c->body_ && !c->isTrigger_)
                 c->body_->readd_ = true;
             else
                 c->readd_ = true;
+            buildPending_ = true;
         }
         if (f == c->seenFields_ && v == c->seenVersion_) continue;
         c->seenFields_ = f;
@@ -753,17 +760,20 @@ void PhysicsWorld::PollColliders() {
         }
         if (!changed) continue;
         c->shapeDirty_ = true;
+        buildPending_ = true;
         if (c->body_ && !c->isTrigger_) c->body_->shapeDirty_ = true;
     }
 }
 
 void PhysicsWorld::Flush() {
+    if (!buildPending_ && !layersDirty_ && !jointsPending_) return;
     if (layersDirty_) {
         layersDirty_ = false;
         for (Rigidbody* rb : bodies_) rb->readd_ = true;
         for (Collider* c : colliders_)
             if (c->inBullet_) c->readd_ = true;
     }
+    buildPending_ = false;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i]->shapeDirty_ || bodies_[i]->readd_) BuildBody(bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -787,7 +797,7 @@ void PhysicsWorld::PushTransforms(float dt) {
             b->setGravity(ToBt(Physics::gravity));
             if (!rb->isKinematic_) b->activate(true);
         }
-        Transform* t = rb->transform();
+        Transform* t = rb->tr_;
         bool moved = false;
         Vec3 p;
         Quat r;
@@ -832,7 +842,7 @@ void PhysicsWorld::PushTransforms(float dt) {
     }
     for (Collider* c : colliders_) {
         if (!c->inBullet_) continue;
-        uint64_t v = c->transform()->version();
+        uint64_t v = c->tr_->version();
         if (v == c->posedVersion_) continue;
         c->posedVersion_ = v;
         Vec3 p;
@@ -852,7 +862,7 @@ void PhysicsWorld::PushTransforms(float dt) {
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->inBullet_) continue;
-        Transform* t = rb->transform();
+        Transform* t = rb->tr_;
         if (rb->isKinematic_) {
             if (rb->kinematicMoved_) {
                 t->SetPosition(rb->lastPos_);
@@ -921,8 +931,8 @@ int PhysicsWorld::CollectPoints(const Candidate& c, ContactPoint* out, int room)
 void PhysicsWorld::GatherContacts() {
     candidates_.clear();
     nextTouching_.clear();
-    carried_.clear();
     events_.clear();
+    exits_.clear();
     btCollisionDispatcher& d = impl_->dispatcher;
     int n = d.getNumManifolds();
     uint32_t order = 0;
@@ -958,55 +968,55 @@ void PhysicsWorld::GatherContacts() {
         if (cur.a) candidates_.push_back(cur);
     }
     std::sort(candidates_.begin(), candidates_.end());
-    for (size_t i = 0; i < candidates_.size();) {
-        size_t j = i;
-        float minDist = candidates_[i].distance;
-        while (j < candidates_.size() && candidates_[j].key == candidates_[i].key) {
-            minDist = std::min(minDist, candidates_[j].distance);
-            ++j;
-        }
-        const Candidate& c = candidates_[i];
-        Pair* was = FindPair(c.key);
-        if (minDist < (was ? kStayDistance : kEnterDistance)) {
-            Pair p{c.key, c.a, c.b, c.a->isTrigger_ || c.b->isTrigger_, static_cast<uint8_t>(was ? was->heard : 0)};
-            nextTouching_.push_back(p);
-            if (!was) {
-                Event e{p, true, {}, {}, 0, {}};
-                e.velA = c.a->body_ ? c.a->body_->preStepVelocity_ : Vec3{};
-                e.velB = c.b->body_ ? c.b->body_->preStepVelocity_ : Vec3{};
-                for (size_t k = i; k < j && e.pointCount < 4; ++k)
-                    e.pointCount += CollectPoints(candidates_[k], e.points + e.pointCount, 4 - e.pointCount);
-                events_.push_back(e);
-            }
-        }
-        i = j;
-    }
-    // Pairs between two resting objects stay as they were.
+
+    // One walk over this step's candidates and last step's pairs, both in key order.
     auto resting = [](const Collider* c) {
         const btCollisionObject* o = ObjectOf(c, c->body_ ? c->body_->body_.get() : nullptr, c->object_.get());
         return o && !o->isActive();
     };
-    for (const Pair& p : touching_)
-        if (resting(p.a) && resting(p.b)) carried_.push_back(p);
-    if (!carried_.empty()) {
-        merged_.clear();
-        std::merge(nextTouching_.begin(), nextTouching_.end(), carried_.begin(), carried_.end(),
-                   std::back_inserter(merged_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-        nextTouching_.swap(merged_);
-    }
-    // What touched before and does not now has ended; exits go out before enters.
-    size_t enters = events_.size();
-    size_t k = 0;
-    for (const Pair& p : touching_) {
-        while (k < nextTouching_.size() && nextTouching_[k].key < p.key) ++k;
-        if (k < nextTouching_.size() && nextTouching_[k].key == p.key) continue;
-        if (!p.heard) continue;
+    auto exitOf = [](const Pair& p) {
         Event e{p, false, {}, {}, 0, {}};
         e.velA = p.a->body_ ? p.a->body_->velocity() : Vec3{};
         e.velB = p.b->body_ ? p.b->body_->velocity() : Vec3{};
-        events_.push_back(e);
+        return e;
+    };
+    constexpr uint64_t kNone = ~uint64_t(0);
+    size_t ci = 0, oi = 0;
+    while (ci < candidates_.size() || oi < touching_.size()) {
+        uint64_t ck = ci < candidates_.size() ? candidates_[ci].key : kNone;
+        uint64_t ok = oi < touching_.size() ? touching_[oi].key : kNone;
+        if (ck <= ok) {
+            size_t cj = ci;
+            float minDist = candidates_[ci].distance;
+            while (cj < candidates_.size() && candidates_[cj].key == ck)
+                minDist = std::min(minDist, candidates_[cj++].distance);
+            const Pair* was = ok == ck ? &touching_[oi] : nullptr;
+            const Candidate& c = candidates_[ci];
+            if (minDist < (was ? kStayDistance : kEnterDistance)) {
+                Pair p{ck, c.a, c.b, c.a->isTrigger_ || c.b->isTrigger_, static_cast<uint8_t>(was ? was->heard : 0)};
+                nextTouching_.push_back(p);
+                if (!was) {
+                    Event e{p, true, {}, {}, 0, {}};
+                    e.velA = c.a->body_ ? c.a->body_->preStepVelocity_ : Vec3{};
+                    e.velB = c.b->body_ ? c.b->body_->preStepVelocity_ : Vec3{};
+                    for (size_t k = ci; k < cj && e.pointCount < 4; ++k)
+                        e.pointCount += CollectPoints(candidates_[k], e.points + e.pointCount, 4 - e.pointCount);
+                    events_.push_back(e);
+                }
+            } else if (was && was->heard) {
+                exits_.push_back(exitOf(*was));
+            }
+            ci = cj;
+            if (was) ++oi;
+        } else {
+            // No manifold spoke for it: between two resting objects it stands, otherwise it ended.
+            const Pair& p = touching_[oi++];
+            if (resting(p.a) && resting(p.b))
+                nextTouching_.push_back(p);
+            else if (p.heard)
+                exits_.push_back(exitOf(p));
+        }
     }
-    std::rotate(events_.begin(), events_.begin() + static_cast<long>(enters), events_.end());
     touching_.swap(nextTouching_);
 }
 
@@ -1022,13 +1032,14 @@ void PhysicsWorld::SendSide(const Event& e, bool sideA) {
 }
 
 void PhysicsWorld::DispatchEvents() {
+    // Exits first: what left and what arrived in one step reads as leaving, then arriving.
+    for (size_t i = 0; i < exits_.size(); ++i) {
+        const Event e = exits_[i];
+        SendSide(e, true);
+        SendSide(e, false);
+    }
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event e = events_[i];
-        if (!e.enter) {
-            SendSide(e, true);
-            SendSide(e, false);
-            continue;
-        }
         // Each side hears its enter only while the pair still stands: a handler of an earlier
         // message may have taken a collider out of the world (and then sent the exits due).
         for (bool sideA : {true, false}) {
@@ -1165,10 +1176,12 @@ void PhysicsWorld::Reset() {
     touching_.clear();
     nextTouching_.clear();
     events_.clear();
+    exits_.clear();
     impl_.reset();
     Physics::gravity = Vec3{0.0f, -9.81f, 0.0f};
     for (uint32_t& m : Physics::ignoreMask_) m = 0;
     layersDirty_ = false;
     jointsPending_ = false;
+    buildPending_ = false;
     lastDt_ = 1.0f / 60.0f;
 }

@@ -121,15 +121,15 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Pair> touching_;  // sorted by key
     std::vector<Pair> nextTouching_;
-    std::vector<Pair> carried_;
-    std::vector<Pair> merged_;
     std::vector<Candidate> candidates_;
-    std::vector<Event> events_;
+    std::vector<Event> events_;  // enters of the last step
+    std::vector<Event> exits_;
     std::vector<Pair> dropped_;
     std::vector<std::unique_ptr<Collision>> scratch_;  // one per nesting depth of dispatch
     int dispatchDepth_ = 0;
     Vec3 appliedGravity_{0, -9.81f, 0};
     bool layersDirty_ = false;
+    bool buildPending_ = false;  // something waits for BuildBody or BuildStandalone
     bool jointsPending_ = false;
     float lastDt_ = 1.0f / 60.0f;
 };

@@ -110,6 +110,7 @@ private:
     std::vector<Joint*> joints_;        // joints whose constraint touches this body
     Vec3 com_{};                        // centre of mass in the object's frame (unscaled)
     bool registered_ = false;           // known to the world
+    Transform* tr_ = nullptr;           // own transform, cached for the per-step loops
     bool inBullet_ = false;             // added to the Bullet world
     bool shapeDirty_ = true;            // parts or their shapes changed
     bool readd_ = false;                // only needs to leave and re-enter Bullet (kind, layer)

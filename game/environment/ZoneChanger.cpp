@@ -7,10 +7,14 @@
 
 const char* ZoneChanger::ZoneName(Zone z) {
     switch (z) {
-        case Zone::Normal: return "Normal";
-        case Zone::Fire: return "Fire";
-        case Zone::Erde: return "Erde";
-        case Zone::Water: return "Water";
+        case Zone::Normal:
+            return "Normal";
+        case Zone::Fire:
+            return "Fire";
+        case Zone::Erde:
+            return "Erde";
+        case Zone::Water:
+            return "Water";
     }
     return "";
 }
@@ -43,7 +47,8 @@ void ZoneChanger::Update() {
         currentZone.sky->SetFloat("_Blend", t);
     }
     RenderSettings::fogColor = Rgba::Lerp(preFogColor, currentZone.fogColor, t);
-    if (currentZone.matVertFog) currentZone.matVertFog->SetColor("_Color", Rgba::Lerp(preVertFogColor, currentZone.vertFogColor, t));
+    if (currentZone.matVertFog)
+        currentZone.matVertFog->SetColor("_Color", Rgba::Lerp(preVertFogColor, currentZone.vertFogColor, t));
     const Rgba building = Rgba::Lerp(preBuildColor, currentZone.c, t);
     for (const auto& m : currentZone.building)
         if (m) m->SetColor("_Color", building);

@@ -30,21 +30,32 @@ EnvParticle* ElementEffect(PortalFusion f) {
     GameManager* gm = GameManager::scr.get();
     if (!gm) return nullptr;
     switch (f) {
-        case PortalFusion::Fire: return gm->fireEffet.get();
-        case PortalFusion::Thunder: return gm->erdeEffet.get();
+        case PortalFusion::Fire:
+            return gm->fireEffet.get();
+        case PortalFusion::Thunder:
+            return gm->erdeEffet.get();
         case PortalFusion::Heart:
-        case PortalFusion::Water: return gm->waterEffet.get();
-        default: return nullptr;
+        case PortalFusion::Water:
+            return gm->waterEffet.get();
+        default:
+            return nullptr;
     }
 }
 
 bool ElementZone(PortalFusion f, ZoneChanger::Zone& z) {
     switch (f) {
-        case PortalFusion::Fire: z = ZoneChanger::Zone::Fire; return true;
-        case PortalFusion::Thunder: z = ZoneChanger::Zone::Erde; return true;
+        case PortalFusion::Fire:
+            z = ZoneChanger::Zone::Fire;
+            return true;
+        case PortalFusion::Thunder:
+            z = ZoneChanger::Zone::Erde;
+            return true;
         case PortalFusion::Heart:
-        case PortalFusion::Water: z = ZoneChanger::Zone::Water; return true;
-        default: return false;
+        case PortalFusion::Water:
+            z = ZoneChanger::Zone::Water;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -85,16 +96,20 @@ void PlayerScript::CheckFusion() {
     // The human form's health reset lets the stage check show its skin before the loop has
     // reached the lower indices, and the loop then hides it again; the chosen stage's skin must
     // end up visible.
-    if (currentFus && monsterStage && *monsterStage >= 0 && *monsterStage < static_cast<int32_t>(currentFus->skin.size()))
+    if (currentFus && monsterStage && *monsterStage >= 0 &&
+        *monsterStage < static_cast<int32_t>(currentFus->skin.size()))
         if (GameObject* shown = currentFus->skin[static_cast<size_t>(*monsterStage)].get()) shown->SetActive(true);
 }
 
 void PlayerScript::CheckStage() {
     if (!currentFus) return;
     std::optional<int32_t> s;
-    if (health >= 0 && health < DebugScript::mid) s = 0;
-    else if (health >= DebugScript::mid && health < DebugScript::final) s = 1;
-    else if (health >= DebugScript::final) s = 2;
+    if (health >= 0 && health < DebugScript::mid)
+        s = 0;
+    else if (health >= DebugScript::mid && health < DebugScript::final)
+        s = 1;
+    else if (health >= DebugScript::final)
+        s = 2;
 
     const PortalFusion second = myFusions.size() > 1 ? myFusions[1] : PortalFusion::Human;
     if (s && *s < 2 && s != monsterStage) {

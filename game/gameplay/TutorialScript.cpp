@@ -11,23 +11,35 @@
 
 const char* TutorialScript::PromptText(Tutorial tut) {
     switch (tut) {
-        case Tutorial::Tap: return "TAP! TAP! TAP!";
-        case Tutorial::Drag: return "DRAG TO MOVE";
-        case Tutorial::DragLR: return SA::Hide::isGame ? "DRAG TO CONTROL" : "DRAG TO MOVE";
-        case Tutorial::SwipeR: return "SWIPE RIGHT";
-        case Tutorial::SwipeL: return "SWIPE LEFT";
-        default: return "";
+        case Tutorial::Tap:
+            return "TAP! TAP! TAP!";
+        case Tutorial::Drag:
+            return "DRAG TO MOVE";
+        case Tutorial::DragLR:
+            return SA::Hide::isGame ? "DRAG TO CONTROL" : "DRAG TO MOVE";
+        case Tutorial::SwipeR:
+            return "SWIPE RIGHT";
+        case Tutorial::SwipeL:
+            return "SWIPE LEFT";
+        default:
+            return "";
     }
 }
 
 const char* TutorialScript::FingerState(Tutorial tut) {
     switch (tut) {
-        case Tutorial::Tap: return "Tap";
-        case Tutorial::Drag: return "Drag";
-        case Tutorial::DragLR: return "DragLR";
-        case Tutorial::SwipeR: return "SwipeR";
-        case Tutorial::SwipeL: return "SwipeL";
-        default: return "";
+        case Tutorial::Tap:
+            return "Tap";
+        case Tutorial::Drag:
+            return "Drag";
+        case Tutorial::DragLR:
+            return "DragLR";
+        case Tutorial::SwipeR:
+            return "SwipeR";
+        case Tutorial::SwipeL:
+            return "SwipeL";
+        default:
+            return "";
     }
 }
 

@@ -28,7 +28,8 @@ Rgba BuildingScript::HealthColor(int32_t h) {
 void BuildingScript::Start() {
     allBuildings.clear();
     if (Transform* parent = transform()->parent()) {
-        for (BuildingScript* b : parent->gameObject()->GetComponentsInChildren<BuildingScript>(false)) allBuildings.push_back(b);
+        for (BuildingScript* b : parent->gameObject()->GetComponentsInChildren<BuildingScript>(false))
+            allBuildings.push_back(b);
     } else {
         allBuildings.push_back(this);
     }
@@ -38,8 +39,11 @@ void BuildingScript::Start() {
     GameManager* gm = GameManager::scr.get();
     const std::vector<std::shared_ptr<Material>>* mats = gm && !gm->buildingMat.empty() ? &gm->buildingMat : nullptr;
     const bool lerp = gm && gm->lerpMaterial;
-    if (!mats && n > 0) Log::Warning("BuildingScript: GameManager.buildingMat is empty; " + gameObject()->name + " keeps its floor colours");
-    if (!pref && n > 0) Log::Error("BuildingScript: " + gameObject()->name + " has no floor template (pref); no floors");
+    if (!mats && n > 0)
+        Log::Warning("BuildingScript: GameManager.buildingMat is empty; " + gameObject()->name +
+                     " keeps its floor colours");
+    if (!pref && n > 0)
+        Log::Error("BuildingScript: " + gameObject()->name + " has no floor template (pref); no floors");
 
     stage.clear();
     stage.reserve(static_cast<size_t>(n));
@@ -141,8 +145,9 @@ void BuildingScript::Broke() {
     broken_ = true;
     if (PlayerScript* player = PlayerScript::scr.get()) {
         auto& list = player->buildingList;
-        list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<BuildingScript>& b) { return b.get() == this; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [this](const Ref<BuildingScript>& b) { return b.get() == this; }),
+            list.end());
         if (Animator* a = player->anim.get()) a->SetBool("attack", false);
         player->Move(true);
     }

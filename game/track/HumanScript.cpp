@@ -26,11 +26,20 @@ void HumanScript::ActivEle() {
     if (!player || player->myFusions.size() < 2) return;
     GameObject* pickup = nullptr;
     switch (player->myFusions[1]) {
-        case PortalFusion::Fire: pickup = fire.get(); break;
-        case PortalFusion::Heart: pickup = heart.get(); break;
-        case PortalFusion::Thunder: pickup = light.get(); break;
-        case PortalFusion::Water: pickup = water.get(); break;
-        default: break;
+        case PortalFusion::Fire:
+            pickup = fire.get();
+            break;
+        case PortalFusion::Heart:
+            pickup = heart.get();
+            break;
+        case PortalFusion::Thunder:
+            pickup = light.get();
+            break;
+        case PortalFusion::Water:
+            pickup = water.get();
+            break;
+        default:
+            break;
     }
     if (pickup) pickup->SetActive(true);
 }

@@ -14,16 +14,21 @@
 
 namespace {
 int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
 const char* MulScript::Symbol(Type t) {
     switch (t) {
-        case Type::Add: return "+";
-        case Type::Sub: return "-";
-        case Type::Div: return "\xC3\xB7";  // ÷
-        case Type::Mul: return "x";
+        case Type::Add:
+            return "+";
+        case Type::Sub:
+            return "-";
+        case Type::Div:
+            return "\xC3\xB7";  // ÷
+        case Type::Mul:
+            return "x";
     }
     return nullptr;
 }
@@ -88,12 +93,15 @@ void MulScript::Touch() {
     int32_t delta = 0, shown = 0;
     bool plus = false;
     if (!Apply(type, value, player->health, delta, plus, shown)) {
-        if (type == Type::Div && value == 0) Log::Warning("MulScript: " + gameObject()->name + " divides by 0; gate skipped");
+        if (type == Type::Div && value == 0)
+            Log::Warning("MulScript: " + gameObject()->name + " divides by 0; gate skipped");
         return;
     }
     if (MinusScript* popup = player->minusScript.get()) {
-        if (plus) popup->Plus(shown);
-        else popup->Minus(shown);
+        if (plus)
+            popup->Plus(shown);
+        else
+            popup->Minus(shown);
     }
     player->SetHealth(delta);
 }

@@ -259,6 +259,7 @@ TEST_F(TuningPanelGameTest, DoneRestartsTheLevelWithTheNewValues) {
     SceneManager::LoadSceneImmediate(1);
     PlayerScript* first = WaitForCharacter();
     ASSERT_NE(first, nullptr);
+    Step();
     DebugScript* d = DebugScript::scr.get();
     ASSERT_NE(d, nullptr);
     int health = first->health;
@@ -276,7 +277,10 @@ TEST_F(TuningPanelGameTest, DoneRestartsTheLevelWithTheNewValues) {
     PlayerScript* second = WaitForCharacter(first->id());
     ASSERT_NE(second, nullptr);
     Step();
-    EXPECT_EQ(second->health, health + 20);
+    // Strong enough for the first monster stage from the start: the character starts with it.
+    ASSERT_EQ(DebugScript::start, 25);
+    EXPECT_EQ(second->health, 25);
+    EXPECT_NE(second->health, health);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 70.0f);

@@ -23,7 +23,14 @@ protected:
         zc = Create("Zones")->AddComponent<ZoneChanger>();
         zc->preVertFogColor = kVertStart;
         zc->zones = {
-            {"", ZoneChanger::Zone::Normal, skyNormal, kNormalFog, vertFog, kNormalVert, {buildA, buildB}, kNormalBuild},
+            {"",
+             ZoneChanger::Zone::Normal,
+             skyNormal,
+             kNormalFog,
+             vertFog,
+             kNormalVert,
+             {buildA, buildB},
+             kNormalBuild},
             {"", ZoneChanger::Zone::Fire, skyFire, kFireFog, vertFog, kFireVert, {buildA, buildB}, kFireBuild},
         };
     }

@@ -17,8 +17,8 @@ protected:
     // A level with a two-gate portal at z 20 (gates at x -2 and +2), and the element effects
     // the stage check switches.
     PlayerScript* StartWithPortal(const char* leftKind, const char* rightKind) {
-        PlayerScript* p = StartTrack(std::string(R"({"kind": "portal", "distance": 20, "settings": {"gates": [")") + leftKind +
-                                     R"(", ")" + rightKind + R"("]}})");
+        PlayerScript* p = StartTrack(std::string(R"({"kind": "portal", "distance": 20, "settings": {"gates": [")") +
+                                     leftKind + R"(", ")" + rightKind + R"("]}})");
         GameManager* gm = GameManager::scr.get();
         for (auto* slot : {&gm->fireEffet, &gm->erdeEffet, &gm->waterEffet}) {
             GameObject* fx = Create("Effect");
@@ -147,7 +147,8 @@ TEST_F(FusionTest, TopStageOfAnElementFormFadesToItsZone) {
         const char* gate;
         Zone zone;
     };
-    const Case cases[] = {{"Heart", Zone::Water}, {"Water", Zone::Water}, {"Fire", Zone::Fire}, {"Thunder", Zone::Erde}};
+    const Case cases[] = {
+        {"Heart", Zone::Water}, {"Water", Zone::Water}, {"Fire", Zone::Fire}, {"Thunder", Zone::Erde}};
     for (const Case& c : cases) {
         PlayerScript* p = StartWithPortal(c.gate, "Human");
         p->health = 30;
@@ -159,7 +160,9 @@ TEST_F(FusionTest, TopStageOfAnElementFormFadesToItsZone) {
         EXPECT_EQ(Zones()->currentZone.zone, c.zone) << c.gate;
         EXPECT_TRUE(Zones()->fade) << c.gate;
         EXPECT_LT(Zones()->t, 1.0f) << "it fades" << c.gate;
-        EnvParticle* expected = c.zone == Zone::Fire ? gm->fireEffet.get() : c.zone == Zone::Erde ? gm->erdeEffet.get() : gm->waterEffet.get();
+        EnvParticle* expected = c.zone == Zone::Fire   ? gm->fireEffet.get()
+                                : c.zone == Zone::Erde ? gm->erdeEffet.get()
+                                                       : gm->waterEffet.get();
         EXPECT_TRUE(expected->following()) << c.gate;
         int on = 0;
         for (auto* e : {gm->fireEffet.get(), gm->erdeEffet.get(), gm->waterEffet.get()}) on += e->following() ? 1 : 0;

@@ -37,12 +37,9 @@ TEST_F(TutorialTest, PromptTextsFollowTheTableAndTheRunningFlag) {
         const char* state;
     };
     const Case cases[] = {
-        {Tutorial::Tap, false, "TAP! TAP! TAP!", "Tap"},
-        {Tutorial::Drag, true, "DRAG TO MOVE", "Drag"},
-        {Tutorial::DragLR, false, "DRAG TO MOVE", "DragLR"},
-        {Tutorial::DragLR, true, "DRAG TO CONTROL", "DragLR"},
-        {Tutorial::SwipeR, false, "SWIPE RIGHT", "SwipeR"},
-        {Tutorial::SwipeL, false, "SWIPE LEFT", "SwipeL"},
+        {Tutorial::Tap, false, "TAP! TAP! TAP!", "Tap"},     {Tutorial::Drag, true, "DRAG TO MOVE", "Drag"},
+        {Tutorial::DragLR, false, "DRAG TO MOVE", "DragLR"}, {Tutorial::DragLR, true, "DRAG TO CONTROL", "DragLR"},
+        {Tutorial::SwipeR, false, "SWIPE RIGHT", "SwipeR"},  {Tutorial::SwipeL, false, "SWIPE LEFT", "SwipeL"},
     };
     for (const Case& c : cases) {
         SA::Hide::isGame = c.running;

@@ -85,7 +85,8 @@ TEST_F(TrackScenario, EveryTrackObjectActsOnTheRunAndTheReportTellsIt) {
     SceneManager::LoadSceneImmediate(0);
     PlayerScript* p = nullptr;
     for (int i = 0; i < 600 && !p; ++i) {
-        if (SceneManager::GetActiveScene().buildIndex() == 1 && GameManager::scr && GameManager::scr->lvl) p = PlayerScript::scr.get();
+        if (SceneManager::GetActiveScene().buildIndex() == 1 && GameManager::scr && GameManager::scr->lvl)
+            p = PlayerScript::scr.get();
         Step();
     }
     ASSERT_NE(p, nullptr);

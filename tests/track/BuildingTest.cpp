@@ -158,7 +158,8 @@ TEST_F(BuildingTest, BurstFloorThrowsItsDebrisThatShrinksAwayInTwoSeconds) {
     }
     StepSeconds(1.0);
     int moved = 0;
-    for (size_t i = 0; i < floor->rbs.size(); ++i) moved += Vec3::Distance(floor->rbs[i]->transform()->position(), start[i]) > 0.5f;
+    for (size_t i = 0; i < floor->rbs.size(); ++i)
+        moved += Vec3::Distance(floor->rbs[i]->transform()->position(), start[i]) > 0.5f;
     EXPECT_EQ(moved, static_cast<int>(floor->rbs.size()));
     EXPECT_NEAR(floor->rbs[0]->transform()->localScale().x, 0.5f, 0.03f);
     StepSeconds(1.05);

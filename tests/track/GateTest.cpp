@@ -33,14 +33,21 @@ TEST_F(TrackFixture, Gate_EachKindChangesHealthAfterItsPopup) {
     const Case cases[] = {
         {"+10", 7, "+10", "+10", 17, true},
         {"-3", 7, "-3", "-3", 4, false},
-        {"/2", 7, "\xC3\xB7" "2", "-4", 3, false},
+        {"/2", 7,
+         "\xC3\xB7"
+         "2",
+         "-4", 3, false},
         {"x3", 5, "x3", "+10", 15, true},
         {"x1", 9, "x1", "+0", 9, true},
-        {"/1", 9, "\xC3\xB7" "1", "-0", 9, false},
+        {"/1", 9,
+         "\xC3\xB7"
+         "1",
+         "-0", 9, false},
         {"x0", 9, "x0", "+-9", 0, true},
     };
     for (const Case& c : cases) {
-        PlayerScript* p = StartTrack(R"({"kind": "gate", "distance": 20, "settings": {"op": ")" + std::string(c.op) + R"("}})");
+        PlayerScript* p =
+            StartTrack(R"({"kind": "gate", "distance": 20, "settings": {"op": ")" + std::string(c.op) + R"("}})");
         ASSERT_NE(p, nullptr);
         MulScript* gate = All<MulScript>().front();
         EXPECT_EQ(gate->txt->text, c.label) << c.op;
@@ -59,7 +66,8 @@ TEST_F(TrackFixture, Gate_EachKindChangesHealthAfterItsPopup) {
 
 TEST_F(TrackFixture, Gate_LosingGatesEndTheRun) {
     for (const char* op : {"/5", "-3", "-4"}) {
-        PlayerScript* p = StartTrack(R"({"kind": "gate", "distance": 20, "settings": {"op": ")" + std::string(op) + R"("}})");
+        PlayerScript* p =
+            StartTrack(R"({"kind": "gate", "distance": 20, "settings": {"op": ")" + std::string(op) + R"("}})");
         p->health = 3;
         PlaceCharacter(p, 20.0f);
         Step();
@@ -72,7 +80,8 @@ TEST_F(TrackFixture, Gate_LosingGatesEndTheRun) {
 }
 
 TEST_F(TrackFixture, GatePair_OnlyOneAppliesEvenWhenBothAreEnteredInOneStep) {
-    PlayerScript* p = StartTrack(R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})");
+    PlayerScript* p =
+        StartTrack(R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})");
     MulScript* left = GateNamed("Left");
     MulScript* right = GateNamed("Right");
     ASSERT_TRUE(left && right);

@@ -73,7 +73,8 @@ TEST_F(TrackFixture, Humans_ShowThePickupOfTheFusionInTheElementMode) {
     };
     for (Case c : {Case{true, false}, Case{false, true}}) {
         Settings::collectElement = c.collectElement;
-        PlayerScript* p = StartTrack(R"({"kind": "human", "distance": 30}, {"kind": "portal", "distance": 15, "settings": {"gates": ["Fire"]}},
+        PlayerScript* p = StartTrack(
+            R"({"kind": "human", "distance": 30}, {"kind": "portal", "distance": 15, "settings": {"gates": ["Fire"]}},
                                         {"kind": "portal", "distance": 20, "settings": {"gates": ["Thunder"]}})");
         HumanScript* h = All<HumanScript>().front();
         EXPECT_EQ(h->human->activeSelf(), c.figureShown);

@@ -89,7 +89,7 @@ TEST_F(PopupTest, SlowMotionStretchesTheLife) {
 TEST_F(PopupTest, FadeStartColourIsSharedByAllSlots) {
     MinusScript* m = Pool(2);
     m->Plus(3);
-    Step(60);  // one second: the plus popup fades
+    Step(60);     // one second: the plus popup fades
     m->Minus(1);  // the latest popup's colour becomes every fade's start colour
     Step();
     const float t = m->life(0);
