@@ -18,7 +18,8 @@ void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set
     RectTransform* page = ShellLook::FullScreen(std::string("Settings_") + look.name, canvas);
     Transform* t = page->transform();
     set.settings = page->gameObject();
-    ShellLook::Blocker(t, look.dim);
+    // Nearly opaque: the run behind (popups, prompts) must not read through the options.
+    ShellLook::Blocker(t, Rgba(look.dim.r, look.dim.g, look.dim.b, 0.9f));
 
     // drovik and pavrel frame the options on a plate; selmar and quinto float them on the dim.
     RectTransform* content = ShellLook::Anchored("Content", t, {0.5f, 0.5f}, {0, 0}, {600, 760});

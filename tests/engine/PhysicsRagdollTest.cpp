@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RagdollBuilder.h"
@@ -130,4 +131,36 @@ TEST_F(PhysicsRagdollTest, FallingRagdoll_HitsTheFloorComesToRestAndLeavesAgain)
         const std::string& part = rb->name();
         EXPECT_EQ(CountOf(log, part + ":collision-exit:Floor"), CountOf(log, part + ":collision-enter:Floor")) << part;
     }
+}
+
+TEST_F(PhysicsRagdollTest, HingeToTheWorld_HoldsABodyAtItsAnchorAndMissingBodyIsLogged) {
+    GameObject* bob = Create("Bob");
+    bob->transform()->SetPosition({1, 5, 0});
+    bob->AddComponent<Rigidbody>();
+    bob->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* hinge = bob->AddComponent<HingeJoint>();
+    hinge->anchor = {-1, 0, 0};  // the pivot at (0, 5, 0)
+    hinge->axis = {0, 0, 1};
+    hinge->useLimits = false;
+    GameObject* loose = Create("Loose");
+    loose->AddComponent<HingeJoint>();
+    StepSeconds(1.5);
+    EXPECT_NEAR(Vec3::Distance(bob->transform()->position(), {0, 5, 0}), 1.0f, 0.02f) << "swings on a one-unit arm";
+    EXPECT_LT(bob->transform()->position().y, 4.5f) << "it did swing down";
+    EXPECT_EQ(Log::Count("Joint on Loose: no Rigidbody on the same object, joint skipped"), 1u);
+}
+
+TEST_F(PhysicsRagdollTest, DisabledRigidbody_LeavesItsColliderBehindAsStatic) {
+    GameObject* crate = Create("Crate");
+    crate->transform()->SetPosition({0, 0, 0});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    auto* box = crate->AddComponent<BoxCollider>();
+    Step();
+    rb->SetEnabled(false);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    Rigidbody* ball = MakeBall("Ball", {0, 3, 0}, 0.5f, true);
+    StepSeconds(2.0);
+    EXPECT_NEAR(ball->position().y, 1.0f, 0.03f) << "lands on the crate, which no longer moves";
+    EXPECT_NEAR(crate->transform()->position().y, 0.0f, 1e-5f);
 }
