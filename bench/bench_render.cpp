@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -339,19 +341,29 @@ void BM_RenderWholeGame(benchmark::State& state) {
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
     Autopilot bot(1);
+    s.renderer->profilePasses = std::getenv("VALTORIS_PROFILE_PASSES") != nullptr;
+    GlRenderer::Stats sums[2];
     std::vector<double> run, finale;
     run.reserve(8000);
     finale.reserve(8000);
     for (auto _ : state) {
         for (int frame = 0; frame < 60 * 240 && !bot.finished(); ++frame) {
             bot.Think(s.engine->pendingInput());
+            // Start-up applies the quality class; the benchmark's argument overrides it.
+            if (state.range(0) >= 0) QualitySettings::antiAliasing = static_cast<int>(state.range(0));
             auto t0 = std::chrono::steady_clock::now();
             s.engine->Frame(1.0 / 60.0);
             glFinish();
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             PlayerScript* p = PlayerScript::scr.get();
             if (!SA::Hide::isGame || !p) continue;
-            (p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying()) ? finale : run).push_back(ms);
+            bool fin = p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying());
+            (fin ? finale : run).push_back(ms);
+            const auto& st = s.renderer->stats();
+            auto& sum = sums[fin ? 1 : 0];
+            sum.clearMs += st.clearMs; sum.shadowMs += st.shadowMs; sum.opaqueMs += st.opaqueMs; sum.skyMs += st.skyMs;
+            sum.transparentMs += st.transparentMs; sum.particleMs += st.particleMs; sum.textMs += st.textMs;
+            sum.interfaceMs += st.interfaceMs; sum.presentMs += st.presentMs;
         }
     }
     auto report = [&](std::vector<double>& v, const char* name) {
@@ -364,6 +376,15 @@ void BM_RenderWholeGame(benchmark::State& state) {
     };
     report(run, "run");
     report(finale, "finale");
+    if (s.renderer->profilePasses)
+        for (int i = 0; i < 2; ++i) {
+            double n = std::max<size_t>(1, (i ? finale : run).size());
+            const auto& m = sums[i];
+            std::printf("%s per pass (ms): clear %.2f shadow %.2f opaque %.2f sky %.2f transparent %.2f particles %.2f "
+                        "text %.2f interface %.2f present %.2f\n",
+                        i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
+                        m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
+        }
     state.counters["samples"] = QualitySettings::EffectiveSamples();
     Close(s);
 }
@@ -371,7 +392,7 @@ void BM_RenderWholeGame(benchmark::State& state) {
 
 BENCHMARK(BM_RenderRun)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFinale)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderWholeGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWholeGame)->Arg(-1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
 

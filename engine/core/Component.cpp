@@ -1,6 +1,7 @@
 #include "Component.h"
 
 #include "GameObject.h"
+#include "Scene.h"
 #include "Scheduler.h"
 #include "Transform.h"
 
@@ -17,9 +18,11 @@ void Component::SetEnabled(bool e) {
     if (!awoken_ || !gameObject_->activeInHierarchy() || destroyRequested_) return;
     if (e && !onEnableSent_) {
         onEnableSent_ = true;
+        gameObject_->scene()->Enlist(this);
         OnEnable();
     } else if (!e && onEnableSent_) {
         onEnableSent_ = false;
+        gameObject_->scene()->Delist(this);
         OnDisable();
     }
 }
@@ -32,6 +35,7 @@ void Component::Activate() {
     // Awake may have disabled the component or deactivated its object.
     if (enabled_ && !onEnableSent_ && gameObject_->activeInHierarchy()) {
         onEnableSent_ = true;
+        gameObject_->scene()->Enlist(this);
         OnEnable();
     }
 }
@@ -40,6 +44,7 @@ void Component::Deactivate(bool stopCoroutines) {
     if (stopCoroutines) Scheduler::StopAll(this);
     if (onEnableSent_) {
         onEnableSent_ = false;
+        gameObject_->scene()->Delist(this);
         OnDisable();
     }
 }

@@ -38,10 +38,11 @@ public:
     virtual void OnEnable() {}
     /// Once, before the first Update of an enabled component.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that they were not overridden, so the scene stops calling them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     /// Every physics step, before the world is stepped.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
@@ -78,4 +79,7 @@ private:
     bool started_ = false;
     bool onEnableSent_ = false;
     int sceneSlot_ = -1;  // index in the scene's component list
+    // Indices in the scene's per-moment lists; -1 once dropped from one.
+    int startSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+    bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
 };

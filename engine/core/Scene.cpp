@@ -20,16 +20,51 @@ GameObject* Scene::NewObject(const std::string& name) {
     return go;
 }
 
-void Scene::RegisterComponent(Component* c) {
-    c->sceneSlot_ = static_cast<int>(components_.size());
-    components_.push_back(c);
+namespace {
+void Add(std::vector<Component*>& list, int& slot, Component* c) {
+    slot = static_cast<int>(list.size());
+    list.push_back(c);
+}
+void Drop(std::vector<Component*>& list, int& slot, Component* c) {
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<size_t>(slot)] == c)
+        list[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+}
+void Squeeze(std::vector<Component*>& list, int Component::*slot) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        Component* c = list[r];
+        if (!c) continue;
+        c->*slot = static_cast<int>(w);
+        list[w++] = c;
+    }
+    list.resize(w);
+}
+}  // namespace
+
+void Scene::RegisterComponent(Component* c) { Add(components_, c->sceneSlot_, c); }
+
+void Scene::Enlist(Component* c) {
+    if (!c->started_ && c->startSlot_ < 0) Add(startList_, c->startSlot_, c);
+    if (!c->noUpdate_ && c->updateSlot_ < 0) Add(updateList_, c->updateSlot_, c);
+    if (!c->noLateUpdate_ && c->lateSlot_ < 0) Add(lateList_, c->lateSlot_, c);
+    if (!c->noFixedUpdate_ && c->fixedSlot_ < 0) Add(fixedList_, c->fixedSlot_, c);
+}
+
+void Scene::Delist(Component* c) {
+    Drop(startList_, c->startSlot_, c);
+    Drop(updateList_, c->updateSlot_, c);
+    Drop(lateList_, c->lateSlot_, c);
+    Drop(fixedList_, c->fixedSlot_, c);
+    needsCompact_ = true;
 }
 
 void Scene::UnregisterComponent(Component* c) {
-    if (c->sceneSlot_ >= 0 && c->sceneSlot_ < static_cast<int>(components_.size()) &&
-        components_[static_cast<size_t>(c->sceneSlot_)] == c)
-        components_[static_cast<size_t>(c->sceneSlot_)] = nullptr;
-    c->sceneSlot_ = -1;
+    Drop(components_, c->sceneSlot_, c);
+    Drop(startList_, c->startSlot_, c);
+    Drop(updateList_, c->updateSlot_, c);
+    Drop(lateList_, c->lateSlot_, c);
+    Drop(fixedList_, c->fixedSlot_, c);
     needsCompact_ = true;
 }
 
@@ -50,34 +85,46 @@ void Scene::EndBuild() {
 
 void Scene::RunStarts() {
     // Index loop without a size snapshot: components created in a Start also start now.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started() && c->awoken() && c->isActiveAndEnabled()) c->RunStart();
+    for (size_t i = 0; i < startList_.size(); ++i) {
+        Component* c = startList_[i];
+        if (!c) continue;
+        if (c->started_) {
+            Drop(startList_, c->startSlot_, c);
+            needsCompact_ = true;
+        } else if (c->awoken() && c->isActiveAndEnabled()) {
+            Drop(startList_, c->startSlot_, c);
+            needsCompact_ = true;
+            c->RunStart();
+        }
+    }
+}
+
+// One per-frame moment over its list; components that turn out not to override it leave the list.
+template <class Call>
+void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, Call call) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        call(c);
+        if (c->*none && list[i] == c) {
+            list[i] = nullptr;
+            c->*slot = -1;
+            needsCompact_ = true;
+        }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started() && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunMoment(fixedList_, &Component::fixedSlot_, &Component::noFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started() && c->isActiveAndEnabled()) c->Update();
-    }
+    RunMoment(updateList_, &Component::updateSlot_, &Component::noUpdate_, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started() && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunMoment(lateList_, &Component::lateSlot_, &Component::noLateUpdate_, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -129,6 +176,7 @@ void Scene::MoveTo(GameObject* root, Scene& target) {
             if (c.get() == go->transform()) continue;
             UnregisterComponent(c.get());
             target.RegisterComponent(c.get());
+            if (c->onEnableSent_) target.Enlist(c.get());
         }
     }
 }
@@ -139,17 +187,18 @@ void Scene::DestroyAll() {
         FreeObject(root);
     }
     components_.clear();
+    startList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    fixedList_.clear();
 }
 
 void Scene::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    size_t w = 0;
-    for (size_t r = 0; r < components_.size(); ++r) {
-        Component* c = components_[r];
-        if (!c) continue;
-        c->sceneSlot_ = static_cast<int>(w);
-        components_[w++] = c;
-    }
-    components_.resize(w);
+    Squeeze(components_, &Component::sceneSlot_);
+    Squeeze(startList_, &Component::startSlot_);
+    Squeeze(updateList_, &Component::updateSlot_);
+    Squeeze(lateList_, &Component::lateSlot_);
+    Squeeze(fixedList_, &Component::fixedSlot_);
 }

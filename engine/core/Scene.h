@@ -36,6 +36,9 @@ public:
     GameObject* NewObject(const std::string& name);
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
+    /// Puts an enabled, active component on the per-moment lists (and takes it off again).
+    void Enlist(Component* c);
+    void Delist(Component* c);
     /// Frees a destroyed object (and its children): OnDisable, OnDestroy, then memory.
     void FreeObject(GameObject* go);
     void FreeComponent(Component* c);
@@ -46,11 +49,17 @@ public:
     void Compact();
 
 private:
+    template <class Call>
+    void RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, Call call);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     int buildIndex_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Enabled components on active objects: who still needs Start, and who overrides each
+    // per-frame moment. Entries are nulled when a component is disabled, deactivated or freed (or
+    // turns out not to override the moment) and squeezed out at frame end.
+    std::vector<Component*> startList_, updateList_, lateList_, fixedList_;
     std::vector<GameObject*> builtObjects_;
     int buildDepth_ = 0;
     bool needsCompact_ = false;

@@ -9,14 +9,27 @@ uint64_t versionCounter = 1;
 }
 
 void Transform::MarkDirty() {
-    version_ = ++versionCounter;
+    // A dirty transform always has dirty descendants (only a matrix read cleans, and it cleans
+    // the parents first), so the walk can stop at the first one already dirty.
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = q.normalized(); MarkDirty(); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
+void Transform::Touch() {
+    version_ = ++versionCounter;
+    MarkDirty();
+}
+
+uint64_t Transform::version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
+void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+void Transform::SetLocalRotation(Quat q) { localRotation_ = q.normalized(); Touch(); }
+void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -94,7 +107,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    MarkDirty();
+    Touch();
     gameObject()->OnParentChanged();
 }
 

@@ -62,12 +62,13 @@ public:
     bool IsChildOf(const Transform* t) const;
 
     /// Bumped whenever this transform or one above it moves; lets physics see code moves.
-    uint64_t version() const { return version_; }
+    uint64_t version() const;
 
 private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void Touch();
     void DetachFromParent();
 
     Vec3 localPosition_{};

@@ -12,7 +12,7 @@
 #include "engine/math/Mathf.h"
 
 void CloudScript::Awake() {
-    if (false) {
+    if (scr) {
         // The game scene was loaded again: the first ring still turns, this one stays empty.
         SetEnabled(false);
         return;

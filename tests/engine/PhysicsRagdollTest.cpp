@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -144,9 +146,13 @@ TEST_F(PhysicsRagdollTest, HingeToTheWorld_HoldsABodyAtItsAnchorAndMissingBodyIs
     hinge->useLimits = false;
     GameObject* loose = Create("Loose");
     loose->AddComponent<HingeJoint>();
-    StepSeconds(1.5);
-    EXPECT_NEAR(Vec3::Distance(bob->transform()->position(), {0, 5, 0}), 1.0f, 0.02f) << "swings on a one-unit arm";
-    EXPECT_LT(bob->transform()->position().y, 4.5f) << "it did swing down";
+    float lowest = 5;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        lowest = std::min(lowest, bob->transform()->position().y);
+        ASSERT_NEAR(Vec3::Distance(bob->transform()->position(), {0, 5, 0}), 1.0f, 0.02f) << "swings on a one-unit arm";
+    }
+    EXPECT_NEAR(lowest, 4.0f, 0.02f) << "it passes right below the pivot";
     EXPECT_EQ(Log::Count("Joint on Loose: no Rigidbody on the same object, joint skipped"), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -310,8 +311,20 @@ GLuint GlRenderer::TextureFor(const Texture2D* tex) {
     return d->id;
 }
 
+void GlRenderer::Mark(double& into) {
+    if (!profilePasses) return;
+    glFinish();
+    double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    into += now - lastMark_;
+    lastMark_ = now;
+}
+
 void GlRenderer::Render() {
     if (!ok_) return;
+    if (profilePasses) {
+        glFinish();
+        lastMark_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     stats_ = {};
     EnsureTargets(w, h);
@@ -332,7 +345,9 @@ void GlRenderer::Render() {
     for (size_t i = 0; i < n; ++i) list[i] = cams[i];
     for (size_t i = 0; i < n; ++i) RenderCamera(*list[i], i == 0, w, h);
     DrawInterface(w, h);
+    Mark(stats_.interfaceMs);
     FinishFrame(w, h);
+    Mark(stats_.presentMs);
     auto& pending = ScreenCapture::pending();
     for (auto& path : pending)
         if (!SaveScreenshot(path.c_str())) Log::Warning("ScreenCapture: could not write " + path);
@@ -359,6 +374,7 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(clear);
+    Mark(stats_.clearMs);
 
     Light* sun = Light::MainDirectional();
     if (first && sun && sun->shadows != LightShadows::None && QualitySettings::shadows != QualitySettings::ShadowQuality::Disable &&
@@ -366,6 +382,7 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
         RenderShadowMap(cam);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glViewport(0, 0, w, h);
+        Mark(stats_.shadowMs);
     }
     if (sun) lightDir_ = sun->transform()->forward().normalized();
 
@@ -414,8 +431,10 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glActiveTexture(GL_TEXTURE0);
     SetFogUniforms(meshShader_, camPos);
     for (const DrawItem& it : opaque_) DrawMesh(it, vp);
+    Mark(stats_.opaqueMs);
 
     if (skybox) DrawSky(cam);
+    Mark(stats_.skyMs);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -424,11 +443,14 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
         meshShader_.Use();
         for (const DrawItem& it : transparent_) DrawMesh(it, vp);
     }
+    Mark(stats_.transparentMs);
     glDisable(GL_CULL_FACE);
     DrawParticles(cam, vp);
+    Mark(stats_.particleMs);
     DrawWorldText(cam, vp, false);
     glDisable(GL_DEPTH_TEST);
     DrawWorldText(cam, vp, true);
+    Mark(stats_.textMs);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

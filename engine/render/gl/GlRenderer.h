@@ -40,7 +40,12 @@ public:
     /// Counts of the last frame, for benchmarks and tests.
     struct Stats {
         int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
+        /// Milliseconds per pass, filled only while profilePasses is on.
+        double clearMs = 0, shadowMs = 0, opaqueMs = 0, skyMs = 0, transparentMs = 0, particleMs = 0, textMs = 0,
+               interfaceMs = 0, presentMs = 0;
     };
+    /// Waits for the GPU after every pass to time it (slows the frame; for benchmarks only).
+    bool profilePasses = false;
     const Stats& stats() const { return stats_; }
     /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
     void SetPresentToWindow(bool on) { presentToWindow_ = on; }
@@ -87,6 +92,8 @@ private:
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
     void Resolve();
+    /// With profilePasses: finishes the GPU work so far and adds the time since the last mark.
+    void Mark(double& into);
     GLuint TextureFor(const Texture2D* tex);
     struct GlMeshData;
     GlMeshData* MeshFor(const Mesh& mesh);
@@ -118,6 +125,7 @@ private:
     std::vector<std::pair<float, int>> order_;
     GlTextLayout layout_;
     Stats stats_;
+    double lastMark_ = 0;
     bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true;
     int frameW_ = 0, frameH_ = 0;
 };
