@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Autopilot.h"
+#include "LevelCheck.h"
 #include "Report.h"
 #include "content/GameContent.h"
 #include "content/gallery/Gallery.h"
@@ -35,13 +36,14 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
 #if !VALTORIS_HAVE_DESKTOP
     else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
 #endif
-    else if (o.checkLevels) why = "--check-levels: the level checker is not built yet";
     else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
     return !why.empty();
 }
 }  // namespace
 
 int RunGame(const Options& o) {
+    // The level check plays each level in a headless process of its own; it needs no window.
+    if (o.checkLevels) return LevelCheck::Run(o);
     std::string why;
     if (RefuseUnbuilt(o, why)) {
         std::fprintf(stderr, "valtoris: %s\n", why.c_str());

@@ -279,11 +279,6 @@ struct PlainScene {
     }
 };
 
-// A ragdoll the twin can copy: built once through our layer, then left alone.
-struct RagdollTemplate {
-    OurScene scene;
-};
-
 template <class Scene>
 double TimeStep(Scene& s) {
     auto t0 = std::chrono::steady_clock::now();
@@ -292,56 +287,54 @@ double TimeStep(Scene& s) {
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
-void Moving_OurLayer(benchmark::State& state) {
-    std::vector<double> us;
+// Ours and the twin step in turn, so a busy machine slows both alike.
+void Moving_SideBySide(benchmark::State& state) {
+    std::vector<double> ours, plain;
     for (auto _ : state) {
         for (int e = 0; e < kEpisodes; ++e) {
             OurScene s;
-            for (int i = 0; i < kEpisodeSteps; ++i) us.push_back(TimeStep(s));
+            PlainScene p(s.ragdoll);
+            for (int i = 0; i < kEpisodeSteps; ++i) {
+                ours.push_back(TimeStep(s));
+                plain.push_back(TimeStep(p));
+            }
         }
     }
-    Report(state, "moving/ours", us);
+    Report(state, "moving/ours", ours);
+    Report(state, "moving/plain", plain);
+    state.counters.erase("median_us");
+    state.counters.erase("p99_us");
+    state.counters["ours_median_us"] = results["moving/ours"].median;
+    state.counters["plain_median_us"] = results["moving/plain"].median;
 }
 
-void Moving_PlainBullet(benchmark::State& state) {
-    std::vector<double> us;
-    for (auto _ : state) {
-        for (int e = 0; e < kEpisodes; ++e) {
-            RagdollTemplate source;
-            PlainScene s(source.scene.ragdoll);
-            for (int i = 0; i < kEpisodeSteps; ++i) us.push_back(TimeStep(s));
-        }
-    }
-    Report(state, "moving/plain", us);
-}
-
-void Settled_OurLayer(benchmark::State& state) {
-    std::vector<double> us;
+void Settled_SideBySide(benchmark::State& state) {
+    std::vector<double> ours, plain;
+    int awake = 0;
     for (auto _ : state) {
         OurScene s;
-        for (int i = 0; i < kSettleSteps; ++i) s.Step();
-        state.counters["awake_after_settling"] = s.Awake();
-        for (int i = 0; i < kSettledSteps; ++i) us.push_back(TimeStep(s));
+        PlainScene p(s.ragdoll);
+        for (int i = 0; i < kSettleSteps; ++i) {
+            s.Step();
+            p.Step();
+        }
+        awake += s.Awake() + p.Awake();
+        for (int i = 0; i < kSettledSteps; ++i) {
+            ours.push_back(TimeStep(s));
+            plain.push_back(TimeStep(p));
+        }
     }
-    Report(state, "settled/ours", us);
+    Report(state, "settled/ours", ours);
+    Report(state, "settled/plain", plain);
+    state.counters.erase("median_us");
+    state.counters.erase("p99_us");
+    state.counters["ours_median_us"] = results["settled/ours"].median;
+    state.counters["plain_median_us"] = results["settled/plain"].median;
+    state.counters["awake_after_settling"] = awake;
 }
 
-void Settled_PlainBullet(benchmark::State& state) {
-    std::vector<double> us;
-    for (auto _ : state) {
-        RagdollTemplate source;
-        PlainScene s(source.scene.ragdoll);
-        for (int i = 0; i < kSettleSteps; ++i) s.Step();
-        state.counters["awake_after_settling"] = s.Awake();
-        for (int i = 0; i < kSettledSteps; ++i) us.push_back(TimeStep(s));
-    }
-    Report(state, "settled/plain", us);
-}
-
-BENCHMARK(Moving_OurLayer)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Moving_PlainBullet)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Settled_OurLayer)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Settled_PlainBullet)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Moving_SideBySide)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Settled_SideBySide)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterFinaleTemplates();
     RegisterEnvironmentTemplates();
     // Last: the level validator needs every object kind registered.
-    LevelLibrary::RegisterFolder(LevelLibrary::DefaultFolder());
+    LevelLibrary::RegisterFolder(options.levelsFolder.empty() ? LevelLibrary::DefaultFolder() : options.levelsFolder);
     SceneManager::RegisterScene(0, "Loading", [](Scene& s) { BuildLoadingScene(s); });
     SceneManager::RegisterScene(1, "Game", [](Scene& s) {
         BuildShellPart(s);

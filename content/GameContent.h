@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
 
 /// How the content is set up for this process.
 struct ContentOptions {
     bool dev = false;      // development configuration: tuning panel and developer keys
+    std::string levelsFolder;  // the LevelN.json files to play; "" = the shipped levels
 };
 
 /// Registers the scenes (0 loading, 1 game) and every template with the engine.

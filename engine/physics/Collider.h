@@ -101,6 +101,7 @@ private:
     bool readd_ = false;         // standalone object must leave and re-enter Bullet (layer)
     uint64_t seenVersion_ = 0;   // transform version the shape was last checked at
     uint64_t posedVersion_ = 0;  // transform version the standalone object was last posed at
+    uint64_t stepVersion_ = 0;   // transform version read at the start of this step
     // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
     Vec3 lastPos_{};
     Quat lastRot_{};

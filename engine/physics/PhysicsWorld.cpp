@@ -739,6 +739,7 @@ void PhysicsWorld::PollColliders() {
         int layer = c->gameObject()->layer;
         Collider::Fields f = c->CurrentFields();
         uint64_t v = c->tr_->version();
+        c->stepVersion_ = v;
         if (layer != c->seenLayer_) {
             c->seenLayer_ = layer;
             if (c->body_ && !c->isTrigger_)
@@ -842,7 +843,7 @@ void PhysicsWorld::PushTransforms(float dt) {
     }
     for (Collider* c : colliders_) {
         if (!c->inBullet_) continue;
-        uint64_t v = c->tr_->version();
+        uint64_t v = c->stepVersion_;  // read by PollColliders just before
         if (v == c->posedVersion_) continue;
         c->posedVersion_ = v;
         Vec3 p;

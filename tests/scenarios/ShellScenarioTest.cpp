@@ -107,8 +107,10 @@ TEST_F(ShellScenarioTest, SecondStart_SkipsTheQuestionAndSwitchesWithinASecond) 
 
 TEST_F(ShellScenarioTest, EveryVariantBuildsItsOwnScreensInTheRealScenes) {
     using StandardAssets::Version;
-    for (auto [version, name] : {std::pair{Version::drovik, "drovik"}, {Version::selmar, "selmar"},
-                                 {Version::quinto, "quinto"}, {Version::pavrel, "pavrel"}}) {
+    for (auto [version, name] : {std::pair{Version::drovik, "drovik"},
+                                 {Version::selmar, "selmar"},
+                                 {Version::quinto, "quinto"},
+                                 {Version::pavrel, "pavrel"}}) {
         SCOPED_TRACE(name);
         TearDown();
         SetUp();

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GlApi.h"
 
@@ -15,9 +18,20 @@ public:
     /// Compiles and links; false with the driver's message in error on failure.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const { glUseProgram(program_); }
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    /// The location of a uniform, looked up once per name and remembered (names are the
+    /// string literals of the renderer, so the pointer usually matches at once).
+    GLint Uniform(const char* name) const {
+        for (auto& [n, loc] : cache_)
+            if (n == name) return loc;
+        for (auto& [n, loc] : cache_)
+            if (std::strcmp(n, name) == 0) return loc;
+        GLint loc = glGetUniformLocation(program_, name);
+        cache_.emplace_back(name, loc);
+        return loc;
+    }
     GLuint program() const { return program_; }
 
 private:
     GLuint program_ = 0;
+    mutable std::vector<std::pair<const char*, GLint>> cache_;
 };

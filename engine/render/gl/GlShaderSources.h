@@ -5,7 +5,11 @@
 
 namespace GlShaderSources {
 
-// Lit and unlit meshes, vertical fog. Mode: 0 lit, 1 unlit, 2 vertical fog.
+// Lit and unlit meshes, vertical fog. Mode: 0 lit, 1 unlit, 2 vertical fog. Meshes are flat
+// shaded and the light is directional, so the light of a face is the same at each of its
+// vertices: all lighting and fog is worked out per vertex, and a pixel only blends the lit and
+// the shadowed colour by one shadow-map tap. That keeps the per-pixel cost low enough for
+// software rasterisers and small phone GPUs alike.
 inline const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,31 +19,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform mat4 uLightVP;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vWorld;
-out vec4 vLightPos;
-out float vLocalY;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    vLightPos = uLightVP * w;
-    vLocalY = aPos.y;
-    gl_Position = uViewProj * w;
-}
-)";
-
-inline const char* kMeshFS = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vWorld;
-in vec4 vLightPos;
-in float vLocalY;
 uniform int uMode;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -47,46 +26,71 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
+uniform vec3 uCamPos;
+uniform vec3 uFogParams;  // start, end, on
+uniform vec2 uVFog;       // bottom (local y), height (local units)
+out vec3 vLit;
+out vec3 vShadowed;
+out float vAlpha;
+out float vFog;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 base = uColor * aColor;
+    vec3 lit = base.rgb;
+    vec3 shadowed = base.rgb;
+    vAlpha = base.a;
+    if (uMode == 0) {
+        vec3 n = normalize(uNormalMat * aNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        vec3 direct = uLightColor * ndl;
+        lit = base.rgb * (uAmbient + direct);
+        shadowed = base.rgb * (uAmbient + direct * (1.0 - uShadowStrength));
+    } else if (uMode == 2) {
+        vAlpha *= clamp(1.0 - (aPos.y - uVFog.x) / max(uVFog.y, 0.0001), 0.0, 1.0);
+    }
+    vLit = lit + uEmission;
+    vShadowed = shadowed + uEmission;
+    vFog = 1.0;
+    if (uFogParams.z > 0.5)
+        vFog = clamp((uFogParams.y - length(w.xyz - uCamPos)) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+    vUv = aUv;
+    vLightPos = uLightVP * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline const char* kMeshFS = R"(
+in vec3 vLit;
+in vec3 vShadowed;
+in float vAlpha;
+in float vFog;
+in vec2 vUv;
+in vec4 vLightPos;
 uniform int uShadowOn;
 uniform lowp sampler2DShadow uShadowMap;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // start, end, on
 uniform int uHasTex;
 uniform sampler2D uMainTex;
-uniform vec2 uVFog;       // bottom (local y), height (local units)
 out vec4 fragColor;
-
-float ShadowFactor() {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One hardware-filtered tap: the linear compare blends the four nearest texels, which keeps
-    // the edges from crawling while the camera moves at a quarter of the cost of four taps.
-    return texture(uShadowMap, vec3(p.xy, p.z));
-}
-
 void main() {
-    vec4 base = uColor * vColor;
-    if (uHasTex != 0) base *= texture(uMainTex, vUv);
-    vec3 rgb = base.rgb;
-    float alpha = base.a;
-    if (uMode == 0) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float shadow = 1.0;
-        if (uShadowOn != 0 && ndl > 0.0) shadow = mix(1.0, ShadowFactor(), uShadowStrength);
-        rgb = rgb * (uAmbient + uLightColor * ndl * shadow);
-    } else if (uMode == 2) {
-        float h = max(uVFog.y, 0.0001);
-        alpha *= clamp(1.0 - (vLocalY - uVFog.x) / h, 0.0, 1.0);
+    vec3 rgb = vLit;
+    float alpha = vAlpha;
+    if (uShadowOn != 0) {
+        vec3 p = vLightPos.xyz * 0.5 + 0.5;  // orthographic light: w is 1
+        // One hardware-filtered tap: the linear compare blends the four nearest texels, which
+        // keeps the edges from crawling while the camera moves.
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+            rgb = mix(vShadowed, vLit, texture(uShadowMap, p));
     }
-    rgb += uEmission;
-    if (uFogParams.z > 0.5) {
-        float d = length(vWorld - uCamPos);
-        float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, f);
+    if (uHasTex != 0) {
+        vec4 t = texture(uMainTex, vUv);
+        rgb *= t.rgb;
+        alpha *= t.a;
     }
-    fragColor = vec4(min(rgb, vec3(1.0)), alpha);
+    if (alpha < 0.004) discard;
+    fragColor = vec4(min(mix(uFogColor, rgb, vFog), vec3(1.0)), alpha);
 }
 )";
 

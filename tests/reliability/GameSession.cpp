@@ -1,0 +1,162 @@
+#include "GameSession.h"
+
+#include <malloc.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Autopilot.h"
+#include "content/GameContent.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/runtime/Engine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
+#include "game/shell/Values.h"
+#include "services/EventLog.h"
+#include "services/RunRecord.h"
+#include "services/Services.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VALTORIS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALTORIS_ASAN 1
+#endif
+#endif
+#if VALTORIS_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+constexpr size_t kMaxProblems = 40;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+size_t GameSession::AllocatedBytes() {
+#if VALTORIS_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+GameSession::GameSession(const Options& options) : options_(options), rng_(options.seed) {
+    // The same fresh start the command line's runner gets from a new process.
+    Engine::ResetGlobals();
+    Log::Clear();
+    Log::SetEcho(LogLevel::Error, false);
+    EventLog::Clear();
+    Services::ResetLocal();
+    RunRecord::levels.clear();
+    RunRecord::health.clear();
+    Values::ResetToDefaults();
+    SA::Hide::Reset();
+    Application::persistentDataPath = options_.dataDir;
+    EventLog::SetFile(options_.dataDir + "/events.jsonl");
+    std::string error;
+    if (!SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", error)) Problem("settings: " + error);
+    Random::InitState(options_.seed);
+
+    pilot_ = std::make_unique<Autopilot>(options_.levels);
+    auto platform = std::make_unique<HeadlessPlatform>(720, 1280);
+    platform->beforePoll = [this](HeadlessPlatform& p) {
+        std::vector<InputEvent> events;
+        Think(events);
+        for (const InputEvent& e : events) p.Queue(e);
+    };
+    engine_ = std::make_unique<Engine>(std::move(platform), nullptr);
+    ContentOptions content;
+    content.levelsFolder = options_.levelsFolder;
+    RegisterContent(content);
+    SceneManager::LoadSceneImmediate(0);
+}
+
+GameSession::~GameSession() {
+    Engine::ResetGlobals();
+    engine_.reset();
+    EventLog::SetFile("");
+}
+
+bool GameSession::Play() {
+    Audio::mute = true;
+    while (Time::unscaledTimeAsDouble < options_.maxSeconds) {
+        bool more = engine_->Frame();
+        ++frames_;
+        if (options_.checkEveryFrames > 0 && frames_ % options_.checkEveryFrames == 0) Check();
+        if (!more) return false;
+        if (pilot_->finished()) return true;
+    }
+    Problem("the autopilot had not finished after " + std::to_string(options_.maxSeconds) + " s of game clock");
+    return false;
+}
+
+void GameSession::Think(std::vector<InputEvent>& out) {
+    GameManager* manager = GameManager::scr.get();
+    if (manager && lastManager_.get() != manager) {
+        lastManager_ = manager;
+        if (options_.reseedEachLevel) {
+            uint64_t seed = rng_();
+            levelSeeds_.push_back(seed);
+            Random::InitState(seed);
+        }
+        if (onLevelStart) onLevelStart(attempts_, AllocatedBytes());
+        ++attempts_;
+    }
+    pilot_->Think(out);
+    if (options_.extraTouchesPerSecond > 0.0) AddExtraTouches(out);
+}
+
+void GameSession::AddExtraTouches(std::vector<InputEvent>& out) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    for (int i = 0; i < 3; ++i) {
+        Finger& f = fingers_[i];
+        int id = i + 1;
+        if (!f.down) {
+            if (unit(rng_) >= options_.extraTouchesPerSecond / 3.0 / 60.0) continue;
+            // Anywhere, a little beyond the glass too: touches near the edge can land outside.
+            f = {true, 1 + static_cast<int>(unit(rng_) * 40.0f), (unit(rng_) * 1.1f - 0.05f) * w,
+                 (unit(rng_) * 1.1f - 0.05f) * h};
+            out.push_back({InputEvent::Kind::FingerDown, id, f.x, f.y, KeyCode::None});
+            ++extraTouches_;
+        } else if (--f.framesLeft <= 0) {
+            out.push_back({InputEvent::Kind::FingerUp, id, f.x, f.y, KeyCode::None});
+            f.down = false;
+        } else if (unit(rng_) < 0.5f) {
+            f.x += (unit(rng_) - 0.5f) * 60.0f;
+            f.y += (unit(rng_) - 0.5f) * 60.0f;
+            out.push_back({InputEvent::Kind::FingerMove, id, f.x, f.y, KeyCode::None});
+        }
+    }
+}
+
+void GameSession::Check() {
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (auto& object : scene->objects()) {
+            if (!object || object->destroyRequested()) continue;
+            Vec3 p = object->transform()->position();
+            if (!Finite(p) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f || std::fabs(p.z) > 1e6f)
+                Problem("frame " + std::to_string(frames_) + ": " + object->name + " is at (" + std::to_string(p.x) +
+                        ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+        }
+    if (PlayerScript* player = PlayerScript::scr.get()) {
+        if (player->health < 0)
+            Problem("frame " + std::to_string(frames_) + ": health is " + std::to_string(player->health));
+    }
+}
+
+void GameSession::Problem(const std::string& what) {
+    if (problems_.size() < kMaxProblems) problems_.push_back(what);
+}
