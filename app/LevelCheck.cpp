@@ -162,6 +162,7 @@ private:
         health_ = static_cast<int32_t>(
             std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         CheckStage();
+        if (std::getenv("LC_TRACE")) std::fprintf(stderr, "%s %.0f %s %lld -> %d\n", best_ ? "B" : "W", at_, cause, (long long)delta, health_);
         if (!fever_ && !feverOnce_ && health_ >= 100) {
             fever_ = feverOnce_ = true;
             feverEnds_ = time_ + kFeverSeconds;
@@ -329,6 +330,15 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number, unsigned l
         run.finalHealth = l.value("final_health", 0);
         break;
     }
+    if (report.contains("health_timeline") && report["health_timeline"].is_array())
+        for (const json& h : report["health_timeline"])
+            if (h.is_object()) run.peakHealth = std::max(run.peakHealth, h.value("health", 0));
+    if (report.contains("events") && report["events"].is_array())
+        for (const json& e : report["events"]) {
+            if (!e.is_object() || e.value("service", std::string()) != "analytics") continue;
+            const std::string name = e.value("name", std::string());
+            if (name.rfind("God:", 0) == 0) run.forms.push_back(name.substr(4));
+        }
     return run;
 }
 }  // namespace
@@ -522,15 +532,15 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
         out << "  worst line: " << Describe(r.worst) << "\n";
         for (const std::string& w : r.warnings) out << "  note: " << w << "\n";
         if (!r.autoplay.empty()) {
-            out << "  autopilot:";
             for (const BotRun& a : r.autoplay) {
                 ++runs;
                 if (a.outcome == "win") ++wins;
-                out << "  seed " << a.seed << " " << a.outcome;
-                if (a.outcome != "none") out << " " << Fixed(a.seconds) << " s " << a.finalHealth << " health";
-                out << ";";
+                out << "  autopilot, seed " << a.seed << ": " << a.outcome;
+                if (a.outcome != "none") out << " in " << Fixed(a.seconds) << " s with " << a.finalHealth << " health";
+                out << " (peak " << a.peakHealth;
+                for (size_t k = 0; k < a.forms.size(); ++k) out << (k ? ", " : "; through ") << a.forms[k];
+                out << ")\n";
             }
-            out << "\n";
         }
         out << "\n";
     }
@@ -562,7 +572,9 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
         j["autopilot"] = json::array();
         for (const BotRun& a : r.autoplay)
             j["autopilot"].push_back(
-                {{"seed", a.seed}, {"outcome", a.outcome}, {"seconds", a.seconds}, {"final_health", a.finalHealth}});
+                {{"seed", a.seed}, {"outcome", a.outcome}, {"seconds", a.seconds}, {"final_health", a.finalHealth},
+                 {"peak_health", a.peakHealth},
+                 {"forms", a.forms}});
         levels.push_back(j);
     }
     return {{"levels", levels}, {"all_good", AllGood(reports)}};
@@ -599,18 +611,31 @@ int LevelCheck::Run(const Options& o) {
         std::fprintf(stderr, "valtoris: cannot find the game's own program to run the autopilot\n");
         return 2;
     }
-    std::string pattern = (fs::temp_directory_path() / "valtoris-check-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) {
-        std::fprintf(stderr, "valtoris: cannot make a folder for the autopilot runs in %s\n",
-                     fs::temp_directory_path().string().c_str());
-        return 2;
+    // The bot's runs go to a scratch folder, or are kept under --data-dir for a closer look
+    // (each with its save, its event log and its run report).
+    std::string work;
+    if (!o.dataDir.empty()) {
+        work = (fs::path(o.dataDir) / "check-levels").string();
+        fs::remove_all(work, ec);
+        fs::create_directories(work, ec);
+        if (ec) {
+            std::fprintf(stderr, "valtoris: the folder %s cannot be created\n", work.c_str());
+            return 2;
+        }
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "valtoris-check-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data())) {
+            std::fprintf(stderr, "valtoris: cannot make a folder for the autopilot runs in %s\n",
+                         fs::temp_directory_path().string().c_str());
+            return 2;
+        }
+        work = buf.data();
     }
-    const std::string work = buf.data();
     std::string error;
     bool played = Autoplay(self.string(), reports, seeds, work, 4, error);
-    fs::remove_all(work, ec);
+    if (o.dataDir.empty()) fs::remove_all(work, ec);
     if (!played) {
         std::fprintf(stderr, "valtoris: %s\n", error.c_str());
         return 2;

@@ -49,6 +49,9 @@ public:
         std::string outcome = "none";
         double seconds = 0.0;
         int finalHealth = 0;
+        /// The highest health of the run, and the forms the bot's portal passes gave, in order.
+        int peakHealth = 0;
+        std::vector<std::string> forms;
     };
 
     /// What the check found for one level file.
@@ -92,7 +95,8 @@ public:
     /// True when every level is valid and every bot run it holds was won.
     static bool AllGood(const std::vector<Report>& reports);
     /// The command: prints the reports, writes --report FILE as JSON when given; --seed N plays
-    /// that seed only (default seeds 1 to 5). Returns the exit status: 0 when all is good,
+    /// that seed only (default seeds 1 to 5); --data-dir DIR keeps the bot runs in DIR/check-levels
+    /// (replaced on every check). Returns the exit status: 0 when all is good,
     /// 1 when a level is refused or lost, 2 when the check itself could not run.
     static int Run(const Options& options);
 };

@@ -18,11 +18,14 @@ void EventLog::Record(nlohmann::json event) {
     nlohmann::json rec = {{"t", std::round(Time::unscaledTimeAsDouble * 1000.0) / 1000.0}};
     for (auto& [k, v] : event.items()) rec[k] = v;
     if (!filePath.empty()) {
+        bool written = false;
         if (FILE* f = std::fopen(filePath.c_str(), "a")) {
             std::string line = rec.dump() + "\n";
-            std::fwrite(line.data(), 1, line.size(), f);
-            std::fclose(f);
-        } else if (!fileWarned) {
+            // A full disk shows only when the buffered line is flushed, at the close.
+            written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+            written = (std::fclose(f) == 0) && written;
+        }
+        if (!written && !fileWarned) {
             fileWarned = true;
             Log::Warning("Event log " + filePath + " cannot be written; events are kept in memory only");
         }

@@ -43,7 +43,8 @@ void LocalAppEvents::LogAppEvent(const std::string& name, std::optional<double> 
     if (value) e["value"] = *value;
     if (!params.empty()) {
         nlohmann::json p = nlohmann::json::object();
-        for (auto& [k, v] : params) std::visit([&](auto&& x) { p[k] = x; }, v);
+        // No structured binding here: clang 14 (the fuzz build) cannot capture one in a lambda.
+        for (const auto& entry : params) std::visit([&](auto&& x) { p[entry.first] = x; }, entry.second);
         e["params"] = p;
     }
     EventLog::Record(e);

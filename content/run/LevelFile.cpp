@@ -13,10 +13,14 @@ using json = nlohmann::json;
 
 bool IsFiniteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
+// Far beyond any track (a long level is a few hundred units), and small enough that lengths
+// and distances computed from the points stay finite in floats.
+constexpr double kMaxCoordinate = 100000.0;
+
 bool ReadPoint(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
-        if (!IsFiniteNumber(v[i])) return false;
+        if (!IsFiniteNumber(v[i]) || std::fabs(v[i].get<double>()) > kMaxCoordinate) return false;
         out[static_cast<int>(i)] = v[i].get<float>();
     }
     return true;
@@ -90,7 +94,9 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
     for (size_t i = 0; i < points.size(); ++i) {
         std::string field = "points[" + std::to_string(i) + "]";
         Vec3 p;
-        if (!ReadPoint(points[i], p)) return fail(field, "expected three numbers [x, y, z]");
+        if (!ReadPoint(points[i], p))
+            return fail(field, "expected three numbers [x, y, z], each from -" + Num(kMaxCoordinate) + " to " +
+                                   Num(kMaxCoordinate));
         if (i == 0 && p != Vec3::zero())
             return fail(field, "the track must start at [0, 0, 0], where the character stands");
         if (i > 0 && (p - level.points.back()).magnitude() < 0.5f)
@@ -123,18 +129,21 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
 
         if (!o.contains("distance") || !IsFiniteNumber(o["distance"]))
             return fail(at + ".distance", "expected a number of units along the track");
-        obj.distance = o["distance"].get<float>();
-        if (obj.distance < 0.0f || obj.distance > level.trackLength)
+        // Compared before the conversion to float: a number beyond float's range has no float.
+        double distance = o["distance"].get<double>();
+        if (distance < 0.0 || distance > level.trackLength)
             return fail(at + ".distance", "expected 0 to " + Num(std::floor(level.trackLength * 10) / 10) +
-                                              " (the track's length), got " + Num(obj.distance));
+                                              " (the track's length), got " + Num(distance));
+        obj.distance = static_cast<float>(distance);
 
         if (o.contains("offset")) {
             if (!IsFiniteNumber(o["offset"]))
                 return fail(at + ".offset", "expected a number of units across the track");
-            obj.offset = o["offset"].get<float>();
-            if (std::fabs(obj.offset) > kMaxOffset)
+            double offset = o["offset"].get<double>();
+            if (std::fabs(offset) > kMaxOffset)
                 return fail(at + ".offset",
-                            "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(obj.offset));
+                            "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(offset));
+            obj.offset = static_cast<float>(offset);
         }
 
         if (o.contains("settings")) {

@@ -1,6 +1,7 @@
 #include "LevelSettings.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -48,6 +49,15 @@ int LevelSettings::Integer(const std::string& field, int fallback, int min, int 
         Fail(field, "expected an integer");
         return fallback;
     }
+    // A number above long long's range arrives unsigned; read as long long it would wrap round.
+    if (v->is_number_unsigned()) {
+        unsigned long long u = v->get<unsigned long long>();
+        if (max < 0 || u > static_cast<unsigned long long>(max)) {
+            Fail(field, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                            std::to_string(u));
+            return fallback;
+        }
+    }
     long long i = v->get<long long>();
     if (i < min || i > max) {
         Fail(field, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
@@ -94,7 +104,8 @@ Vec3 LevelSettings::Vector(const std::string& field, Vec3 fallback) {
     Vec3 r;
     for (int i = 0; i < 3; ++i) {
         const auto& c = (*v)[static_cast<size_t>(i)];
-        if (!c.is_number() || !std::isfinite(c.get<double>())) {
+        if (!c.is_number() || !std::isfinite(c.get<double>()) ||
+            std::fabs(c.get<double>()) > std::numeric_limits<float>::max()) {
             Fail(field, "expected three numbers [x, y, z]");
             return fallback;
         }

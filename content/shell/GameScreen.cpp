@@ -41,7 +41,8 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     content->gameObject()->AddComponent<ui_kit::AnimationPopup>();
     float barY = look.version == Version::drovik ? 260.0f : 180.0f;
     ui_kit::WidgetTemplate::LevelBar(content->transform(), win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
-    ui_kit::WidgetTemplate::Icon(content->transform(), win ? UIIcon::Shop : UIIcon::Alert, {0, barY - 190}, 150);
+    // A lost level gets a warning sign under its bar; a won one needs nothing but the words.
+    if (!win) ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);
 
     ui_kit::ButtonTemplate::Settings s;
     s.name = win ? "NextButton" : "RetryButton";

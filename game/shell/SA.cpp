@@ -103,12 +103,13 @@ void SA::End(bool levelWin, float delay) {
     Log::Info(std::string("end") + (levelWin ? "True" : "False"));
     Hide::isGame = false;
     Values::levelCompleted = levelWin;
+    // Read before the end flow runs: with no delay it advances the level at once.
+    LevelResult result;
+    result.number = Values::currentLevel + 1;
     CallOrSkip(ShellLinks::gameEnd, "SA.End", "GameScript", delay);
     // Every level reports "level" 0 here; the level number travels in the progression events.
     SendEvents(EventType::LevelFinish, 0);
 
-    LevelResult result;
-    result.number = Values::currentLevel + 1;
     result.outcome = levelWin ? "win" : "lose";
     result.seconds = Values::neededTime;
     result.finalHealth = ShellLinks::playerHealth.ready() ? ShellLinks::playerHealth() : 0;

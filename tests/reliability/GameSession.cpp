@@ -20,7 +20,13 @@
 #include "engine/runtime/Engine.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/gameplay/DebugScript.h"
+#include "game/gameplay/Settings.h"
+#include "game/shell/HapticCooldown.h"
+#include "game/shell/Initialize.h"
+#include "game/shell/LoadScript.h"
 #include "game/shell/SA.h"
+#include "game/shell/ShellLinks.h"
 #include "game/shell/SettingsFile.h"
 #include "game/shell/Values.h"
 #include "services/EventLog.h"
@@ -61,8 +67,15 @@ GameSession::GameSession(const Options& options) : options_(options), rng_(optio
     Services::ResetLocal();
     RunRecord::levels.clear();
     RunRecord::health.clear();
+    // Process-wide game state a new process would start without.
     Values::ResetToDefaults();
     SA::Hide::Reset();
+    HapticCooldown::Reset();
+    ShellLinks::ClearAll();
+    Initialize::Reset();
+    LoadScript::Reset();
+    Settings::ResetDefaults();
+    DebugScript::ResetDefaults();
     Application::persistentDataPath = options_.dataDir;
     EventLog::SetFile(options_.dataDir + "/events.jsonl");
     std::string error;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,21 +61,36 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     o.seed = seed;
     o.levels = levels;
     o.reseedEachLevel = true;
-    o.extraTouchesPerSecond = 0.5;
+    o.extraTouchesPerSecond = std::getenv("NOTOUCH") ? 0.0 : 0.5;
     o.checkEveryFrames = 10;
     o.maxSeconds = 120.0 * (levels + 1);
     GameSession session(o);
+    // Every log line on standard error as it is written, to follow a failing level.
+    if (EnvNumber("VALTORIS_SOAK_ECHO", 0)) Log::SetEcho(LogLevel::Info, true);
     std::vector<double> kilobytes;
+    std::set<std::string> warnings;
+    int errors = 0;
+    // Errors fail the soak; each distinct warning is shown once.
+    auto drainLog = [&](int attempt) {
+        for (const LogLine& line : Log::Lines()) {
+            if (line.level == LogLevel::Error && ++errors <= 20)
+                ADD_FAILURE() << "attempt " << attempt << ": " << line.text;
+            if (line.level == LogLevel::Warning && warnings.insert(line.text).second && warnings.size() <= 30)
+                std::printf("soak: attempt %d warns: %s\n", attempt, line.text.c_str());
+        }
+        Log::Clear();
+    };
     session.onLevelStart = [&](int attempt, size_t bytes) {
         kilobytes.push_back(static_cast<double>(bytes) / 1024.0);
         if (attempt % 25 == 0)
             std::printf("soak: attempt %d at %.0f KB in use\n", attempt, kilobytes.back()), std::fflush(stdout);
-        // The log and event records are the run report's and grow by design; they are capped
-        // elsewhere. Emptying them keeps this figure about the game itself.
-        Log::Clear();
+        // The log and event records are the run report's and grow by design (both are capped);
+        // emptying them keeps the figure about the game itself.
+        drainLog(attempt - 1);
         EventLog::Clear();
     };
     bool finished = session.Play();
+    drainLog(static_cast<int>(kilobytes.size()) - 1);
 
     std::string seeds;
     for (size_t i = 0; i < session.levelSeeds().size(); ++i)
@@ -83,8 +99,6 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(static_cast<int>(RunRecord::levels.size()), levels);
     for (const std::string& p : session.problems()) ADD_FAILURE() << p;
-    for (const LogLine& line : Log::Lines())
-        EXPECT_NE(line.level, LogLevel::Error) << line.text;
     int wins = static_cast<int>(std::count_if(RunRecord::levels.begin(), RunRecord::levels.end(),
                                               [](const LevelResult& r) { return r.outcome == "win"; }));
     std::printf("soak: %zu levels played, %d won, %ld frames, %ld extra touches, %zu level files\n",

@@ -12,6 +12,7 @@
 #include "content/GameContent.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/core/FindObjects.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "game/shell/GameScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
+#include "game/track/EndPlatte.h"
 #include "game/track/MulScript.h"
 #include "game/shell/SA.h"
 #include "game/shell/SettingsFile.h"
@@ -127,7 +129,18 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     EXPECT_GT(ShareWhere(run, IsRed, 0.0f, 0.3f, 1.0f, 0.9f), 0.005f) << "the bad gate is red";
     EXPECT_GT(ShareWhere(run, IsGreen, 0.0f, 0.3f, 1.0f, 0.9f), 0.005f) << "the good gate is green";
     EXPECT_GT(ShareWhere(run, IsRoad, 0.0f, 0.0f, 1.0f, 0.5f), 0.3f) << "the road under the character";
-    EXPECT_GT(run.EdgeDensity(0.0f, 0.3f, 1.0f, 0.9f), 0.003f) << "gate labels and the health number";
+    // Letters around the gate in view and around the health number over the character.
+    auto around = [&](Vec3 world, float half) {
+        Vec3 v = Camera::main()->WorldToViewportPoint(world);
+        return run.EdgeDensity(v.x - half, v.y - half * 0.6f, v.x + half, v.y + half * 0.6f, 0.15f);
+    };
+    for (auto* g : FindObjectsOfType<MulScript>())
+        if (g->activ && inView(g)) {
+            EXPECT_GT(around(g->transform()->position() + Vec3{0, 1.5f, 0}, 0.15f), 0.01f) << "the gate's label";
+            break;
+        }
+    ASSERT_TRUE(PlayerScript::scr && PlayerScript::scr->txtHealth);
+    EXPECT_GT(around(PlayerScript::scr->txtHealth->transform()->position(), 0.1f), 0.01f) << "the health number";
 
     // The sprint: the speed bar shows, in a strong colour.
     ASSERT_TRUE(StepUntil([] { auto* p = PlayerScript::scr.get(); return p && p->isTackleMode(); }, 120.0, &bot));
@@ -147,7 +160,21 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     StepUntil([] { return false; }, 0.8, &bot);
     Picture flight = Shot("flight");
     EXPECT_GT(flight.Contrast(), 0.1f);
-    EXPECT_GT(flight.EdgeDensity(0.0f, 0.0f, 1.0f, 0.7f), 0.003f) << "the platforms' numbers";
+    // The numbers on the platforms: letters where the nearest label in view is drawn.
+    TextMesh* nearest = nullptr;
+    float nearestZ = 1e9f;
+    for (TextMesh* t : TextMesh::All()) {
+        if (!t->isActiveAndEnabled() || t->text.empty() || !t->gameObject()->GetComponentInParent<EndPlatte>()) continue;
+        Vec3 v = Camera::main()->WorldToViewportPoint(t->transform()->position());
+        if (v.z > 3 && v.z < nearestZ && v.x > 0.1f && v.x < 0.9f && v.y > 0.05f && v.y < 0.8f) {
+            nearest = t;
+            nearestZ = v.z;
+        }
+    }
+    ASSERT_NE(nearest, nullptr) << "a platform label in view";
+    Vec3 at = Camera::main()->WorldToViewportPoint(nearest->transform()->position());
+    EXPECT_GT(flight.EdgeDensity(at.x - 0.12f, at.y - 0.04f, at.x + 0.12f, at.y + 0.04f, 0.15f), 0.01f)
+        << "the platform's number";
 
     // The win panel with its button.
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 60.0, &bot));

@@ -122,8 +122,8 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(3, fbos);
     GLuint rbs[] = {msColor_, msDepth_};
     glDeleteRenderbuffers(2, rbs);
-    GLuint texs[] = {resolveColor_, shadowTex_, whiteTex_};
-    glDeleteTextures(3, texs);
+    GLuint texs[] = {resolveColor_, shadowTex_, whiteTex_, sceneColor_};
+    glDeleteTextures(4, texs);
     GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
@@ -142,7 +142,17 @@ bool GlRenderer::Init() {
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;
     if (!billboardShader_.Build("billboard", kBillboardVS, kBillboardFS, error_)) return false;
     if (!uiShader_.Build("interface", kUiVS, kUiFS, error_)) return false;
+    if (!fxaaShader_.Build("edge filter", kFxaaVS, kFxaaFS, error_)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    // The sample counts the driver really offers for colour targets.
+    GLint counts = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+    if (counts > 0) {
+        sampleCounts_.resize(static_cast<size_t>(counts));
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, counts, sampleCounts_.data());
+    } else {
+        for (int c = 2; c <= maxSamples_; c *= 2) sampleCounts_.push_back(c);
+    }
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &quadIbo_);
@@ -198,25 +208,51 @@ bool GlRenderer::Init() {
     return glGetError() == GL_NO_ERROR || true;
 }
 
+int GlRenderer::SupportedSamplesAtMost(int wanted) const {
+    int best = 0;
+    for (int c : sampleCounts_)
+        if (c <= wanted && c > best) best = c;
+    return best;
+}
+
 void GlRenderer::EnsureTargets(int w, int h) {
-    int samples = std::min(QualitySettings::EffectiveSamples(), static_cast<int>(maxSamples_));
-    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && msFbo_) return;
+    // Never more samples than the quality class asks for: a driver that can only do more
+    // (software GL offers 4x alone) would double the frame's cost. When the asked count is not
+    // there, the frame is smoothed by an edge filter after the world pass instead.
+    int wanted = QualitySettings::EffectiveSamples();
+    int samples = SupportedSamplesAtMost(wanted);
+    bool fxaa = wanted > 0 && samples == 0;
+    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && fxaa == fxaa_ && msFbo_) return;
     targetW_ = w;
     targetH_ = h;
     targetSamples_ = samples;
+    fxaa_ = fxaa;
     if (!msFbo_) {
         glGenFramebuffers(1, &msFbo_);
         glGenRenderbuffers(1, &msColor_);
         glGenRenderbuffers(1, &msDepth_);
+        glGenTextures(1, &sceneColor_);
         glGenFramebuffers(1, &resolveFbo_);
         glGenTextures(1, &resolveColor_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    if (fxaa_) {
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: the frame target is incomplete");
 
@@ -226,6 +262,24 @@ void GlRenderer::EnsureTargets(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+}
+
+void GlRenderer::SmoothEdges(int w, int h) {
+    // The world is filtered from its own texture into the final target, where the interface
+    // then draws unfiltered (its edges are already smooth).
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    fxaaShader_.Use();
+    glUniform1i(fxaaShader_.Uniform("uTex"), 0);
+    glUniform2f(fxaaShader_.Uniform("uTexel"), 1.0f / w, 1.0f / h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 }
 
 GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
@@ -344,6 +398,7 @@ void GlRenderer::Render() {
     size_t n = std::min<size_t>(cams.size(), 8);
     for (size_t i = 0; i < n; ++i) list[i] = cams[i];
     for (size_t i = 0; i < n; ++i) RenderCamera(*list[i], i == 0, w, h);
+    if (fxaa_) SmoothEdges(w, h);
     DrawInterface(w, h);
     Mark(stats_.interfaceMs);
     FinishFrame(w, h);
@@ -600,22 +655,27 @@ void GlRenderer::DrawSky(Camera& cam) {
     glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIboCapacity_) return;
+    size_t cap = std::max<size_t>(quads, quadIboCapacity_ * 2 + 256);
+    std::vector<uint32_t> idx(cap * 6);
+    for (size_t q = 0; q < cap; ++q) {
+        uint32_t b = static_cast<uint32_t>(q * 4);
+        uint32_t* o = &idx[q * 6];
+        o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+    }
+    // The index buffer is shared by the billboard and interface arrays; binding it with no
+    // array bound leaves both pointing at the same, now larger, buffer.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    quadIboCapacity_ = cap;
+}
+
 void GlRenderer::FlushBillboards(int mode, GLuint texture) {
     if (billboard_.empty()) return;
     size_t quads = billboard_.size() / 4;
-    if (quads > quadIboCapacity_) {
-        size_t cap = std::max<size_t>(quads, quadIboCapacity_ * 2 + 256);
-        std::vector<uint32_t> idx(cap * 6);
-        for (size_t q = 0; q < cap; ++q) {
-            uint32_t b = static_cast<uint32_t>(q * 4);
-            uint32_t* o = &idx[q * 6];
-            o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
-        }
-        glBindVertexArray(0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-        quadIboCapacity_ = cap;
-    }
+    EnsureQuadIndices(quads);
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard_.size() * sizeof(BillboardVertex)), billboard_.data(),
@@ -846,14 +906,8 @@ void GlRenderer::DrawInterface(int w, int h) {
     uiBatches_.clear();
     for (const UIDrawItem& item : uiItems_) AppendUiItem(item);
     if (ui_.empty()) return;
-    size_t quads = ui_.size() / 4;
-    if (quads > quadIboCapacity_) {
-        billboard_.clear();
-        billboard_.resize(quads * 4);
-        FlushBillboards(0, whiteTex_);  // grows the shared index buffer; draws nothing visible
-    }
-    billboard_.clear();
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    EnsureQuadIndices(ui_.size() / 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fxaa_ ? resolveFbo_ : msFbo_);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -895,13 +949,13 @@ void GlRenderer::FinishFrame(int w, int h) {
     // One copy per frame: the multisampled target resolves straight into the window. The
     // resolved copy for screenshots is made only when someone reads the frame.
     if (presentToWindow_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fxaa_ ? resolveFbo_ : msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame_ = true;
-    resolved_ = false;
+    resolved_ = fxaa_;
     frameW_ = w;
     frameH_ = h;
 }

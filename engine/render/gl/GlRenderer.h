@@ -47,6 +47,9 @@ public:
     /// Waits for the GPU after every pass to time it (slows the frame; for benchmarks only).
     bool profilePasses = false;
     const Stats& stats() const { return stats_; }
+    /// Samples per pixel of the last frame, and whether the edge filter stood in for them.
+    int samples() const { return targetSamples_; }
+    bool edgeFilter() const { return fxaa_; }
     /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
     void SetPresentToWindow(bool on) { presentToWindow_ = on; }
 
@@ -78,6 +81,8 @@ private:
 
     bool Init();
     void EnsureTargets(int w, int h);
+    int SupportedSamplesAtMost(int wanted) const;
+    void SmoothEdges(int w, int h);
     void RenderCamera(Camera& cam, bool first, int w, int h);
     void RenderShadowMap(Camera& cam);
     void DrawMesh(const DrawItem& it, const Matrix4& viewProj);
@@ -89,6 +94,7 @@ private:
     void AppendUiQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
                       const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin, Vec2 localMax);
     void FlushBillboards(int mode, GLuint texture);
+    void EnsureQuadIndices(size_t quads);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
     void Resolve();
@@ -100,12 +106,15 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GlShader meshShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
+    GlShader meshShader_, depthShader_, skyShader_, billboardShader_, uiShader_, fxaaShader_;
     GLuint emptyVao_ = 0;
     // Render targets: multisampled colour + depth, resolved into a plain colour texture.
-    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    // With the edge filter instead of samples, the world draws into sceneColor_ first.
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, sceneColor_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
+    bool fxaa_ = false;
     GLint maxSamples_ = 0;
+    std::vector<GLint> sampleCounts_;
     // Shadow map.
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
