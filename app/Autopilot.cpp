@@ -288,6 +288,8 @@ void Autopilot::Think(std::vector<InputEvent>& out) {
         sceneSince_ = now;
         endedAt_ = -1.0;
         pressedPanel_ = false;
+        // Counted here too, not only at the bot's start tap: another touch may start the level first.
+        recordedInScene_ = RunRecord::levels.size();
         Learn(gm);
     }
     if (endedAt_ < 0.0 && started_ && RunRecord::levels.size() > recordedInScene_) endedAt_ = now;

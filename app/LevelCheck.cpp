@@ -162,7 +162,6 @@ private:
         health_ = static_cast<int32_t>(
             std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         CheckStage();
-        if (std::getenv("LC_TRACE")) std::fprintf(stderr, "%s %.0f %s %lld -> %d\n", best_ ? "B" : "W", at_, cause, (long long)delta, health_);
         if (!fever_ && !feverOnce_ && health_ >= 100) {
             fever_ = feverOnce_ = true;
             feverEnds_ = time_ + kFeverSeconds;

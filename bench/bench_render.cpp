@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@
 #include "game/shell/SA.h"
 #include "game/shell/SettingsFile.h"
 #include "game/track/EndEnemy.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "services/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -336,6 +339,12 @@ void BM_RenderWholeGame(benchmark::State& state) {
         state.SkipWithError(s.why.c_str());
         return;
     }
+    // A fresh player in a folder of its own, so the level played is always the first one.
+    std::string dir = (std::filesystem::temp_directory_path() / "valtoris-bench-render").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::persistentDataPath = dir;
+    EventLog::SetFile("");
     std::string err;
     SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err);
     RegisterContent(ContentOptions{});
@@ -343,9 +352,11 @@ void BM_RenderWholeGame(benchmark::State& state) {
     Autopilot bot(1);
     s.renderer->profilePasses = std::getenv("VALTORIS_PROFILE_PASSES") != nullptr;
     GlRenderer::Stats sums[2];
-    std::vector<double> run, finale;
-    run.reserve(8000);
-    finale.reserve(8000);
+    std::vector<double> run, finale, runDraw, finaleDraw;
+    for (auto* v : {&run, &finale, &runDraw, &finaleDraw}) v->reserve(8000);
+    // The moment the game's part of the frame ends and drawing begins.
+    std::chrono::steady_clock::time_point drawStart;
+    Engine::lateFrameHooks.push_back([&] { drawStart = std::chrono::steady_clock::now(); });
     for (auto _ : state) {
         for (int frame = 0; frame < 60 * 240 && !bot.finished(); ++frame) {
             bot.Think(s.engine->pendingInput());
@@ -354,16 +365,19 @@ void BM_RenderWholeGame(benchmark::State& state) {
             auto t0 = std::chrono::steady_clock::now();
             s.engine->Frame(1.0 / 60.0);
             glFinish();
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            auto t1 = std::chrono::steady_clock::now();
+            double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+            double drawMs = std::chrono::duration<double, std::milli>(t1 - drawStart).count();
             PlayerScript* p = PlayerScript::scr.get();
             if (!SA::Hide::isGame || !p) continue;
             bool fin = p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying());
             (fin ? finale : run).push_back(ms);
+            (fin ? finaleDraw : runDraw).push_back(drawMs);
             const auto& st = s.renderer->stats();
             auto& sum = sums[fin ? 1 : 0];
             sum.clearMs += st.clearMs; sum.shadowMs += st.shadowMs; sum.opaqueMs += st.opaqueMs; sum.skyMs += st.skyMs;
             sum.transparentMs += st.transparentMs; sum.particleMs += st.particleMs; sum.textMs += st.textMs;
-            sum.interfaceMs += st.interfaceMs; sum.presentMs += st.presentMs;
+            sum.interfaceMs += st.interfaceMs; sum.filterMs += st.filterMs; sum.presentMs += st.presentMs;
         }
     }
     auto report = [&](std::vector<double>& v, const char* name) {
@@ -376,14 +390,16 @@ void BM_RenderWholeGame(benchmark::State& state) {
     };
     report(run, "run");
     report(finale, "finale");
+    report(runDraw, "run_draw");
+    report(finaleDraw, "finale_draw");
     if (s.renderer->profilePasses)
         for (int i = 0; i < 2; ++i) {
             double n = std::max<size_t>(1, (i ? finale : run).size());
             const auto& m = sums[i];
             std::printf("%s per pass (ms): clear %.2f shadow %.2f opaque %.2f sky %.2f transparent %.2f particles %.2f "
-                        "text %.2f interface %.2f present %.2f\n",
+                        "text %.2f filter %.2f interface %.2f present %.2f\n",
                         i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
-                        m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
+                        m.particleMs / n, m.textMs / n, m.filterMs / n, m.interfaceMs / n, m.presentMs / n);
         }
     state.counters["samples"] = QualitySettings::EffectiveSamples();
     Close(s);

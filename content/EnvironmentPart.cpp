@@ -1,10 +1,11 @@
 // The environment's part of the game scene - the cloud ring and the cloud fields, the fever
 // wind, the element effects the level spawner switches, the water check on the character, the
-// floating islands, and in a development configuration the tuning panel - and the
-// environment's templates and level kinds.
+// floating islands, and in a development configuration the tuning panel and the screenshot
+// tool - and the environment's templates and level kinds.
 #include <string>
 
 #include "SceneParts.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -20,6 +21,7 @@
 #include "game/environment/CloudSet.h"
 #include "game/environment/EnvCheck.h"
 #include "game/environment/EnvParticle.h"
+#include "game/environment/SA_Screenshots.h"
 #include "game/environment/WindScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
@@ -108,7 +110,13 @@ void BuildEnvironmentPart(Scene& scene) {
     BuildIslands();
     BuildEffects(scene);
     AddWaterCheck(scene);
-    if (DeveloperOnly::developmentBuild) TuningPanel::Build(scene);
+    if (DeveloperOnly::developmentBuild) {
+        TuningPanel::Build(scene);
+        // The desk tool ("s" saves a numbered PNG, "f" pauses) needs a window to capture; the
+        // first copy survives reloads and later ones remove themselves.
+        if (Application::platform != RuntimePlatform::Headless)
+            GameObject::Create("SA_Screenshots")->AddComponent<SA_Screenshots>();
+    }
 }
 
 void RegisterEnvironmentTemplates() {

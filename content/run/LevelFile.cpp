@@ -60,8 +60,9 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
     if (doc.is_discarded()) {
         // Let the parser say where; its exception message names the byte.
         try {
-            (void)json::parse(text);
-        } catch (const json::parse_error& e) {
+            json probe = json::parse(text);
+            (void)probe;
+        } catch (const json::exception& e) {  // a number too large to hold is out_of_range, not parse_error
             return fail("(file)", std::string("is not valid JSON (") + e.what() + ")");
         }
         return fail("(file)", "is not valid JSON");

@@ -35,7 +35,10 @@ float LevelSettings::Number(const std::string& field, float fallback, float min,
         return fallback;
     }
     double d = v->get<double>();
-    if (d < min || d > max) {
+    // Compared in float, as the bounds are: 0.8 in a file must pass a bound of 0.8f.
+    // A number beyond float's range has no float to compare (the conversion is undefined).
+    if (std::fabs(d) > std::numeric_limits<float>::max() || static_cast<float>(d) < min ||
+        static_cast<float>(d) > max) {
         Fail(field, "expected a number from " + Num(min) + " to " + Num(max) + ", got " + Num(d));
         return fallback;
     }

@@ -93,6 +93,9 @@ GameObject* GameScript::ShownPanelButton() {
 }
 
 void GameScript::OnDestroy() {
+    // No level runs once the game scene is left. A tap after the end sets the flag again, and
+    // carried into the reloaded scene it would stop every tap from starting the next level.
+    SA::Hide::isGame = false;
     Values::neededTime = 0.0f;
     Values::levelCompleted.reset();
     Values::fillBar = 0.0f;

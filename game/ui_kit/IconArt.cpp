@@ -15,7 +15,6 @@ struct P {
     float x, y;
 };
 P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
 P operator*(P a, float s) { return {a.x * s, a.y * s}; }
 float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 float Len(P a) { return std::sqrt(Dot(a, a)); }

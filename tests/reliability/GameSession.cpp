@@ -129,6 +129,7 @@ void GameSession::Think(std::vector<InputEvent>& out) {
     }
     pilot_->Think(out);
     if (options_.extraTouchesPerSecond > 0.0) AddExtraTouches(out);
+    if (onInput) onInput(out);
 }
 
 void GameSession::AddExtraTouches(std::vector<InputEvent>& out) {

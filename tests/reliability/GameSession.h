@@ -51,6 +51,8 @@ public:
     /// the autopilot finished; the checks' findings are in problems().
     bool Play();
 
+    /// Called every frame after the autopilot has decided; may add touches of its own.
+    std::function<void(std::vector<InputEvent>& out)> onInput;
     /// Called at the first frame of every level attempt (0-based), with the bytes then in use.
     std::function<void(int attempt, size_t allocatedBytes)> onLevelStart;
 

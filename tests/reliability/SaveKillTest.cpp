@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <random>
 #include <set>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -200,4 +204,61 @@ TEST_F(SaveKill, KilledAtRandomMomentsWhileSavingOverAndOver) {
         seen.insert(f);
     }
     EXPECT_EQ(seen.size(), 2u) << "the kills should have found both saves at some point";
+}
+
+namespace {
+fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
+
+// Starts the game binary on the folder; returns its process id.
+pid_t StartGame(const std::string& dataDir, int levels, const std::string& report = "") {
+    std::vector<std::string> args = {Game().string(), "--headless", "--autoplay=" + std::to_string(levels),
+                                     "--seed", "3", "--data-dir", dataDir};
+    if (!report.empty()) args.insert(args.end(), {"--report", report});
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+}  // namespace
+
+TEST_F(SaveKill, TheGameKilledAtRandomMomentsAlwaysStartsAgainFromAWholeSave) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    std::mt19937 rng(777);
+    int loadedAfterKill = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = StartGame(dataDir, 6);
+        // From the first frames (start-up save, privacy answer) to a few won levels in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 900));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        Data d;
+        std::string error;
+        SaveFile::ReadResult r = SaveFile::Read(path(), d, error);
+        ASSERT_NE(r, SaveFile::ReadResult::Failed) << "round " << round << ": " << error;
+        if (r == SaveFile::ReadResult::Loaded) ++loadedAfterKill;
+    }
+    EXPECT_GE(loadedAfterKill, 10);
+    EXPECT_FALSE(fs::exists(path() + ".unreadable"));
+
+    // And the game started once more on what the kills left plays on to the end.
+    std::string report = dataDir + "/report.json";
+    pid_t child = StartGame(dataDir, 1, report);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["levels"].size(), 1u);
+    EXPECT_EQ(j["log"].dump().find("unreadable"), std::string::npos);
+    EXPECT_TRUE(j["values"]["privacyPolicyAccepted"].get<bool>());
 }

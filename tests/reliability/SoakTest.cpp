@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/shell/SA.h"
 #include "content/run/LevelLibrary.h"
 #include "engine/core/Log.h"
 #include "services/EventLog.h"
@@ -67,6 +71,15 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     GameSession session(o);
     // Every log line on standard error as it is written, to follow a failing level.
     if (EnvNumber("VALTORIS_SOAK_ECHO", 0)) Log::SetEcho(LogLevel::Info, true);
+    double nextLook = 0;
+    session.onInput = [&](std::vector<InputEvent>&) {
+        if (!EnvNumber("VALTORIS_SOAK_ECHO", 0) || Time::unscaledTimeAsDouble < nextLook) return;
+        nextLook = Time::unscaledTimeAsDouble + 5;
+        PlayerScript* p = PlayerScript::scr.get();
+        std::printf("look t=%.0f isGame=%d player=%p", Time::unscaledTimeAsDouble, SA::Hide::isGame, (void*)p);
+        if (p) std::printf(" pos=(%.1f %.1f %.1f) health=%d", p->transform()->position().x, p->transform()->position().y, p->transform()->position().z, p->health);
+        std::printf(" timeScale=%.2f\n", Time::timeScale);
+    };
     std::vector<double> kilobytes;
     std::set<std::string> warnings;
     int errors = 0;

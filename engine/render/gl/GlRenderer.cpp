@@ -138,6 +138,7 @@ bool GlRenderer::Init() {
     }
     using namespace GlShaderSources;
     if (!meshShader_.Build("mesh", kMeshVS, kMeshFS, error_)) return false;
+    if (!blendShader_.Build("blended mesh", kMeshVS, kMeshFS, error_, "#define BLENDED 1\n")) return false;
     if (!depthShader_.Build("depth", kDepthVS, kDepthFS, error_)) return false;
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;
     if (!billboardShader_.Build("billboard", kBillboardVS, kBillboardFS, error_)) return false;
@@ -399,6 +400,7 @@ void GlRenderer::Render() {
     for (size_t i = 0; i < n; ++i) list[i] = cams[i];
     for (size_t i = 0; i < n; ++i) RenderCamera(*list[i], i == 0, w, h);
     if (fxaa_) SmoothEdges(w, h);
+    Mark(stats_.filterMs);
     DrawInterface(w, h);
     Mark(stats_.interfaceMs);
     FinishFrame(w, h);
@@ -453,7 +455,15 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
         if (m->shader == ShaderKind::Sky) continue;
         Bounds b = r->bounds();
         if (!BoxVisible(planes, b)) continue;
-        DrawItem it{r, m, r->mesh.get(), (b.center - camPos).magnitude()};
+        // Opaque things sort by the nearest point of their box, so a long road that starts at
+        // the camera draws early and hides what lies beyond it; blended ones by their centre.
+        float d = (b.center - camPos).magnitude();
+        if (!m->transparent()) {
+            Vec3 lo = b.min(), hi = b.max();
+            Vec3 q{std::clamp(camPos.x, lo.x, hi.x), std::clamp(camPos.y, lo.y, hi.y), std::clamp(camPos.z, lo.z, hi.z)};
+            d = (q - camPos).magnitude();
+        }
+        DrawItem it{r, m, r->mesh.get(), d};
         (m->transparent() ? transparent_ : opaque_).push_back(it);
     }
     // Opaque front to back lets the depth test skip hidden pixels; transparent back to front.
@@ -468,24 +478,11 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    meshShader_.Use();
-    glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(meshShader_.Uniform("uLightVP"), 1, GL_FALSE, lightVP_.m);
-    SetVec3(meshShader_.Uniform("uLightDir"), lightDir_);
-    Rgba lc = sun ? sun->color : Rgba::black();
-    float li = sun ? sun->intensity : 0.0f;
-    glUniform3f(meshShader_.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    Rgba amb = RenderSettings::ambientLight;
-    float ai = RenderSettings::ambientIntensity;
-    glUniform3f(meshShader_.Uniform("uAmbient"), amb.r * ai, amb.g * ai, amb.b * ai);
-    glUniform1f(meshShader_.Uniform("uShadowStrength"), sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
-    glUniform1i(meshShader_.Uniform("uMainTex"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    SetFogUniforms(meshShader_, camPos);
-    for (const DrawItem& it : opaque_) DrawMesh(it, vp);
+    SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
+    for (const DrawItem& it : opaque_) DrawMesh(it, meshShader_);
     Mark(stats_.opaqueMs);
 
     if (skybox) DrawSky(cam);
@@ -495,8 +492,8 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!transparent_.empty()) {
-        meshShader_.Use();
-        for (const DrawItem& it : transparent_) DrawMesh(it, vp);
+        SetMeshFrameUniforms(blendShader_, vp, camPos, sun);
+        for (const DrawItem& it : transparent_) DrawMesh(it, blendShader_);
     }
     Mark(stats_.transparentMs);
     glDisable(GL_CULL_FACE);
@@ -510,7 +507,24 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMesh(const DrawItem& it, const Matrix4& vp) {
+void GlRenderer::SetMeshFrameUniforms(const GlShader& sh, const Matrix4& vp, Vec3 camPos, const Light* sun) {
+    sh.Use();
+    glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, vp.m);
+    glUniformMatrix4fv(sh.Uniform("uLightVP"), 1, GL_FALSE, lightVP_.m);
+    SetVec3(sh.Uniform("uLightDir"), lightDir_);
+    Rgba lc = sun ? sun->color : Rgba::black();
+    float li = sun ? sun->intensity : 0.0f;
+    glUniform3f(sh.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+    Rgba amb = RenderSettings::ambientLight;
+    float ai = RenderSettings::ambientIntensity;
+    glUniform3f(sh.Uniform("uAmbient"), amb.r * ai, amb.g * ai, amb.b * ai);
+    glUniform1f(sh.Uniform("uShadowStrength"), sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform1i(sh.Uniform("uShadowMap"), 1);
+    glUniform1i(sh.Uniform("uMainTex"), 0);
+    SetFogUniforms(sh, camPos);
+}
+
+void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
     GlMeshData* d = MeshFor(*it.mesh);
     if (d->indexCount == 0) return;
     const Matrix4& model = it.renderer->transform()->localToWorldMatrix();

@@ -42,7 +42,7 @@ public:
         int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
         /// Milliseconds per pass, filled only while profilePasses is on.
         double clearMs = 0, shadowMs = 0, opaqueMs = 0, skyMs = 0, transparentMs = 0, particleMs = 0, textMs = 0,
-               interfaceMs = 0, presentMs = 0;
+               filterMs = 0, interfaceMs = 0, presentMs = 0;
     };
     /// Waits for the GPU after every pass to time it (slows the frame; for benchmarks only).
     bool profilePasses = false;
@@ -85,7 +85,8 @@ private:
     void SmoothEdges(int w, int h);
     void RenderCamera(Camera& cam, bool first, int w, int h);
     void RenderShadowMap(Camera& cam);
-    void DrawMesh(const DrawItem& it, const Matrix4& viewProj);
+    void DrawMesh(const DrawItem& it, const GlShader& shader);
+    void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
     void DrawSky(Camera& cam);
     void DrawParticles(Camera& cam, const Matrix4& viewProj);
     void DrawWorldText(Camera& cam, const Matrix4& viewProj, bool onTop);
@@ -106,7 +107,7 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GlShader meshShader_, depthShader_, skyShader_, billboardShader_, uiShader_, fxaaShader_;
+    GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_, fxaaShader_;
     GLuint emptyVao_ = 0;
     // Render targets: multisampled colour + depth, resolved into a plain colour texture.
     // With the edge filter instead of samples, the world draws into sceneColor_ first.

@@ -9,10 +9,10 @@ const char* kHeader =
     "#version 330 core\n"
     "precision highp float;\n";
 
-GLuint Compile(GLenum type, const char* src, std::string& log) {
+GLuint Compile(GLenum type, const char* src, const char* defines, std::string& log) {
     GLuint s = glCreateShader(type);
-    const char* parts[2] = {kHeader, src};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {kHeader, defines, src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -33,14 +33,14 @@ GlShader::~GlShader() {
     if (program_ && GlContext::live) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string& error) {
+bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string& error, const char* defines) {
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, log);
     if (!v) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, log);
     if (!f) {
         glDeleteShader(v);
         error = std::string(name) + " fragment shader: " + log;

@@ -16,7 +16,9 @@ public:
     GlShader& operator=(const GlShader&) = delete;
 
     /// Compiles and links; false with the driver's message in error on failure.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    /// `defines` ("#define X 1\n" lines) go before both sources, for variants of one source.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+               const char* defines = "");
     void Use() const { glUseProgram(program_); }
     /// The location of a uniform, looked up once per name and remembered (names are the
     /// string literals of the renderer, so the pointer usually matches at once).

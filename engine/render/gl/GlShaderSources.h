@@ -89,7 +89,11 @@ void main() {
         rgb *= t.rgb;
         alpha *= t.a;
     }
+#ifdef BLENDED
+    // Only the blended variant may drop pixels: a shader that can discard loses the early
+    // depth test, which the opaque pass lives on.
     if (alpha < 0.004) discard;
+#endif
     fragColor = vec4(min(mix(uFogColor, rgb, vFog), vec3(1.0)), alpha);
 }
 )";
@@ -288,11 +292,14 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(uTex, vUv).rgb;
-    vec3 nw = texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-    vec3 ne = texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
-    vec3 sw = texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-    vec3 se = texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    // The neighbourhood is read texel by texel, without filtering: most pixels stop here.
+    ivec2 c = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uTex, 0) - 1;
+    vec3 m = texelFetch(uTex, c, 0).rgb;
+    vec3 nw = texelFetch(uTex, clamp(c + ivec2(-1, 1), ivec2(0), top), 0).rgb;
+    vec3 ne = texelFetch(uTex, clamp(c + ivec2(1, 1), ivec2(0), top), 0).rgb;
+    vec3 sw = texelFetch(uTex, clamp(c + ivec2(-1, -1), ivec2(0), top), 0).rgb;
+    vec3 se = texelFetch(uTex, clamp(c + ivec2(1, -1), ivec2(0), top), 0).rgb;
     float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));

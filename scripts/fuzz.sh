@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer under ASan and UBSan (in build-fuzz) and runs
+# each for a bounded time on a copy of its seed corpus. Any crash, hang (an input that takes
+# longer than the timeout), sanitizer report or leak fails the run; the input that caused it
+# is kept in build-fuzz/findings/ - add it to tests/fuzz/corpus/<target>/ once it is fixed, so
+# every build replays it.
+#
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(save_file level_file); fi
+
+cxx="${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}"
+cc="${FUZZ_CC:-$(command -v clang || command -v clang-14 || true)}"
+if [ -z "$cxx" ] || [ -z "$cc" ]; then
+  echo "fuzz: clang is not installed (scripts/setup.sh installs it)" >&2
+  exit 2
+fi
+build=build-fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DVALTORIS_FUZZ=ON -DVALTORIS_DESKTOP=OFF >/dev/null
+ninja -C "$build" -j "${FUZZ_JOBS:-4}" "${targets[@]/#/fuzz_}"
+
+mkdir -p "$build/findings"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+status=0
+for t in "${targets[@]}"; do
+  work="$build/corpus/$t"
+  mkdir -p "$work"
+  extra=()
+  if [ -f "tests/fuzz/$t.dict" ]; then extra+=("-dict=tests/fuzz/$t.dict"); fi
+  case "$t" in
+    save_file) extra+=(-max_len=2048) ;;
+    *) extra+=(-max_len=8192) ;;
+  esac
+  echo "fuzz: $t for ${seconds}s"
+  # New inputs go to the work corpus (kept between runs on this machine); the seeds are read only.
+  if ! "./$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/findings/$t-" "${extra[@]}" "$work" "tests/fuzz/corpus/$t" \
+      >"$build/fuzz-$t.log" 2>&1; then
+    echo "fuzz: $t FAILED; the log is $build/fuzz-$t.log and the input is in $build/findings/" >&2
+    grep -E "ERROR|SUMMARY|runtime error|fuzz_$t:" "$build/fuzz-$t.log" | head -n 20 >&2 || true
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t /"
+  fi
+done
+exit $status

@@ -1,0 +1,262 @@
+// The twelve shipped levels and the level check that guards them: every file valid and played
+// in turn, the set covering every object kind, every form, fever and each element's top stage,
+// difficulty that rises, the check's health lines on small made-up levels, and the bot winning
+// every level through the game's own command line.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/LevelCheck.h"
+#include "content/GameContent.h"
+#include "content/run/LevelLibrary.h"
+#include "content/run/LevelObjectKinds.h"
+#include "game/gameplay/DebugScript.h"
+#include "game/gameplay/Settings.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
+
+// Runs the game binary with its output in files of the data folder; returns the exit status.
+int RunGame(const std::string& args, const fs::path& dir) {
+    std::string cmd = "'" + Game().string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
+                      (dir / "err.txt").string() + "'";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return in ? json::parse(in, nullptr, false) : json();
+}
+}  // namespace
+
+class Levels : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Settings::ResetDefaults();
+        DebugScript::ResetDefaults();
+        RegisterContent(ContentOptions{});
+        reports = LevelCheck::ExamineFolder(LevelLibrary::DefaultFolder());
+    }
+    void TearDown() override {
+        DebugScript::ResetDefaults();
+        SceneFixture::TearDown();
+    }
+    std::vector<LevelCheck::Report> reports;
+};
+
+TEST_F(Levels, TwelveValidFilesArePlayedInTurnAndNoneNeedsASecondLook) {
+    EXPECT_EQ(LevelLibrary::levelCount, 12);
+    ASSERT_EQ(reports.size(), 12u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelCheck::Report& r = reports[i];
+        SCOPED_TRACE(r.file);
+        EXPECT_EQ(r.number, static_cast<int>(i) + 1);
+        EXPECT_TRUE(r.valid) << r.error;
+        EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+        EXPECT_EQ(r.counts.at("tackle_start"), 1);
+        EXPECT_FALSE(r.name.empty());
+    }
+    EXPECT_FALSE(Log::Contains("Level refused"));
+}
+
+TEST_F(Levels, TheSetUsesEveryKindOffersEveryFormAndReachesFeverAndEachTopStage) {
+    std::set<std::string> kinds;
+    std::set<PortalFusion> forms, zones;
+    int fever = 0, climbing = 0;
+    for (const LevelCheck::Report& r : reports) {
+        for (const auto& [kind, n] : r.counts) kinds.insert(kind);
+        forms.insert(r.forms.begin(), r.forms.end());
+        zones.insert(r.best.zones.begin(), r.best.zones.end());
+        if (r.best.feverAt >= 0.0f) ++fever;
+        if (r.climb >= 3.0f) ++climbing;
+    }
+    for (const std::string& kind : LevelObjectKinds::Names()) EXPECT_TRUE(kinds.count(kind)) << kind << " is unused";
+    for (int k = 0; k < kPortalFusionCount; ++k)
+        EXPECT_TRUE(forms.count(static_cast<PortalFusion>(k))) << PortalFusionName(static_cast<PortalFusion>(k));
+    for (PortalFusion element : {PortalFusion::Fire, PortalFusion::Heart, PortalFusion::Thunder, PortalFusion::Water})
+        EXPECT_TRUE(zones.count(element)) << "no best line reaches the top stage of " << PortalFusionName(element);
+    EXPECT_GE(fever, 1);
+    EXPECT_GE(climbing, 3) << "tracks should climb";
+}
+
+TEST_F(Levels, BestLinesFlyFarWorstLinesFailMoreOftenLaterOn) {
+    ASSERT_EQ(reports.size(), 12u);
+    for (const LevelCheck::Report& r : reports) {
+        SCOPED_TRACE(r.file);
+        // Top stage at the sprint: the hardest hit, the longest flight.
+        EXPECT_TRUE(r.best.survives) << r.best.lostTo << " at " << r.best.lostAt;
+        EXPECT_EQ(r.best.stage.value_or(-1), 2);
+        EXPECT_GE(r.best.seconds, 29.5f);
+        EXPECT_LE(r.best.seconds, 60.0f);
+        EXPECT_LT(r.worst.survives ? r.worst.health : 0, r.best.health) << "the choices must matter";
+    }
+    // The first levels forgive every wrong gate; the last ones punish them.
+    EXPECT_TRUE(reports[0].worst.survives);
+    EXPECT_TRUE(reports[1].worst.survives);
+    for (size_t i = 8; i < 12; ++i) EXPECT_FALSE(reports[i].worst.survives) << reports[i].file;
+    int lostAtBuildings = 0;
+    for (const LevelCheck::Report& r : reports)
+        if (!r.worst.survives && r.worst.lostTo == "building") ++lostAtBuildings;
+    EXPECT_GE(lostAtBuildings, 4) << "building pairs should cost more than a careless run has";
+}
+
+// The paper run on levels of a few objects. Health starts at 5.
+struct LineCase {
+    const char* name;
+    const char* objects;
+    int best;   // health at the sprint; -1: runs out
+    int worst;  // the same for the worse choices
+    bool fever;
+    std::vector<PortalFusion> zones;
+};
+
+class LevelCheckLines : public Levels, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LevelCheckLines, FollowTheGamesNumbers) {
+    const LineCase& c = GetParam();
+    std::string text = std::string(R"({"points": [[0,0,0],[0,0,100],[0,0,200]], "objects": [)") + c.objects +
+                       R"(, {"kind": "tackle_start", "distance": 160}]})";
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Parse(text, "Case.json", level, error)) << error;
+    LevelCheck::Report r = LevelCheck::Examine(level, 1);
+    ASSERT_TRUE(r.valid) << r.error;
+    EXPECT_EQ(r.best.survives ? r.best.health : -1, c.best);
+    EXPECT_EQ(r.worst.survives ? r.worst.health : -1, c.worst);
+    EXPECT_EQ(r.best.feverAt >= 0.0f, c.fever);
+    EXPECT_EQ(r.best.zones, c.zones);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckLines,
+    ::testing::Values(
+        LineCase{"BetterAndWorseGateOfAPair",
+                 R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})", 15, 10, false,
+                 {}},
+        LineCase{"LoneGatesTakenWhenTheyHelpOrHurt",
+                 R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
+                    {"kind": "gate", "distance": 30, "offset": 2, "settings": {"op": "-3"}})",
+                 12, 2, false, {}},
+        LineCase{"HumansAddOneEachOnBothLines", R"({"kind": "human", "distance": 20, "settings": {"count": 4}})", 9, 9,
+                 false, {}},
+        LineCase{"SingleBuildingsAndMinesAreSteeredAround",
+                 R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
+                    {"kind": "mine", "distance": 30, "offset": -2})",
+                 5, 5, false, {}},
+        LineCase{"ABuildingPairCostsOneBuilding",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                    {"kind": "building", "distance": 30, "settings": {"health": 10, "count": 2}})",
+                 15, -1, false, {}},
+        LineCase{"ARandomBuildingCountsAsTheTallest",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                    {"kind": "building", "distance": 30, "settings": {"health": 0, "count": 2}})",
+                 6, -1, false, {}},
+        LineCase{"FeverBurstsABuildingPairReachedInTime",
+                 R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
+                    {"kind": "building", "distance": 40, "settings": {"health": 50, "count": 2}})",
+                 100, -1, true, {}},
+        LineCase{"TheHumanGateSetsHealthBackToFive",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                    {"kind": "portal", "distance": 30, "settings": {"gates": ["Human", "Fire"]}})",
+                 25, 5, false, {}},
+        LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
+                 R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
+                    {"kind": "gate", "distance": 30, "settings": {"op": "+80"}})",
+                 85, 5, false, {PortalFusion::Fire, PortalFusion::Water}},
+        LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                    {"kind": "portal", "distance": 30, "settings": {"gates": ["Thunder"]}},
+                    {"kind": "gate", "distance": 50, "settings": {"op": "+20"}})",
+                 85, 5, false, {}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Levels, AFolderWithAGapARefusedFileAndNoSprintIsReportedFileByFile) {
+    fs::path folder = fs::path(dataDir) / "levels";
+    fs::create_directories(folder);
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name) << text; };
+    const std::string good = R"({"points": [[0,0,0],[0,0,100],[0,0,200]],
+        "objects": [{"kind": "human", "distance": 20, "settings": {"count": 3, "spacing": 0.8}},
+                    {"kind": "portal", "distance": 10}, {"kind": "tackle_start", "distance": 160}]})";
+    write("Level1.json", good);
+    write("Level3.json", R"({"points": [[0,0,0],[0,0,100]], "objects": [{"kind": "human", "distance": 400}]})");
+    write("Level4.json", R"({"points": [[0,0,0],[0,0,100]], "objects": []})");
+    write("Level5.json", good);
+
+    std::vector<LevelCheck::Report> found = LevelCheck::ExamineFolder(folder.string());
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_TRUE(found[0].valid) << found[0].error;  // a spacing of exactly 0.8 is allowed
+    EXPECT_FALSE(found[1].valid);
+    EXPECT_NE(found[1].error.find("Level2.json: missing"), std::string::npos) << found[1].error;
+    EXPECT_FALSE(found[2].valid);
+    EXPECT_NE(found[2].error.find("Level3.json: objects[0].distance"), std::string::npos) << found[2].error;
+    EXPECT_FALSE(found[3].valid);
+    EXPECT_NE(found[3].error.find("tackle_start"), std::string::npos) << found[3].error;
+    EXPECT_TRUE(found[4].valid);
+    EXPECT_FALSE(LevelCheck::AllGood(found));
+    std::string text = LevelCheck::Format(found);
+    EXPECT_NE(text.find("2 of 5 levels valid"), std::string::npos) << text;
+}
+
+// The command a designer runs: every shipped level checked and played by the bot with seed 1.
+TEST_F(Levels, CheckLevelsCommandReportsEveryLevelAndTheBotWinsEach) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    fs::path report = fs::path(dataDir) / "check.json";
+    int rc = RunGame("--check-levels --seed 1 --report '" + report.string() + "'", dataDir);
+    std::ifstream err(fs::path(dataDir) / "err.txt");
+    std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << errText;
+    json j = ReadJson(report);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["all_good"], true);
+    ASSERT_EQ(j["levels"].size(), 12u);
+    for (const json& l : j["levels"]) {
+        SCOPED_TRACE(l["file"].get<std::string>());
+        EXPECT_GT(l["track_length"].get<double>(), 250.0);
+        EXPECT_TRUE(l["best"]["survives"].get<bool>());
+        ASSERT_EQ(l["autopilot"].size(), 1u);
+        EXPECT_EQ(l["autopilot"][0]["outcome"], "win");
+        EXPECT_GT(l["autopilot"][0]["final_health"].get<int>(), 0);
+    }
+    std::ifstream out(fs::path(dataDir) / "out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("12 of 12 levels valid; the autopilot won 12 of 12 runs"), std::string::npos) << text;
+}
+
+// The twelve levels in a row, as a player meets them, with each of five seeds (one test per
+// seed, about five seconds each, so ctest runs them side by side).
+class LevelsAutoplay : public SceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelsAutoplay, AllTwelveLevelsWonInOrder) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    const int seed = GetParam();
+    fs::path data = fs::path(dataDir) / "data", report = fs::path(dataDir) / "report.json";
+    fs::create_directories(data);
+    int rc = RunGame("--headless --autoplay=12 --seed " + std::to_string(seed) + " --data-dir '" + data.string() +
+                         "' --report '" + report.string() + "'",
+                     dataDir);
+    EXPECT_EQ(rc, 0);
+    json j = ReadJson(report);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["levels"].size(), 12u) << j["levels"].dump();
+    for (int i = 0; i < 12; ++i) {
+        const json& l = j["levels"][static_cast<size_t>(i)];
+        SCOPED_TRACE("Level" + std::to_string(i + 1));
+        EXPECT_EQ(l["number"], i + 1);
+        EXPECT_EQ(l["outcome"], "win");
+        EXPECT_GT(l["seconds"].get<double>(), 30.0);
+        EXPECT_GT(l["final_health"].get<int>(), 0);
+    }
+    EXPECT_EQ(j["values"]["currentLevel"], 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelsAutoplay, ::testing::Values(1, 2, 3, 4, 5));
