@@ -111,7 +111,7 @@ public:
         EndFeverIfOver();
     }
 
-    void Object(const LevelFile::Object& o) {
+    void Meet(const LevelFile::Object& o) {
         const json& s = o.settings;
         const std::string& kind = o.kind;
         if (kind == "gate_pair") {
@@ -264,7 +264,7 @@ Line WalkLevel(const std::vector<const LevelFile::Object*>& inOrder, float sprin
     for (const LevelFile::Object* o : inOrder) {
         if (o->distance >= sprintAt || !walk.alive()) break;
         walk.RunTo(o->distance);
-        walk.Object(*o);
+        walk.Meet(*o);
     }
     if (walk.alive()) walk.RunTo(sprintAt);
     return walk.Finish();
@@ -359,8 +359,8 @@ LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
             r.warnings.push_back("points[" + std::to_string(i) + "] does not lie further along +z than the one before");
     }
     if (r.steepest > kSteepestGrade)
-        r.warnings.push_back("the track rises or falls " + Fixed(r.steepest, 0) + "% between two points; keep slopes to " +
-                             Fixed(kSteepestGrade, 0) + "%");
+        r.warnings.push_back("the track rises or falls " + Fixed(r.steepest, 0) +
+                             "% between two points; keep slopes to " + Fixed(kSteepestGrade, 0) + "%");
     if (level.points.size() >= 2) {
         const Vec3 a = level.points[level.points.size() - 2], b = level.points.back();
         if (a.x != b.x || a.y != b.y)
@@ -570,10 +570,12 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
         j["warnings"] = r.warnings;
         j["autopilot"] = json::array();
         for (const BotRun& a : r.autoplay)
-            j["autopilot"].push_back(
-                {{"seed", a.seed}, {"outcome", a.outcome}, {"seconds", a.seconds}, {"final_health", a.finalHealth},
-                 {"peak_health", a.peakHealth},
-                 {"forms", a.forms}});
+            j["autopilot"].push_back({{"seed", a.seed},
+                                      {"outcome", a.outcome},
+                                      {"seconds", a.seconds},
+                                      {"final_health", a.finalHealth},
+                                      {"peak_health", a.peakHealth},
+                                      {"forms", a.forms}});
         levels.push_back(j);
     }
     return {{"levels", levels}, {"all_good", AllGood(reports)}};

@@ -297,7 +297,7 @@ void Measure(benchmark::State& state, Session& s, int warmup, int frames) {
     const auto& st = s.renderer->stats();
     state.counters["draws"] = st.drawCalls;
     state.counters["triangles"] = st.triangles;
-    state.counters["samples"] = QualitySettings::EffectiveSamples();
+    state.counters["samples"] = s.renderer->samples();
 }
 
 void Close(Session& s) {
@@ -377,7 +377,7 @@ void BM_RenderWholeGame(benchmark::State& state) {
             auto& sum = sums[fin ? 1 : 0];
             sum.clearMs += st.clearMs; sum.shadowMs += st.shadowMs; sum.opaqueMs += st.opaqueMs; sum.skyMs += st.skyMs;
             sum.transparentMs += st.transparentMs; sum.particleMs += st.particleMs; sum.textMs += st.textMs;
-            sum.interfaceMs += st.interfaceMs; sum.filterMs += st.filterMs; sum.presentMs += st.presentMs;
+            sum.interfaceMs += st.interfaceMs; sum.presentMs += st.presentMs;
         }
     }
     auto report = [&](std::vector<double>& v, const char* name) {
@@ -397,11 +397,11 @@ void BM_RenderWholeGame(benchmark::State& state) {
             double n = std::max<size_t>(1, (i ? finale : run).size());
             const auto& m = sums[i];
             std::printf("%s per pass (ms): clear %.2f shadow %.2f opaque %.2f sky %.2f transparent %.2f particles %.2f "
-                        "text %.2f filter %.2f interface %.2f present %.2f\n",
+                        "text %.2f interface %.2f present %.2f\n",
                         i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
-                        m.particleMs / n, m.textMs / n, m.filterMs / n, m.interfaceMs / n, m.presentMs / n);
+                        m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
         }
-    state.counters["samples"] = QualitySettings::EffectiveSamples();
+    state.counters["samples"] = s.renderer->samples();
     Close(s);
 }
 }  // namespace

@@ -64,7 +64,7 @@ void BuildIslands() {
     struct Spot {
         float x, y, z, s, turn;
     };
-    const Spot spots[] = {{-70, -6, 40, 1.2f, 20},  {85, -9, 95, 1.5f, 140},  {-95, -4, 170, 1.0f, 250},
+    const Spot spots[] = {{-70, -6, 40, 1.2f, 20},   {85, -9, 95, 1.5f, 140},   {-95, -4, 170, 1.0f, 250},
                           {75, -5, 230, 1.1f, 60},   {-80, -8, 300, 1.6f, 310}, {100, -7, 360, 1.3f, 200},
                           {-65, -5, 430, 0.9f, 100}, {90, -6, 500, 1.2f, 30}};
     const Prefab* island = Resources::Load("Environment/Decoration/island");

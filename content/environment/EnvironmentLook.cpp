@@ -37,7 +37,8 @@ std::shared_ptr<Mesh> MakeCloud(int variant) {
     };
     std::vector<Piece> parts;
     for (const Puff& p : layouts[variant % EnvironmentLook::kCloudShapes])
-        parts.push_back(Put(Ball(), {p.x, p.y, p.z}, {p.r * 2, p.r * 1.6f, p.r * 2}, p.y < 0 ? kCloudShade : kCloudWhite));
+        parts.push_back(
+            Put(Ball(), {p.x, p.y, p.z}, {p.r * 2, p.r * 1.6f, p.r * 2}, p.y < 0 ? kCloudShade : kCloudWhite));
     return Mesh::Combine(parts, "Cloud" + std::to_string(variant + 1));
 }
 }  // namespace

@@ -13,7 +13,8 @@
 #include "game/environment/EnvCheck.h"
 
 namespace {
-MeshRenderer* Show(GameObject& go, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material, bool shadows) {
+MeshRenderer* Show(GameObject& go, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
+                   bool shadows) {
     auto* mr = go.AddComponent<MeshRenderer>();
     mr->mesh = mesh;
     mr->SetSharedMaterial(std::move(material));
@@ -36,8 +37,8 @@ Prefab CloudField() {
                       struct Bank {
                           float x, z, s;
                       };
-                      static const Bank banks[] = {{-38, 12, 1.3f}, {22, 4, 1.0f},   {52, 30, 1.5f},  {-12, 46, 0.9f},
-                                                   {-55, 70, 1.4f}, {30, 78, 1.2f},  {5, 98, 1.0f},   {-30, 118, 1.1f},
+                      static const Bank banks[] = {{-38, 12, 1.3f}, {22, 4, 1.0f},    {52, 30, 1.5f}, {-12, 46, 0.9f},
+                                                   {-55, 70, 1.4f}, {30, 78, 1.2f},   {5, 98, 1.0f},  {-30, 118, 1.1f},
                                                    {48, 124, 1.3f}, {-62, 140, 1.0f}, {16, 138, 0.8f}};
                       int i = 0;
                       for (const Bank& b : banks) {

@@ -21,7 +21,8 @@
 #include "game/gameplay/DebugScript.h"
 
 namespace {
-const Rgba kPanelColor{0.08f, 0.09f, 0.12f, 0.88f}, kButtonColor{0.26f, 0.29f, 0.36f, 1}, kDoneColor{0.18f, 0.55f, 0.30f, 1};
+const Rgba kPanelColor{0.08f, 0.09f, 0.12f, 0.88f}, kButtonColor{0.26f, 0.29f, 0.36f, 1},
+    kDoneColor{0.18f, 0.55f, 0.30f, 1};
 constexpr float kPanelWidth = 660, kRowHeight = 84, kButtonWidth = 84, kButtonGap = 8;
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size, int fontSize,
@@ -39,8 +40,8 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 // A pressable rectangle with a caption; returns its image (the swatch rows colour it).
-Image* MakeButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size, Rgba color,
-                  std::function<void()> onClick, Vec2 anchor = {0.5f, 1}, Vec2 pivot = {0.5f, 0.5f}) {
+Image* MakeButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
+                  Rgba color, std::function<void()> onClick, Vec2 anchor = {0.5f, 1}, Vec2 pivot = {0.5f, 0.5f}) {
     RectTransform* r = UI::CreateRect(name, parent, anchor, anchor, at, size, pivot);
     auto* image = r->gameObject()->AddComponent<Image>();
     image->color = color;
@@ -81,7 +82,8 @@ float RowY(int row) { return -(60.0f + row * kRowHeight); }
 float ButtonX(int k) { return -44.0f + k * (kButtonWidth + kButtonGap) + kButtonWidth / 2; }
 
 Text* ValueRow(Transform* panel, int row, const std::string& name) {
-    return Label(panel, name, "", {-kPanelWidth / 2 + 20 + 140, RowY(row)}, {280, kRowHeight - 10}, 34, TextAnchor::MiddleLeft);
+    return Label(panel, name, "", {-kPanelWidth / 2 + 20 + 140, RowY(row)}, {280, kRowHeight - 10}, 34,
+                 TextAnchor::MiddleLeft);
 }
 
 template <class T, size_t N, class F>
@@ -89,7 +91,8 @@ void StepButtons(Transform* panel, DebugScript* d, int row, const std::string& n
     for (size_t k = 0; k < N; ++k) {
         T step = steps[k];
         MakeButton(panel, name + StepCaption(step), StepCaption(step), {ButtonX(static_cast<int>(k)), RowY(row)},
-                   {kButtonWidth, kRowHeight - 14}, kButtonColor, On(d, [call, step](DebugScript& p) { call(p, step); }));
+                   {kButtonWidth, kRowHeight - 14}, kButtonColor,
+                   On(d, [call, step](DebugScript& p) { call(p, step); }));
     }
 }
 
@@ -105,8 +108,8 @@ Image* SwitchRow(Transform* panel, DebugScript* d, int row, const std::string& n
 bool DrawsOnly(const GameObject& go) {
     for (auto& c : go.components()) {
         Component* comp = c.get();
-        if (comp == go.transform() || dynamic_cast<RectTransform*>(comp) || dynamic_cast<Graphic*>(comp) || dynamic_cast<Shadow*>(comp) ||
-            dynamic_cast<CanvasGroup*>(comp))
+        if (comp == go.transform() || dynamic_cast<RectTransform*>(comp) || dynamic_cast<Graphic*>(comp) ||
+            dynamic_cast<Shadow*>(comp) || dynamic_cast<CanvasGroup*>(comp))
             continue;
         return false;
     }
@@ -119,8 +122,10 @@ void CollectDrawOnly(GameObject& go, std::vector<GameObject*>& out) {
     for (Transform* child : go.transform()->children()) {
         GameObject* c = child->gameObject();
         if (!c->activeSelf()) continue;
-        if (DrawsOnly(*c)) out.push_back(c);
-        else CollectDrawOnly(*c, out);
+        if (DrawsOnly(*c))
+            out.push_back(c);
+        else
+            CollectDrawOnly(*c, out);
     }
 }
 }  // namespace
@@ -150,12 +155,11 @@ DebugScript* TuningPanel::Build(Scene& scene) {
     GameObject* panelObject = panel->gameObject();
 
     // The corner button that opens and closes the panel; small, so it hides little of the game.
-    MakeButton(
-        canvas->transform(), kButtonName, "DEV", {16, -16}, {96, 56}, {0.85f, 0.25f, 0.55f, 0.85f},
-        [ref = Ref<GameObject>(panelObject)] {
-            if (GameObject* g = ref.get()) g->SetActive(!g->activeSelf());
-        },
-        {0, 1}, {0, 1});
+    MakeButton(canvas->transform(), kButtonName, "DEV", {16, -16}, {96, 56}, {0.85f, 0.25f, 0.55f, 0.85f},
+               [ref = Ref<GameObject>(panelObject)] {
+                   if (GameObject* g = ref.get()) g->SetActive(!g->activeSelf());
+               },
+               {0, 1}, {0, 1});
 
     d->txtLevel = ValueRow(p, 0, "Level");
     StepButtons(p, d, 0, "Level", kLevelSteps, [](DebugScript& x, int s) { x.SetLevel(s); });
@@ -171,8 +175,8 @@ DebugScript* TuningPanel::Build(Scene& scene) {
     // The form row shows the kind's bare name, so it gets a caption of its own.
     Label(p, "StartMonsterLabel", "Form:", {-kPanelWidth / 2 + 20 + 55, RowY(6)}, {110, kRowHeight - 10}, 34,
           TextAnchor::MiddleLeft);
-    d->txtStartMonster = Label(p, "StartMonster", "", {-kPanelWidth / 2 + 130 + 85, RowY(6)}, {170, kRowHeight - 10}, 34,
-                               TextAnchor::MiddleLeft);
+    d->txtStartMonster = Label(p, "StartMonster", "", {-kPanelWidth / 2 + 130 + 85, RowY(6)}, {170, kRowHeight - 10},
+                               34, TextAnchor::MiddleLeft);
     StepButtons(p, d, 6, "StartMonster", kMonsterSteps, [](DebugScript& x, int s) { x.SetStartMonster(s); });
     d->imgEnv = SwitchRow(p, d, 7, "Env", "Environment", &DebugScript::SetEnv);
     d->imgUI = SwitchRow(p, d, 8, "UI", "Panels", &DebugScript::SetUI);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "../core/Log.h"
 #include "../core/Scheduler.h"
@@ -77,7 +78,9 @@ bool Engine::Frame(double realSeconds) {
         Time::deltaTime = step;
         Time::fixedTime += step;
         for (Scene* s : scenes()) if (s) s->RunFixedUpdate();
+        auto physicsStart = std::chrono::steady_clock::now();
         PhysicsWorld::Instance().Step(step);
+        physicsWall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
         Time::deltaTime = frameDelta;
         Time::inFixedTimeStep = false;
         ++fixedSteps_;

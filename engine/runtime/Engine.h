@@ -32,6 +32,8 @@ public:
     long framesRun() const { return frames_; }
     /// Fixed steps taken since start (for tests of the step rate).
     long fixedSteps() const { return fixedSteps_; }
+    /// Wall-clock seconds spent in physics steps since start (the benchmarks split a frame by it).
+    double physicsWallSeconds() const { return physicsWall_; }
 
     /// Puts the engine's global state (clock, input, scenes, registries) back to a fresh start.
     static void ResetGlobals();
@@ -43,4 +45,5 @@ private:
     double accumulator_ = 0.0;
     long frames_ = 0;
     long fixedSteps_ = 0;
+    double physicsWall_ = 0.0;
 };

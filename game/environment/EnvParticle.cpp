@@ -9,8 +9,10 @@ void EnvParticle::Start() { tr_ = transform(); }
 void EnvParticle::Aktiv(bool a) {
     follow_ = a;
     if (ParticleSystem* p = ps.get()) {
-        if (a) p->Play();
-        else p->Stop();
+        if (a)
+            p->Play();
+        else
+            p->Stop();
     }
 }
 

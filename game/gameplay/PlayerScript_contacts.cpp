@@ -3,6 +3,7 @@
 // fever. All timers run on scaled frame time.
 #include <algorithm>
 
+#include "engine/platform/Audio.h"
 #include "CameraScript.h"
 #include "FeverScript.h"
 #include "GameManager.h"
@@ -56,6 +57,7 @@ void PlayerScript::OnTriggerEnter(Collider& other) {
         HumanScript* h = go->GetComponent<HumanScript>();
         if (!h) return;
         SA::PlayHaptic(HapticKind::LightImpact);
+        Audio::Play(SoundCue::HumanCollected);
         h->Die();
         SetHealth(h->health);
         colTime = kCollectSeconds;

@@ -2,6 +2,7 @@
 // monster stage, and the top stage of an elemental form turns the world into its zone.
 #include <string>
 
+#include "engine/platform/Audio.h"
 #include "DebugScript.h"
 #include "GameManager.h"
 #include "LevelController.h"
@@ -163,6 +164,7 @@ void PlayerScript::PortalPass(Collider& other) {
     // in the same physics step.
     if (!portal || !portal->activ) return;
     SA::PlayHaptic(HapticKind::MediumImpact);
+    Audio::Play(SoundCue::Portal);
     for (PortalTrigger* t : portal->gameObject()->GetComponentsInChildren<PortalTrigger>(false)) t->scale = true;
 
     if (fusionCollect == 0) fusionCollect = 1;

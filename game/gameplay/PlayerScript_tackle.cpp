@@ -5,6 +5,7 @@
 // rest.
 #include <algorithm>
 
+#include "engine/platform/Audio.h"
 #include "CameraScript.h"
 #include "DebugScript.h"
 #include "FeverScript.h"
@@ -62,6 +63,7 @@ void PlayerScript::TackleMode() {
 
 void PlayerScript::TapTackle() {
     SA::PlayHaptic(HapticKind::LightImpact);
+    Audio::Play(SoundCue::SprintTap);
     // The tuning multiplier raises the floor a tap lifts to, not the cap.
     tackleSpeed = Mathf::Clamp(tackleSpeed + 3.0f, Settings::moveSpeed * DebugScript::speed, Settings::moveTackleSpeed);
 }

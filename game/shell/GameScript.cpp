@@ -1,5 +1,6 @@
 #include "GameScript.h"
 
+#include "engine/platform/Audio.h"
 #include "CanvasChecker.h"
 #include "Config.h"
 #include "SA.h"
@@ -62,10 +63,12 @@ Coroutine GameScript::EndRoutine(float delay) {
         Services::analytics().NewProgressionEvent(ProgressionStatus::Complete, number);
         SA::AddLevel();
         if (DebugScript::ui) SetShown(currentVersion.winPanel, true);
+        Audio::Play(SoundCue::Win);
         // A store review would be asked for here; this game never asks.
     } else if (Values::levelCompleted == false) {
         Services::analytics().NewProgressionEvent(ProgressionStatus::Fail, number);
         if (DebugScript::ui) SetShown(currentVersion.losePanel, true);
+        Audio::Play(SoundCue::Lose);
     }
     if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level, false);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/Audio.h"
 #include "BruchScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -108,6 +109,7 @@ void BuildingScript::ApplyDisplayAlpha() {
 }
 
 void BuildingScript::GetDamage(int dmg) {
+    Audio::Play(SoundCue::BuildingBlow);
     health -= dmg;
     ChangeColor();
     SetTexts();
@@ -121,6 +123,7 @@ void BuildingScript::CheckBurchs() {
         BruchScript* floor = it->get();
         if (floor && floor->health >= health) {
             SA::PlayHaptic(HapticKind::LightImpact);
+            Audio::Play(SoundCue::FloorBurst);
             floor->Bruch(1);
             it = stage.erase(it);
         } else {

@@ -1,5 +1,6 @@
 #include "EndEnemy.h"
 
+#include "engine/platform/Audio.h"
 #include "EndScript.h"
 #include "RagdollScript.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +45,7 @@ bool EndEnemy::isFlying() const {
 
 void EndEnemy::GetHit(float speed) {
     SA::PlayHaptic(HapticKind::MediumImpact);
+    Audio::Play(SoundCue::Hit);
     Prompt(TutorialScript::Tutorial::DragLR);
     Invoke([this] { StopTut(); }, 4.5f);
     // The approach ran at a quarter speed; the flight runs faster than normal.

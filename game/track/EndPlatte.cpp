@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/Audio.h"
 #include "EndEnemy.h"
 #include "RagdollScript.h"
 #include "engine/anim/Animator.h"
@@ -65,6 +66,7 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
         if (RagdollScript* body = other.gameObject->GetComponentInParent<RagdollScript>())
             body->Velocity({preVel.x, -kBounce * preVel.y, kBounce * preVel.z});
         SA::PlayHaptic(HapticKind::MediumImpact);
+        Audio::Play(SoundCue::Bounce);
         return;
     }
 
@@ -82,6 +84,7 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     }
     if (ParticleSystem* effect = ps.get()) effect->Play();
     SA::PlayHaptic(HapticKind::Success);
+    Audio::Play(SoundCue::FinalPlatform);
 }
 
 void EndPlatte::OnCollisionExit(Collision& other) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/platform/Audio.h"
 #include "MinusScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,7 @@ void MulScript::Touch() {
             Log::Warning("MulScript: " + gameObject()->name + " divides by 0; gate skipped");
         return;
     }
+    Audio::Play(IsGood(type) ? SoundCue::GateGood : SoundCue::GateBad);
     if (MinusScript* popup = player->minusScript.get()) {
         if (plus)
             popup->Plus(shown);

@@ -1,5 +1,6 @@
 #include "ButtonClick.h"
 
+#include "engine/platform/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/shell/Config.h"
@@ -22,6 +23,7 @@ void ButtonClick::OnPointerDown(PointerEventData&) {
     animateUp = false;
     startAnimate = true;
     SA::PlayHaptic(HapticKind::LightImpact);
+    Audio::Play(SoundCue::Tap);
 }
 
 void ButtonClick::OnPointerUp(PointerEventData&) { animateUp = true; }

@@ -142,11 +142,9 @@ TEST_F(AmbientTest, CloudSetPassedBySeventyFiveUnitsJumpsToTheFront) {
         int index;
     };
     const Case cases[] = {
-        {74.0f, 0, 150, 300, 2},   // not yet past the first field's half
-        {76.0f, 450, 150, 300, 3}, // the first jumps one length beyond the last
-        {200.0f, 450, 150, 300, 3},
-        {226.0f, 450, 600, 300, 4},
-        {380.0f, 450, 600, 750, 5},
+        {74.0f, 0, 150, 300, 2},    // not yet past the first field's half
+        {76.0f, 450, 150, 300, 3},  // the first jumps one length beyond the last
+        {200.0f, 450, 150, 300, 3}, {226.0f, 450, 600, 300, 4}, {380.0f, 450, 600, 750, 5},
     };
     for (const Case& c : cases) {
         rig->transform()->SetPosition({0, 8, c.cameraZ});

@@ -28,7 +28,8 @@ protected:
     static std::string Refusal(const std::string& objects) {
         LevelFile level;
         std::string error;
-        bool ok = LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100]], "objects": [)" + objects + "]}", "Test.json", level, error);
+        bool ok = LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100]], "objects": [)" + objects + "]}", "Test.json",
+                                   level, error);
         return ok ? std::string() : error;
     }
     static GameObject* Named(const std::string& name) {
@@ -64,8 +65,10 @@ TEST_F(EnvironmentContentTest, LevelKindsRefuseBadSettingsNamingTheField) {
     };
     for (const Case& c : cases) {
         std::string error = Refusal(c.object);
-        if (*c.field == 0) EXPECT_EQ(error, "") << c.object;
-        else EXPECT_NE(error.find(c.field), std::string::npos) << c.object << " -> " << error;
+        if (*c.field == 0)
+            EXPECT_EQ(error, "") << c.object;
+        else
+            EXPECT_NE(error.find(c.field), std::string::npos) << c.object << " -> " << error;
     }
 }
 

@@ -258,7 +258,12 @@ TEST_F(UtilitiesTest, IconPreviewMakesOneNamedImagePerSpriteInReadingOrder) {
     }
     EXPECT_EQ(preview->icon.get(), area->gameObject()->transform()->GetChild(5)->gameObject());
     auto pos = [&](int i) {
-        return area->gameObject()->transform()->GetChild(i)->gameObject()->GetComponent<RectTransform>()->anchoredPosition();
+        return area->gameObject()
+            ->transform()
+            ->GetChild(i)
+            ->gameObject()
+            ->GetComponent<RectTransform>()
+            ->anchoredPosition();
     };
     EXPECT_GT(pos(1).x, pos(0).x);
     EXPECT_FLOAT_EQ(pos(1).y, pos(0).y);

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameSession.h"
+#include "tests/support/GameSession.h"
 #include "content/SceneParts.h"
 #include "content/run/LevelLibrary.h"
 #include "engine/core/Log.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "GameSession.h"
+#include "tests/support/GameSession.h"
 #include "engine/core/Log.h"
 #include "game/shell/SA.h"
 #include "game/shell/SaveFile.h"

@@ -3,7 +3,7 @@
 // go on being played to their end panels, one after the other.
 #include <gtest/gtest.h>
 
-#include "GameSession.h"
+#include "tests/support/GameSession.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

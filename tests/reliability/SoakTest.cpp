@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
+#include "tests/support/GameSession.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/PlayerScript.h"

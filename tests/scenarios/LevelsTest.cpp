@@ -89,7 +89,7 @@ TEST_F(Levels, TheSetUsesEveryKindOffersEveryFormAndReachesFeverAndEachTopStage)
     EXPECT_GE(climbing, 3) << "tracks should climb";
 }
 
-TEST_F(Levels, BestLinesFlyFarWorstLinesFailMoreOftenLaterOn) {
+TEST_F(Levels, BestLinesFlyFarAndCarelessRunsFailFromTheFourthLevelOn) {
     ASSERT_EQ(reports.size(), 12u);
     for (const LevelCheck::Report& r : reports) {
         SCOPED_TRACE(r.file);
@@ -100,10 +100,9 @@ TEST_F(Levels, BestLinesFlyFarWorstLinesFailMoreOftenLaterOn) {
         EXPECT_LE(r.best.seconds, 60.0f);
         EXPECT_LT(r.worst.survives ? r.worst.health : 0, r.best.health) << "the choices must matter";
     }
-    // The first levels forgive every wrong gate; the last ones punish them.
-    EXPECT_TRUE(reports[0].worst.survives);
-    EXPECT_TRUE(reports[1].worst.survives);
-    for (size_t i = 8; i < 12; ++i) EXPECT_FALSE(reports[i].worst.survives) << reports[i].file;
+    // The first three levels forgive every wrong gate; from the fourth on they punish them.
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(reports[i].worst.survives) << reports[i].file;
+    for (size_t i = 3; i < 12; ++i) EXPECT_FALSE(reports[i].worst.survives) << reports[i].file;
     int lostAtBuildings = 0;
     for (const LevelCheck::Report& r : reports)
         if (!r.worst.survives && r.worst.lostTo == "building") ++lostAtBuildings;
@@ -139,45 +138,75 @@ TEST_P(LevelCheckLines, FollowTheGamesNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckLines,
-    ::testing::Values(
-        LineCase{"BetterAndWorseGateOfAPair",
-                 R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})", 15, 10, false,
-                 {}},
-        LineCase{"LoneGatesTakenWhenTheyHelpOrHurt",
-                 R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
+    ::testing::Values(LineCase{"BetterAndWorseGateOfAPair",
+                               R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})",
+                               15,
+                               10,
+                               false,
+                               {}},
+                      LineCase{"LoneGatesTakenWhenTheyHelpOrHurt",
+                               R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
                     {"kind": "gate", "distance": 30, "offset": 2, "settings": {"op": "-3"}})",
-                 12, 2, false, {}},
-        LineCase{"HumansAddOneEachOnBothLines", R"({"kind": "human", "distance": 20, "settings": {"count": 4}})", 9, 9,
-                 false, {}},
-        LineCase{"SingleBuildingsAndMinesAreSteeredAround",
-                 R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
+                               12,
+                               2,
+                               false,
+                               {}},
+                      LineCase{"HumansAddOneEachOnBothLines",
+                               R"({"kind": "human", "distance": 20, "settings": {"count": 4}})",
+                               9,
+                               9,
+                               false,
+                               {}},
+                      LineCase{"SingleBuildingsAndMinesAreSteeredAround",
+                               R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
                     {"kind": "mine", "distance": 30, "offset": -2})",
-                 5, 5, false, {}},
-        LineCase{"ABuildingPairCostsOneBuilding",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                               5,
+                               5,
+                               false,
+                               {}},
+                      LineCase{"ABuildingPairCostsOneBuilding",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 10, "count": 2}})",
-                 15, -1, false, {}},
-        LineCase{"ARandomBuildingCountsAsTheTallest",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                               15,
+                               -1,
+                               false,
+                               {}},
+                      LineCase{"ARandomBuildingCountsAsTheTallest",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 0, "count": 2}})",
-                 6, -1, false, {}},
-        LineCase{"FeverBurstsABuildingPairReachedInTime",
-                 R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
+                               6,
+                               -1,
+                               false,
+                               {}},
+                      LineCase{"FeverBurstsABuildingPairReachedInTime",
+                               R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
                     {"kind": "building", "distance": 40, "settings": {"health": 50, "count": 2}})",
-                 100, -1, true, {}},
-        LineCase{"TheHumanGateSetsHealthBackToFive",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                               100,
+                               -1,
+                               true,
+                               {}},
+                      LineCase{"TheHumanGateSetsHealthBackToFive",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Human", "Fire"]}})",
-                 25, 5, false, {}},
-        LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
-                 R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
+                               25,
+                               5,
+                               false,
+                               {}},
+                      LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
+                               R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
                     {"kind": "gate", "distance": 30, "settings": {"op": "+80"}})",
-                 85, 5, false, {PortalFusion::Fire, PortalFusion::Water}},
-        LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                               85,
+                               5,
+                               false,
+                               {PortalFusion::Fire, PortalFusion::Water}},
+                      LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Thunder"]}},
                     {"kind": "gate", "distance": 50, "settings": {"op": "+20"}})",
-                 85, 5, false, {}}),
+                               85,
+                               5,
+                               false,
+                               {}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Levels, AFolderWithAGapARefusedFileAndNoSprintIsReportedFileByFile) {

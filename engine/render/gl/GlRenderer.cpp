@@ -122,8 +122,8 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(3, fbos);
     GLuint rbs[] = {msColor_, msDepth_};
     glDeleteRenderbuffers(2, rbs);
-    GLuint texs[] = {resolveColor_, shadowTex_, whiteTex_, sceneColor_};
-    glDeleteTextures(4, texs);
+    GLuint texs[] = {resolveColor_, shadowTex_, whiteTex_};
+    glDeleteTextures(3, texs);
     GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
@@ -143,7 +143,6 @@ bool GlRenderer::Init() {
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;
     if (!billboardShader_.Build("billboard", kBillboardVS, kBillboardFS, error_)) return false;
     if (!uiShader_.Build("interface", kUiVS, kUiFS, error_)) return false;
-    if (!fxaaShader_.Build("edge filter", kFxaaVS, kFxaaFS, error_)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The sample counts the driver really offers for colour targets.
     GLint counts = 0;
@@ -218,40 +217,25 @@ int GlRenderer::SupportedSamplesAtMost(int wanted) const {
 
 void GlRenderer::EnsureTargets(int w, int h) {
     // Never more samples than the quality class asks for: a driver that can only do more
-    // (software GL offers 4x alone) would double the frame's cost. When the asked count is not
-    // there, the frame is smoothed by an edge filter after the world pass instead.
-    int wanted = QualitySettings::EffectiveSamples();
-    int samples = SupportedSamplesAtMost(wanted);
-    bool fxaa = wanted > 0 && samples == 0;
-    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && fxaa == fxaa_ && msFbo_) return;
+    // (Mesa's software rasteriser offers 4x alone) would double the frame's cost, so such a
+    // device draws without multisampling. An edge filter after the world pass was tried in its
+    // place and cost as much as the whole world pass in software, so there is none.
+    int samples = SupportedSamplesAtMost(QualitySettings::EffectiveSamples());
+    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && msFbo_) return;
     targetW_ = w;
     targetH_ = h;
     targetSamples_ = samples;
-    fxaa_ = fxaa;
     if (!msFbo_) {
         glGenFramebuffers(1, &msFbo_);
         glGenRenderbuffers(1, &msColor_);
         glGenRenderbuffers(1, &msDepth_);
-        glGenTextures(1, &sceneColor_);
         glGenFramebuffers(1, &resolveFbo_);
         glGenTextures(1, &resolveColor_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    if (fxaa_) {
-        glBindTexture(GL_TEXTURE_2D, sceneColor_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    } else {
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
@@ -263,24 +247,6 @@ void GlRenderer::EnsureTargets(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
-}
-
-void GlRenderer::SmoothEdges(int w, int h) {
-    // The world is filtered from its own texture into the final target, where the interface
-    // then draws unfiltered (its edges are already smooth).
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    fxaaShader_.Use();
-    glUniform1i(fxaaShader_.Uniform("uTex"), 0);
-    glUniform2f(fxaaShader_.Uniform("uTexel"), 1.0f / w, 1.0f / h);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
 }
 
 GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
@@ -399,8 +365,6 @@ void GlRenderer::Render() {
     size_t n = std::min<size_t>(cams.size(), 8);
     for (size_t i = 0; i < n; ++i) list[i] = cams[i];
     for (size_t i = 0; i < n; ++i) RenderCamera(*list[i], i == 0, w, h);
-    if (fxaa_) SmoothEdges(w, h);
-    Mark(stats_.filterMs);
     DrawInterface(w, h);
     Mark(stats_.interfaceMs);
     FinishFrame(w, h);
@@ -921,7 +885,7 @@ void GlRenderer::DrawInterface(int w, int h) {
     for (const UIDrawItem& item : uiItems_) AppendUiItem(item);
     if (ui_.empty()) return;
     EnsureQuadIndices(ui_.size() / 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, fxaa_ ? resolveFbo_ : msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -963,13 +927,13 @@ void GlRenderer::FinishFrame(int w, int h) {
     // One copy per frame: the multisampled target resolves straight into the window. The
     // resolved copy for screenshots is made only when someone reads the frame.
     if (presentToWindow_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fxaa_ ? resolveFbo_ : msFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame_ = true;
-    resolved_ = fxaa_;
+    resolved_ = false;
     frameW_ = w;
     frameH_ = h;
 }

@@ -13,6 +13,7 @@
 #include "GlTextLayout.h"
 
 class Camera;
+class Light;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -42,14 +43,14 @@ public:
         int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
         /// Milliseconds per pass, filled only while profilePasses is on.
         double clearMs = 0, shadowMs = 0, opaqueMs = 0, skyMs = 0, transparentMs = 0, particleMs = 0, textMs = 0,
-               filterMs = 0, interfaceMs = 0, presentMs = 0;
+               interfaceMs = 0, presentMs = 0;
     };
     /// Waits for the GPU after every pass to time it (slows the frame; for benchmarks only).
     bool profilePasses = false;
     const Stats& stats() const { return stats_; }
-    /// Samples per pixel of the last frame, and whether the edge filter stood in for them.
+    /// Multisamples per pixel of the last frame: the most the device offers within the
+    /// quality setting (0 when it offers none that low).
     int samples() const { return targetSamples_; }
-    bool edgeFilter() const { return fxaa_; }
     /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
     void SetPresentToWindow(bool on) { presentToWindow_ = on; }
 
@@ -82,7 +83,6 @@ private:
     bool Init();
     void EnsureTargets(int w, int h);
     int SupportedSamplesAtMost(int wanted) const;
-    void SmoothEdges(int w, int h);
     void RenderCamera(Camera& cam, bool first, int w, int h);
     void RenderShadowMap(Camera& cam);
     void DrawMesh(const DrawItem& it, const GlShader& shader);
@@ -107,13 +107,11 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_, fxaaShader_;
+    GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
     GLuint emptyVao_ = 0;
     // Render targets: multisampled colour + depth, resolved into a plain colour texture.
-    // With the edge filter instead of samples, the world draws into sceneColor_ first.
-    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, sceneColor_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
-    bool fxaa_ = false;
     GLint maxSamples_ = 0;
     std::vector<GLint> sampleCounts_;
     // Shadow map.

@@ -274,49 +274,4 @@ void main() {
 }
 )";
 
-// The edge filter that stands in for multisampling where the asked sample count is not
-// available: it finds edges by the brightness of the neighbours and blends along them.
-inline const char* kFxaaVS = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline const char* kFxaaFS = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform vec2 uTexel;
-out vec4 fragColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-    // The neighbourhood is read texel by texel, without filtering: most pixels stop here.
-    ivec2 c = ivec2(gl_FragCoord.xy);
-    ivec2 top = textureSize(uTex, 0) - 1;
-    vec3 m = texelFetch(uTex, c, 0).rgb;
-    vec3 nw = texelFetch(uTex, clamp(c + ivec2(-1, 1), ivec2(0), top), 0).rgb;
-    vec3 ne = texelFetch(uTex, clamp(c + ivec2(1, 1), ivec2(0), top), 0).rgb;
-    vec3 sw = texelFetch(uTex, clamp(c + ivec2(-1, -1), ivec2(0), top), 0).rgb;
-    vec3 se = texelFetch(uTex, clamp(c + ivec2(1, -1), ivec2(0), top), 0).rgb;
-    float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
-    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-    if (hi - lo < max(0.04, hi * 0.12)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    // The edge runs across the steepest change; sample along it.
-    vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
-    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-6.0), vec2(6.0)) * uTexel;
-    vec3 near = 0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = near * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
-    float lw = Luma(wide);
-    fragColor = vec4((lw < lo || lw > hi) ? near : wide, 1.0);
-}
-)";
-
 }  // namespace GlShaderSources

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game in this process, headless, played by the autopilot: the same start as the
 // command line's runner (settings, content, the loading scene), with hooks the reliability
-// checks need that a subprocess cannot give - a look at every object after each frame, the
+// checks and the benchmarks need that a subprocess cannot give - a look at every object after each frame, the
 // allocator's figure at each level start, and random extra touches on other fingers, the way a
 // restless hand adds them.
 #include <cstddef>
@@ -50,6 +50,12 @@ public:
     /// Plays until the autopilot has played its levels or the clock runs out. Returns true when
     /// the autopilot finished; the checks' findings are in problems().
     bool Play();
+    /// One frame (with the checks when due). False once the autopilot has finished, the game
+    /// quit or the clock ran out.
+    bool Step();
+    /// True once the autopilot has played its levels.
+    bool finished() const;
+    Engine& engine() { return *engine_; }
 
     /// Called every frame after the autopilot has decided; may add touches of its own.
     std::function<void(std::vector<InputEvent>& out)> onInput;
@@ -83,6 +89,7 @@ private:
     int attempts_ = 0;
     long frames_ = 0;
     long extraTouches_ = 0;
+    bool over_ = false;
 
     struct Finger {
         bool down = false;

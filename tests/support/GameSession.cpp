@@ -1,4 +1,4 @@
-#include "GameSession.h"
+#include "tests/support/GameSession.h"
 
 #include <malloc.h>
 
@@ -103,17 +103,27 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Play() {
-    Audio::mute = true;
-    while (Time::unscaledTimeAsDouble < options_.maxSeconds) {
-        bool more = engine_->Frame();
-        ++frames_;
-        if (options_.checkEveryFrames > 0 && frames_ % options_.checkEveryFrames == 0) Check();
-        if (!more) return false;
-        if (pilot_->finished()) return true;
+    while (Step()) {
     }
-    Problem("the autopilot had not finished after " + std::to_string(options_.maxSeconds) + " s of game clock");
-    return false;
+    return finished();
 }
+
+bool GameSession::Step() {
+    if (over_) return false;
+    Audio::mute = true;
+    bool more = engine_->Frame();
+    ++frames_;
+    if (options_.checkEveryFrames > 0 && frames_ % options_.checkEveryFrames == 0) Check();
+    if (!more || pilot_->finished()) {
+        over_ = true;
+    } else if (Time::unscaledTimeAsDouble >= options_.maxSeconds) {
+        Problem("the autopilot had not finished after " + std::to_string(options_.maxSeconds) + " s of game clock");
+        over_ = true;
+    }
+    return !over_;
+}
+
+bool GameSession::finished() const { return pilot_->finished(); }
 
 void GameSession::Think(std::vector<InputEvent>& out) {
     GameManager* manager = GameManager::scr.get();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (RelWithDebInfo, in build-bench unless BUILD says otherwise), runs them
+# pinned to one core and prints one table of the figures we track, with the targets beside them.
+# Each benchmark's full JSON output stays in <build>/bench-results/.
+#
+#   bench/run.sh            everything (the renderer needs Xvfb, which bench_render starts)
+#   bench/run.sh --no-render  skip the renderer's frame times
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BUILD:-build-bench}"
+render=1
+if [ "${1:-}" = "--no-render" ]; then render=0; fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=(valtoris bench_game bench_physics bench_frame_loop)
+if [ $render = 1 ]; then targets+=(bench_render); fi
+ninja -C "$build" -j "${BENCH_JOBS:-4}" "${targets[@]}" >/dev/null
+
+out="$build/bench-results"
+mkdir -p "$out"
+# One core: the game is single-threaded, and the target is per core. The last core is the one
+# least likely to be busy with the build.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}"); fi
+
+run() {  # run <binary> [filter]
+  local bin="$1" filter="${2:-.}"
+  if ! "${pin[@]}" "./$build/$bin" --benchmark_filter="$filter" --benchmark_format=json \
+      --benchmark_out="$out/$bin.json" --benchmark_out_format=json >"$out/$bin.log" 2>&1; then
+    echo "bench: $bin failed; see $out/$bin.log" >&2
+  fi
+}
+run bench_game
+run bench_physics
+run bench_frame_loop
+if [ $render = 1 ]; then run bench_render 'BM_Render(Run|Finale|WholeGame)'; fi
+
+# The value of a counter of the first benchmark whose name starts with the given prefix, from
+# Google Benchmark's JSON (one key per line); "n/a" when absent.
+value() {  # value <binary> <name prefix> <key>
+  local f="$out/$1.json"
+  [ -f "$f" ] || { echo "n/a"; return; }
+  awk -v want="$2" -v key="\"$3\":" '
+    $1 == "\"name\":" { name = $2; gsub(/[",]/, "", name); inside = (index(name, want) == 1) }
+    inside && $1 == key { v = $2; gsub(/,/, "", v); printf "%.4g\n", v; found = 1; exit }
+    END { if (!found) print "n/a" }' "$f"
+}
+
+printf '\n%-58s %-14s %s\n' "figure (headless unless noted)" "measured" "target"
+printf '%-58s %-14s %s\n' "----------------------------------------------------------" "--------------" "------"
+row() { printf '%-58s %-14s %s\n' "$1" "$2" "$3"; }
+row "simulation speed, all levels in-process (sim s / wall s)" "$(value bench_game WholeRun sim_per_wall)" ">= 200"
+row "simulation speed, game binary (sim s / wall s)" "$(value bench_game PeakMemory sim_per_wall)" ">= 200"
+row "frame in play, median / p99 (us)" "$(value bench_game WholeRun frame_median_us) / $(value bench_game WholeRun frame_p99_us)" ""
+row "  gameplay logic per frame, median / p99 (us)" "$(value bench_game WholeRun logic_median_us) / $(value bench_game WholeRun logic_p99_us)" ""
+row "  physics per frame, median / p99 (us)" "$(value bench_game WholeRun physics_median_us) / $(value bench_game WholeRun physics_p99_us)" ""
+row "  physics per fixed step, mean (us)" "$(value bench_game WholeRun physics_step_mean_us)" ""
+row "physics step, finale worst case moving / settled (us)" "$(value bench_physics Moving ours_median_us) / $(value bench_physics Settled ours_median_us)" ""
+row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)" ""
+row "start-up to first interactive frame, first start (ms)" "$(value bench_game StartUp/0 startup_median_ms)" ""
+row "start-up to first interactive frame, returning (ms)" "$(value bench_game StartUp/1 startup_median_ms)" ""
+row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMemory peak_rss_mb)" "< 64"
+if [ $render = 1 ]; then
+  row "render 720x1280 llvmpipe, run scene median / p99 (ms)" "$(value bench_render BM_RenderRun/0 median_ms) / $(value bench_render BM_RenderRun/0 p99_ms)" ""
+  row "render 720x1280 llvmpipe, finale scene median / p99 (ms)" "$(value bench_render BM_RenderFinale/0 median_ms) / $(value bench_render BM_RenderFinale/0 p99_ms)" ""
+  row "render whole game, run / finale frames median (ms)" "$(value bench_render BM_RenderWholeGame/-1 run_median_ms) / $(value bench_render BM_RenderWholeGame/-1 finale_median_ms)" ""
+fi
+echo
+echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
