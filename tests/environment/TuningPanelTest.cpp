@@ -26,6 +26,7 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 namespace {
 const Rgba kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kRed{1, 0, 0, 1};
@@ -41,13 +42,7 @@ protected:
         SceneFixture::TearDown();
     }
     static void Reset() {
-        Values::ResetToDefaults();
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
-        DeveloperOnly::developmentBuild = false;
+        ResetGameProcessState();
     }
     /// The panel's screen in the test scene, started and open.
     DebugScript* BuildPanel() {

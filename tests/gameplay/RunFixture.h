@@ -26,6 +26,7 @@
 #include "services/RunRecord.h"
 #include "tests/support/PlayerScriptAccess.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 class RunFixture : public SceneFixture {
 protected:
@@ -39,13 +40,7 @@ protected:
         SceneFixture::TearDown();
     }
     static void ResetRun() {
-        Values::ResetToDefaults();
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Config::Settings::logEvents = true;
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
+        ResetGameProcessState();
     }
 
     /// A straight track along +z of the given length, no objects.

@@ -19,6 +19,7 @@
 #include "game/track/EndPlatte.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 class FinaleScenario : public SceneFixture {
 protected:
@@ -31,12 +32,7 @@ protected:
         SceneFixture::TearDown();
     }
     static void Reset() {
-        Values::ResetToDefaults();
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
+        ResetGameProcessState();
     }
 };
 

@@ -18,6 +18,7 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 class RunCoreScenario : public SceneFixture {
 protected:
@@ -30,13 +31,8 @@ protected:
         SceneFixture::TearDown();
     }
     static void Reset() {
-        Values::ResetToDefaults();
+        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
     }
     /// Runs frames until the game scene is up with its character (at most 10 s).
     PlayerScript* WaitForGameScene() {

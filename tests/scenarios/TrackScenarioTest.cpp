@@ -22,6 +22,7 @@
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 namespace {
 // A straight run; everything stands on the centre line the character keeps without a drag.
@@ -53,14 +54,9 @@ protected:
         SceneFixture::TearDown();
     }
     static void Reset() {
-        Values::ResetToDefaults();
+        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
         Values::hapticAvailable = true;
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
     }
     std::deque<Prefab> prefabs;
 };

@@ -14,6 +14,7 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 class ShellFixture : public SceneFixture {
 protected:
@@ -26,11 +27,7 @@ protected:
         SceneFixture::TearDown();
     }
     static void ResetShell() {
-        Values::ResetToDefaults();
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Config::Settings::logEvents = true;
+        ResetGameProcessState();
     }
 
     std::string savePath() const { return SA::Hide::SavePath(); }

@@ -23,6 +23,7 @@
 #include "game/track/RagdollScript.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+#include "content/ProcessState.h"
 
 class EndFixture : public SceneFixture {
 protected:
@@ -44,13 +45,7 @@ protected:
         SceneFixture::TearDown();
     }
     static void Reset() {
-        Values::ResetToDefaults();
-        SA::Hide::Reset();
-        HapticCooldown::Reset();
-        ShellLinks::ClearAll();
-        Config::Settings::logEvents = true;
-        Settings::ResetDefaults();
-        DebugScript::ResetDefaults();
+        ResetGameProcessState();
     }
 
     /// A real end enemy standing at `at`, facing back along -z toward an arriving character.
