@@ -101,17 +101,7 @@ void PlayerScript::Update() {
     MagnetTime();
 }
 
-void PlayerScript::GetInput() {
-    if (Input::touchCount() == 0) {
-        distX = 0.0f;
-        return;
-    }
-    Touch touch = Input::GetTouch(0);
-    // A finger resting on the glass keeps the last steering value: the character keeps sliding
-    // until the finger moves again or is lifted.
-    if (touch.phase != TouchPhase::Moved) return;
-    distX = touch.deltaPosition.x * Settings::mul * Settings::sens;
-}
+void PlayerScript::GetInput() { distX = Settings::DragSteering(distX); }
 
 void PlayerScript::FixedUpdate() {
     float step = Time::fixedDeltaTime;

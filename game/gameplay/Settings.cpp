@@ -10,6 +10,15 @@ void Settings::Awake() {
     once = true;
 }
 
+float Settings::DragSteering(float previous) {
+    if (Input::touchCount() == 0) return 0.0f;
+    Touch touch = Input::GetTouch(0);
+    // A finger resting on the glass keeps the last steering value: the character keeps sliding
+    // until the finger moves again or is lifted.
+    if (touch.phase != TouchPhase::Moved) return previous;
+    return touch.deltaPosition.x * mul * sens;
+}
+
 void Settings::ResetDefaults() {
     sens = 30.0f;
     moveSpeed = 7.0f;

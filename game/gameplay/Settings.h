@@ -20,6 +20,11 @@ public:
     /// ones (every reload of the game scene) change nothing.
     void Awake() override;
 
+    /// This frame's drag steering, as the character and the flying end enemy read it: 0 with no
+    /// finger down, the previous value while the first finger rests (or began or ended this
+    /// frame), else its horizontal movement in pixels x mul x sens.
+    static float DragSteering(float previous);
+
     /// Back to the class defaults, adjustment not yet made (between tests only).
     static void ResetDefaults();
 

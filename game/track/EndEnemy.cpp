@@ -62,16 +62,7 @@ void EndEnemy::GetHit(float speed) {
 
 void EndEnemy::StopTut() { Prompt(TutorialScript::Tutorial::None); }
 
-void EndEnemy::ReadInput() {
-    if (Input::touchCount() == 0) {
-        distX = 0.0f;
-        return;
-    }
-    Touch touch = Input::GetTouch(0);
-    // A finger resting on the glass keeps the last value, as in the run.
-    if (touch.phase != TouchPhase::Moved) return;
-    distX = touch.deltaPosition.x * Settings::mul * Settings::sens;
-}
+void EndEnemy::ReadInput() { distX = Settings::DragSteering(distX); }
 
 void EndEnemy::Update() {
     if (!isFlying() || !SA::Hide::isGame || !canMove) return;
