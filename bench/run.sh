@@ -59,6 +59,7 @@ row "physics step, finale worst case moving / settled (us)" "$(value bench_physi
 row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)" ""
 row "start-up to first interactive frame, first start (ms)" "$(value bench_game StartUp/0 startup_median_ms)" ""
 row "start-up to first interactive frame, returning (ms)" "$(value bench_game StartUp/1 startup_median_ms)" ""
+row "  game clock the loading scene takes meanwhile (s)" "$(value bench_game StartUp/1 sim_s)" ""
 row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMemory peak_rss_mb)" "< 64"
 if [ $render = 1 ]; then
   row "render 720x1280 llvmpipe, run scene median / p99 (ms)" "$(value bench_render BM_RenderRun/0 median_ms) / $(value bench_render BM_RenderRun/0 p99_ms)" ""

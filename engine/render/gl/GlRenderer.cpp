@@ -446,7 +446,14 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
+    static GLuint q = 0; if (!q) glGenQueries(1, &q);
+    static int fr = 0; ++fr;
+    if (fr % 300 == 0) glBeginQuery(GL_SAMPLES_PASSED, q);
     for (const DrawItem& it : opaque_) DrawMesh(it, meshShader_);
+    if (fr % 300 == 0) { glEndQuery(GL_SAMPLES_PASSED); GLuint n=0; glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
+      fprintf(stderr, "opaque draws %zu fragments %.2f screens tris %d\n", opaque_.size(), n/(double)(w*h), stats_.triangles);
+      std::vector<std::pair<float,std::string>> big; for (auto& it: opaque_) { Bounds b = it.renderer->bounds(); big.push_back({b.size().magnitude(), it.renderer->gameObject()->name}); }
+      std::sort(big.rbegin(), big.rend()); for (int i=0;i<8 && i<(int)big.size();++i) fprintf(stderr, "  %s %.1f\n", big[i].second.c_str(), big[i].first); }
     Mark(stats_.opaqueMs);
 
     if (skybox) DrawSky(cam);
