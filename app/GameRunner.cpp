@@ -7,6 +7,7 @@
 #include "Autopilot.h"
 #include "LevelCheck.h"
 #include "Report.h"
+#include "content/AssetsFolder.h"
 #include "content/GameContent.h"
 #include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
@@ -58,7 +59,7 @@ int RunGame(const Options& o) {
     EventLog::SetFile(dataDir + "/events.jsonl");
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
     std::string settingsError;
-    if (!SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", settingsError)) {
+    if (!SettingsFile::Load(AssetsFolder(), settingsError)) {
         std::fprintf(stderr, "valtoris: %s\n", settingsError.c_str());
         return 2;
     }

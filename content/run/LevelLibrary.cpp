@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "LevelObjectKinds.h"
+#include "content/AssetsFolder.h"
 #include "RunLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,10 +72,7 @@ void BuildRoad(const SplineCurve& curve, float width, Transform* parent) {
 }
 }  // namespace
 
-std::string LevelLibrary::DefaultFolder() {
-    // This file sits in <source>/content/run/.
-    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels").string();
-}
+std::string LevelLibrary::DefaultFolder() { return AssetsFolder() + "/levels"; }
 
 Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const std::string& name) {
     return Prefab{name, [level](GameObject& root) {
