@@ -387,7 +387,10 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     Matrix4 vp = cam.viewProjectionMatrix();
     bool skybox = cam.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox;
     GLbitfield clear = 0;
-    if (cam.clearFlags == Camera::ClearFlags::SolidColor || (cam.clearFlags == Camera::ClearFlags::Skybox) || first)
+    // The sky covers every pixel the world leaves empty, so a camera that draws one needs no
+    // colour clear (a full-screen write saved on every frame).
+    if (cam.clearFlags == Camera::ClearFlags::SolidColor || (cam.clearFlags == Camera::ClearFlags::Skybox && !skybox) ||
+        (first && !skybox))
         clear |= GL_COLOR_BUFFER_BIT;
     if (cam.clearFlags != Camera::ClearFlags::Nothing || first) clear |= GL_DEPTH_BUFFER_BIT;
     Rgba bg = cam.backgroundColor;
@@ -446,14 +449,7 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
-    static GLuint q = 0; if (!q) glGenQueries(1, &q);
-    static int fr = 0; ++fr;
-    if (fr % 300 == 0) glBeginQuery(GL_SAMPLES_PASSED, q);
     for (const DrawItem& it : opaque_) DrawMesh(it, meshShader_);
-    if (fr % 300 == 0) { glEndQuery(GL_SAMPLES_PASSED); GLuint n=0; glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
-      fprintf(stderr, "opaque draws %zu fragments %.2f screens tris %d\n", opaque_.size(), n/(double)(w*h), stats_.triangles);
-      std::vector<std::pair<float,std::string>> big; for (auto& it: opaque_) { Bounds b = it.renderer->bounds(); big.push_back({b.size().magnitude(), it.renderer->gameObject()->name}); }
-      std::sort(big.rbegin(), big.rend()); for (int i=0;i<8 && i<(int)big.size();++i) fprintf(stderr, "  %s %.1f\n", big[i].second.c_str(), big[i].first); }
     Mark(stats_.opaqueMs);
 
     if (skybox) DrawSky(cam);
