@@ -406,8 +406,8 @@ void BM_RenderWholeGame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_RenderRun)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFinale)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRun)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFinale)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWholeGame)->Arg(-1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
@@ -432,7 +432,7 @@ void BM_RenderEmpty(benchmark::State& state) {
     Close(s);
 }
 }  // namespace
-BENCHMARK(BM_RenderEmpty)->Args({0, 0})->Args({2, 0})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderEmpty)->Args({0, 0})->Args({4, 0})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 namespace {
 void BM_RenderManySmall(benchmark::State& state) {
     Session s = Open();

@@ -33,7 +33,8 @@ run() {  # run <binary> [filter]
 run bench_game
 run bench_physics
 run bench_frame_loop
-if [ $render = 1 ]; then run bench_render 'BM_Render(Run|Finale|WholeGame)'; fi
+# The software renderer draws on every core, so bench_render runs unpinned.
+if [ $render = 1 ]; then pin=(); run bench_render 'BM_Render(Run|Finale|WholeGame)'; fi
 
 # The value of a counter of the first benchmark whose name starts with the given prefix, from
 # Google Benchmark's JSON (one key per line); "n/a" when absent.
@@ -64,7 +65,8 @@ row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMem
 if [ $render = 1 ]; then
   row "render 720x1280 llvmpipe, run scene median / p99 (ms)" "$(value bench_render BM_RenderRun/0 median_ms) / $(value bench_render BM_RenderRun/0 p99_ms)" ""
   row "render 720x1280 llvmpipe, finale scene median / p99 (ms)" "$(value bench_render BM_RenderFinale/0 median_ms) / $(value bench_render BM_RenderFinale/0 p99_ms)" ""
-  row "render whole game, run / finale frames median (ms)" "$(value bench_render BM_RenderWholeGame/-1 run_median_ms) / $(value bench_render BM_RenderWholeGame/-1 finale_median_ms)" ""
+  row "render whole game (all cores), run median / p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 run_median_ms) / $(value bench_render BM_RenderWholeGame/-1 run_p99_ms)" "p99 <= 16.7"
+  row "render whole game (all cores), finale median / p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 finale_median_ms) / $(value bench_render BM_RenderWholeGame/-1 finale_p99_ms)" "p99 <= 16.7"
 fi
 echo
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/shell/Config.h"
 #include "game/shell/GameScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
@@ -190,4 +191,47 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
         << "the button's word";
     EXPECT_GT(win.EdgeDensity(0.1f, 0.55f, 0.9f, 0.75f), 0.003f) << "the panel's title";
 }
+
+namespace {
+// Every publisher variant's menu and game screen over the running world.
+class VariantScreensRenderTest : public GameScenesRenderTest,
+                                 public ::testing::WithParamInterface<StandardAssets::Version> {
+protected:
+    void SetUp() override {
+        saved_ = Config::DesignSettings::version;
+        Config::DesignSettings::version = GetParam();
+        GameScenesRenderTest::SetUp();
+    }
+    void TearDown() override {
+        GameScenesRenderTest::TearDown();
+        Config::DesignSettings::version = saved_;
+    }
+    StandardAssets::Version saved_{};
+};
+
+std::string VariantName(const ::testing::TestParamInfo<StandardAssets::Version>& info) {
+    static const char* names[] = {"drovik", "selmar", "quinto", "pavrel"};
+    return names[static_cast<int>(info.param)];
+}
+}  // namespace
+
+TEST_P(VariantScreensRenderTest, MenuAndGameScreenAreDrawnWithTheirWords) {
+    Autopilot bot(1);
+    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1; }, 30.0, &bot));
+    StepUntil([] { return false; }, 1.5);
+    Picture menu = Capture();
+    EXPECT_GT(menu.Contrast(), 0.1f);
+    EXPECT_GT(menu.EdgeDensity(0.0f, 0.6f, 1.0f, 1.0f, 0.15f), 0.003f) << "words on the menu";
+    ASSERT_TRUE(StepUntil([] { return SA::Hide::isGame; }, 10.0, &bot));
+    StepUntil([] { return false; }, 2.0, &bot);
+    Picture game = Capture();
+    EXPECT_GT(game.Contrast(), 0.1f);
+    EXPECT_GT(game.EdgeDensity(0.0f, 0.75f, 1.0f, 1.0f, 0.15f), 0.003f) << "the game screen's top row";
+    EXPECT_GT(ShareWhere(game, IsRoad, 0.2f, 0.0f, 0.8f, 0.5f), 0.2f) << "the world under the interface";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, VariantScreensRenderTest,
+                         ::testing::Values(StandardAssets::Version::drovik, StandardAssets::Version::selmar,
+                                           StandardAssets::Version::quinto, StandardAssets::Version::pavrel),
+                         VariantName);
 #endif

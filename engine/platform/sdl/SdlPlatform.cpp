@@ -100,6 +100,7 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
     SDL_GL_MakeCurrent(window_, context_);
     // Hidden windows render offscreen at exactly the asked size (screenshots, tests).
     if (options.hidden) {
+        SDL_GetWindowSize(window_, &windowW_, &windowH_);
         drawableW_ = options.width;
         drawableH_ = options.height;
     } else {
@@ -139,15 +140,18 @@ void SdlPlatform::ApplySwapInterval() {
 int SdlPlatform::SystemMemoryMB() const { return SDL_GetSystemRAM(); }
 
 int SdlPlatform::FingerSlot(long long touchId, long long fingerId, bool allocate) {
-    for (size_t i = 1; i < fingers_.size(); ++i)
-        if (fingers_[i].used && fingers_[i].touch == touchId && fingers_[i].finger == fingerId) return static_cast<int>(i);
+    // Slot 0 may hold a real finger too (when the mouse is up); the mouse's own entry carries
+    // ids no touch device uses.
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].used && !fingers_[i].mouse && fingers_[i].touch == touchId && fingers_[i].finger == fingerId)
+            return static_cast<int>(i);
     if (!allocate) return -1;
     // The first real finger takes slot 0 when the mouse is up, so a touch screen drives the
     // game exactly as the mouse does.
     size_t start = (!mouseDown_ && !fingers_[0].used) ? 0 : 1;
     for (size_t i = start; i < fingers_.size(); ++i)
         if (!fingers_[i].used) {
-            fingers_[i] = {touchId, fingerId, true, 0, 0};
+            fingers_[i] = {touchId, fingerId, true, false, 0, 0};
             return static_cast<int>(i);
         }
     return -1;
@@ -194,7 +198,7 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (!fingers_[0].used) {
                     mouseDown_ = true;
-                    fingers_[0] = {-1, -1, true, 0, 0};
+                    fingers_[0] = {-1, -1, true, true, 0, 0};
                     toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), fingers_[0].x, fingers_[0].y);
                     out.push_back({InputEvent::Kind::FingerDown, 0, fingers_[0].x, fingers_[0].y, KeyCode::None});
                 }

@@ -66,6 +66,7 @@ private:
     struct FingerSlotEntry {
         long long touch = 0, finger = 0;
         bool used = false;
+        bool mouse = false;
         float x = 0, y = 0;
     };
     std::array<FingerSlotEntry, 10> fingers_{};
