@@ -7,27 +7,20 @@
 // itself when DISPLAY is unset.
 #include <benchmark/benchmark.h>
 
-#include "engine/render/gl/GlApi.h"
-
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
-#include "game/gameplay/PlayerScript.h"
-#include "game/shell/SA.h"
-#include "game/shell/SettingsFile.h"
-#include "game/track/EndEnemy.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "services/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +36,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -51,6 +45,11 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
+#include "game/track/EndEnemy.h"
+#include "services/EventLog.h"
 
 namespace {
 constexpr int kW = 720, kH = 1280;
@@ -224,7 +223,8 @@ void BuildFinaleScene() {
     }
     // The ragdoll flying ahead of the camera.
     auto human = HumanMesh();
-    auto* body = Put(rig, human, Material::Create(ShaderKind::Lit, Rgba::white()), {0, 4, 6}, {1.6f, 1.6f, 1.6f}, "ragdoll");
+    auto* body =
+        Put(rig, human, Material::Create(ShaderKind::Lit, Rgba::white()), {0, 4, 6}, {1.6f, 1.6f, 1.6f}, "ragdoll");
     body->transform()->SetLocalRotation(Quat::Euler(60, 20, 30));
     auto* fx = GameObject::Create("trail", body->transform())->AddComponent<ParticleSystem>();
     fx->main.startLifetime = 0.8f;
@@ -375,9 +375,15 @@ void BM_RenderWholeGame(benchmark::State& state) {
             (fin ? finaleDraw : runDraw).push_back(drawMs);
             const auto& st = s.renderer->stats();
             auto& sum = sums[fin ? 1 : 0];
-            sum.clearMs += st.clearMs; sum.shadowMs += st.shadowMs; sum.opaqueMs += st.opaqueMs; sum.skyMs += st.skyMs;
-            sum.transparentMs += st.transparentMs; sum.particleMs += st.particleMs; sum.textMs += st.textMs;
-            sum.interfaceMs += st.interfaceMs; sum.presentMs += st.presentMs;
+            sum.clearMs += st.clearMs;
+            sum.shadowMs += st.shadowMs;
+            sum.opaqueMs += st.opaqueMs;
+            sum.skyMs += st.skyMs;
+            sum.transparentMs += st.transparentMs;
+            sum.particleMs += st.particleMs;
+            sum.textMs += st.textMs;
+            sum.interfaceMs += st.interfaceMs;
+            sum.presentMs += st.presentMs;
         }
     }
     auto report = [&](std::vector<double>& v, const char* name) {
@@ -396,10 +402,11 @@ void BM_RenderWholeGame(benchmark::State& state) {
         for (int i = 0; i < 2; ++i) {
             double n = std::max<size_t>(1, (i ? finale : run).size());
             const auto& m = sums[i];
-            std::printf("%s per pass (ms): clear %.2f shadow %.2f opaque %.2f sky %.2f transparent %.2f particles %.2f "
-                        "text %.2f interface %.2f present %.2f\n",
-                        i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
-                        m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
+            std::printf(
+                "%s per pass (ms): clear %.2f shadow %.2f opaque %.2f sky %.2f transparent %.2f particles %.2f "
+                "text %.2f interface %.2f present %.2f\n",
+                i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
+                m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
         }
     state.counters["samples"] = s.renderer->samples();
     Close(s);
@@ -423,7 +430,8 @@ void BM_RenderEmpty(benchmark::State& state) {
     auto* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     auto* c = cam->AddComponent<Camera>();
-    if (state.range(1) == 0) c->clearFlags = Camera::ClearFlags::SolidColor;
+    if (state.range(1) == 0)
+        c->clearFlags = Camera::ClearFlags::SolidColor;
     else {
         auto sky = Material::Create(ShaderKind::Sky);
         RenderSettings::skybox = sky;
@@ -436,14 +444,18 @@ BENCHMARK(BM_RenderEmpty)->Args({0, 0})->Args({4, 0})->Args({0, 1})->Iterations(
 namespace {
 void BM_RenderManySmall(benchmark::State& state) {
     Session s = Open();
-    if (!s.ok) { state.SkipWithError(s.why.c_str()); return; }
+    if (!s.ok) {
+        state.SkipWithError(s.why.c_str());
+        return;
+    }
     QualitySettings::antiAliasing = 0;
     auto* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->clearFlags = Camera::ClearFlags::SolidColor;
     auto cube = Mesh::Cube();
     auto m = Material::Create();
-    for (int i = 0; i < state.range(0); ++i) Put(nullptr, cube, m, {(i % 20) * 0.5f - 5, (i / 20) * 0.5f - 5, 30}, {0.1f, 0.1f, 0.1f});
+    for (int i = 0; i < state.range(0); ++i)
+        Put(nullptr, cube, m, {(i % 20) * 0.5f - 5, (i / 20) * 0.5f - 5, 30}, {0.1f, 0.1f, 0.1f});
     Measure(state, s, 30, 200);
     Close(s);
 }

@@ -21,7 +21,8 @@ bool Camera::IsDrawable() const { return isActiveAndEnabled() && !destroyRequest
 Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : RenderRegistry<Camera>::list())
-        if (c->IsDrawable() && c->gameObject()->CompareTag("MainCamera") && (!best || c->serial_ < best->serial_)) best = c;
+        if (c->IsDrawable() && c->gameObject()->CompareTag("MainCamera") && (!best || c->serial_ < best->serial_))
+            best = c;
     return best;
 }
 
@@ -88,8 +89,10 @@ Ray Camera::ViewportPointToRay(Vec3 vp) const {
     Vec3 nearPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
     Ray r;
     r.origin = nearPoint;
-    if (orthographic) r.direction = transform()->forward();
-    else r.direction = (nearPoint - transform()->position()).normalized();
+    if (orthographic)
+        r.direction = transform()->forward();
+    else
+        r.direction = (nearPoint - transform()->position()).normalized();
     return r;
 }
 

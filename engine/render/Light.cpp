@@ -14,7 +14,8 @@ Light* Light::MainDirectional() {
     for (Light* l : All()) {
         if (l->type != Type::Directional || !l->isActiveAndEnabled()) continue;
         // Ties keep the lower id, so the choice does not depend on registry order.
-        if (!best || l->intensity > best->intensity || (l->intensity == best->intensity && l->id() < best->id())) best = l;
+        if (!best || l->intensity > best->intensity || (l->intensity == best->intensity && l->id() < best->id()))
+            best = l;
     }
     return best;
 }

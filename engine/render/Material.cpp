@@ -1,7 +1,8 @@
 #include "Material.h"
 
 Material::Material(ShaderKind s, Rgba c, std::string n) : name(std::move(n)), shader(s), color(c) {
-    if (s == ShaderKind::Particle || s == ShaderKind::Text || s == ShaderKind::VerticalFog) renderQueue = kQueueTransparent;
+    if (s == ShaderKind::Particle || s == ShaderKind::Text || s == ShaderKind::VerticalFog)
+        renderQueue = kQueueTransparent;
     if (s == ShaderKind::Sky) renderQueue = 1000;
 }
 

@@ -84,9 +84,12 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             Vec3 a = point(r, s), bb = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
-            if (r == 0) b.Face({a, c, d}, {});
-            else if (r == rings - 1) b.Face({a, bb, c}, {});
-            else b.Face({a, bb, c, d}, {});
+            if (r == 0)
+                b.Face({a, c, d}, {});
+            else if (r == rings - 1)
+                b.Face({a, bb, c}, {});
+            else
+                b.Face({a, bb, c, d}, {});
         }
     return Finish(m);
 }
@@ -136,10 +139,14 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments) {
         for (int s = 0; s < segments; ++s) {
             float a0 = kTau * s / segments, a1 = kTau * (s + 1) / segments;
             Vec3 a = OnCircle(a0, rings[r].first, rings[r].second), bb = OnCircle(a1, rings[r].first, rings[r].second);
-            Vec3 c = OnCircle(a1, rings[r + 1].first, rings[r + 1].second), d = OnCircle(a0, rings[r + 1].first, rings[r + 1].second);
-            if (rings[r].first < 1e-5f) b.Face({a, c, d}, {});
-            else if (rings[r + 1].first < 1e-5f) b.Face({a, bb, c}, {});
-            else b.Face({a, bb, c, d}, {});
+            Vec3 c = OnCircle(a1, rings[r + 1].first, rings[r + 1].second),
+                 d = OnCircle(a0, rings[r + 1].first, rings[r + 1].second);
+            if (rings[r].first < 1e-5f)
+                b.Face({a, c, d}, {});
+            else if (rings[r + 1].first < 1e-5f)
+                b.Face({a, bb, c}, {});
+            else
+                b.Face({a, bb, c, d}, {});
         }
     return Finish(m);
 }

@@ -60,7 +60,8 @@ public:
     static std::shared_ptr<Mesh> Extrude(const std::vector<Vec2>& outline, float depth);
 
     /// Bakes pieces into one mesh (figures made of parts). Pieces without a mesh are skipped.
-    static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& pieces, const std::string& name = "Combined");
+    static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& pieces,
+                                         const std::string& name = "Combined");
 
     /// Sets every vertex colour (the arrays are sized to the vertices).
     void SetColor(Rgba c);

@@ -7,8 +7,10 @@
 #include "RenderRegistry.h"
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
-    else sharedMaterials[0] = std::move(m);
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(m));
+    else
+        sharedMaterials[0] = std::move(m);
     instance_.reset();
 }
 
@@ -21,8 +23,10 @@ std::shared_ptr<Material> MeshRenderer::material() {
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(m);
-    else sharedMaterials[0] = m;
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(m);
+    else
+        sharedMaterials[0] = m;
     instance_ = std::move(m);
 }
 

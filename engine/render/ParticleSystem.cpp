@@ -253,7 +253,9 @@ void ParticleSystem::Step(float dt) {
 
     if (!emitting_ && count_ == 0 && playing_) {
         playing_ = false;
-        if (main.stopAction == StopAction::Destroy) Object::Destroy(gameObject());
-        else if (main.stopAction == StopAction::Disable) gameObject()->SetActive(false);
+        if (main.stopAction == StopAction::Destroy)
+            Object::Destroy(gameObject());
+        else if (main.stopAction == StopAction::Disable)
+            gameObject()->SetActive(false);
     }
 }

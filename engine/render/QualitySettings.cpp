@@ -37,10 +37,14 @@ int QualitySettings::EffectiveSamples() {
 
 int QualitySettings::ShadowMapSize() {
     switch (shadowResolution) {
-        case ShadowResolution::Low: return 512;
-        case ShadowResolution::Medium: return 768;
-        case ShadowResolution::High: return 1024;
-        case ShadowResolution::VeryHigh: return 2048;
+        case ShadowResolution::Low:
+            return 512;
+        case ShadowResolution::Medium:
+            return 768;
+        case ShadowResolution::High:
+            return 1024;
+        case ShadowResolution::VeryHigh:
+            return 2048;
     }
     return 1024;
 }

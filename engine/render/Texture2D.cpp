@@ -27,6 +27,5 @@ Rgba Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixels(const std::vector<Rgba>& pixels) {
     size_t n = std::min(pixels.size(), static_cast<size_t>(width_) * height_);
-    for (size_t i = 0; i < n; ++i)
-        SetPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), pixels[i]);
+    for (size_t i = 0; i < n; ++i) SetPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), pixels[i]);
 }

@@ -14,7 +14,9 @@ public:
     enum class Wrap { Clamp, Repeat };
 
     Texture2D(int width, int height);
-    static std::shared_ptr<Texture2D> Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+    static std::shared_ptr<Texture2D> Create(int width, int height) {
+        return std::make_shared<Texture2D>(width, height);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,31 +3,31 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/AlertDialog.h"
-#include "engine/core/FindObjects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/Config.h"
 #include "game/shell/GameScript.h"
+#include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
+#include "game/shell/Values.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/MulScript.h"
-#include "game/shell/SA.h"
-#include "game/shell/SettingsFile.h"
-#include "game/shell/Values.h"
 #include "tests/render/GlTestFixture.h"
 
 namespace {
@@ -144,7 +144,12 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     EXPECT_GT(around(PlayerScript::scr->txtHealth->transform()->position(), 0.1f), 0.01f) << "the health number";
 
     // The sprint: the speed bar shows, in a strong colour.
-    ASSERT_TRUE(StepUntil([] { auto* p = PlayerScript::scr.get(); return p && p->isTackleMode(); }, 120.0, &bot));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* p = PlayerScript::scr.get();
+            return p && p->isTackleMode();
+        },
+        120.0, &bot));
     StepUntil([] { return false; }, 0.7, &bot);
     Picture sprint = Shot("sprint");
     ASSERT_TRUE(FillTackle::scr);
@@ -157,7 +162,12 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     EXPECT_GT(Saturation(barColour), 0.4f) << "the bar's fill is drawn";
 
     // The flight over the platforms.
-    ASSERT_TRUE(StepUntil([] { auto* e = EndEnemy::scr.get(); return e && e->isFlying(); }, 60.0, &bot));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* e = EndEnemy::scr.get();
+            return e && e->isFlying();
+        },
+        60.0, &bot));
     StepUntil([] { return false; }, 0.8, &bot);
     Picture flight = Shot("flight");
     EXPECT_GT(flight.Contrast(), 0.1f);
@@ -165,7 +175,8 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     TextMesh* nearest = nullptr;
     float nearestZ = 1e9f;
     for (TextMesh* t : TextMesh::All()) {
-        if (!t->isActiveAndEnabled() || t->text.empty() || !t->gameObject()->GetComponentInParent<EndPlatte>()) continue;
+        if (!t->isActiveAndEnabled() || t->text.empty() || !t->gameObject()->GetComponentInParent<EndPlatte>())
+            continue;
         Vec3 v = Camera::main()->WorldToViewportPoint(t->transform()->position());
         if (v.z > 3 && v.z < nearestZ && v.x > 0.1f && v.x < 0.9f && v.y > 0.05f && v.y < 0.8f) {
             nearest = t;

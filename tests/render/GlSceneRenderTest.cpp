@@ -99,7 +99,8 @@ TEST_F(GlSceneRenderTest, DirectionalLightCastsAShadowOnTheGround) {
     sun->shadowStrength = 1.0f;
     auto ground = Material::Create(ShaderKind::Lit, Rgba::white());
     MakeMesh("ground", Mesh::Plane(), ground, {0, 0, 0}, {3, 1, 3});
-    MeshRenderer* pillar = MakeMesh("pillar", Mesh::Cube(), Material::Create(ShaderKind::Lit, Rgba::white()), {0, 4, 0});
+    MeshRenderer* pillar =
+        MakeMesh("pillar", Mesh::Cube(), Material::Create(ShaderKind::Lit, Rgba::white()), {0, 4, 0});
     Picture shadowed = StepAndCapture();
     // The ground right under the floating cube, and well beside it.
     Vec3 under = cam->WorldToScreenPoint({0, 0, 0}), beside = cam->WorldToScreenPoint({4, 0, 0});

@@ -1,12 +1,12 @@
 #if VALTORIS_HAVE_DESKTOP
 #include "GlTestFixture.h"
 
+#include <stb/stb_image_write.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <stb/stb_image_write.h>
 
 #include "engine/platform/sdl/VirtualDisplay.h"
 
@@ -71,8 +71,10 @@ Rgba Picture::At(int x, int y) const {
 namespace {
 template <class F>
 void ForRegion(const Picture& pic, float x0, float y0, float x1, float y1, F f) {
-    int ax = std::clamp(static_cast<int>(x0 * pic.width), 0, pic.width), bx = std::clamp(static_cast<int>(x1 * pic.width), 0, pic.width);
-    int ay = std::clamp(static_cast<int>(y0 * pic.height), 0, pic.height), by = std::clamp(static_cast<int>(y1 * pic.height), 0, pic.height);
+    int ax = std::clamp(static_cast<int>(x0 * pic.width), 0, pic.width),
+        bx = std::clamp(static_cast<int>(x1 * pic.width), 0, pic.width);
+    int ay = std::clamp(static_cast<int>(y0 * pic.height), 0, pic.height),
+        by = std::clamp(static_cast<int>(y1 * pic.height), 0, pic.height);
     for (int y = ay; y < by; ++y)
         for (int x = ax; x < bx; ++x) f(x, y, &pic.rgba[(static_cast<size_t>(y) * pic.width + x) * 4]);
 }

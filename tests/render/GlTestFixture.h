@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/Rgba.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "tests/support/SceneFixture.h"
 
 /// A captured frame and coarse questions about it (regions in fractions of the frame, y up).

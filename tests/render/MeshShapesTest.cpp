@@ -23,8 +23,11 @@ TEST(MeshShapesTest, FactoryShapesFaceOutwardWithTheirNominalSizes) {
         std::shared_ptr<Mesh> mesh;
         Vec3 size;
     };
-    const Case cases[] = {{Mesh::Cube(), {1, 1, 1}},     {Mesh::Sphere(12), {1, 1, 1}},  {Mesh::Cylinder(10), {1, 2, 1}},
-                          {Mesh::Cone(8), {1, 1, 1}},    {Mesh::Capsule(12), {1, 2, 1}}};
+    const Case cases[] = {{Mesh::Cube(), {1, 1, 1}},
+                          {Mesh::Sphere(12), {1, 1, 1}},
+                          {Mesh::Cylinder(10), {1, 2, 1}},
+                          {Mesh::Cone(8), {1, 1, 1}},
+                          {Mesh::Capsule(12), {1, 2, 1}}};
     for (const Case& c : cases) {
         ExpectOutwardFaces(*c.mesh, {0, c.mesh->name == "Cone" ? -0.25f : 0.0f, 0});
         Vec3 s = c.mesh->bounds().size();

@@ -1,7 +1,6 @@
 #if VALTORIS_HAVE_DESKTOP
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>

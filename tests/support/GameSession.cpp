@@ -41,7 +41,8 @@
 #endif
 #endif
 #if VALTORIS_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live heap bytes (declared here: gcc ships no header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -26,7 +26,8 @@ bool SoundOutputLikely() {
     if (std::filesystem::exists("/dev/snd", ec)) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
         std::string r = run;
-        if (std::filesystem::exists(r + "/pulse/native", ec) || std::filesystem::exists(r + "/pipewire-0", ec)) return true;
+        if (std::filesystem::exists(r + "/pulse/native", ec) || std::filesystem::exists(r + "/pipewire-0", ec))
+            return true;
     }
     return false;
 }

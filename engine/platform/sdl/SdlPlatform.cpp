@@ -21,20 +21,34 @@ KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -160,7 +174,8 @@ int SdlPlatform::FingerSlot(long long touchId, long long fingerId, bool allocate
 void SdlPlatform::ReleaseAllFingers(std::vector<InputEvent>& out) {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i].used) {
-            out.push_back({InputEvent::Kind::FingerUp, static_cast<int>(i), fingers_[i].x, fingers_[i].y, KeyCode::None});
+            out.push_back(
+                {InputEvent::Kind::FingerUp, static_cast<int>(i), fingers_[i].x, fingers_[i].y, KeyCode::None});
             fingers_[i].used = false;
         }
     mouseDown_ = false;
@@ -179,18 +194,22 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
+            case SDL_QUIT:
+                keepGoing = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     if (focused_) ReleaseAllFingers(out);
                     focused_ = false;
                     Application::isFocused = false;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     focused_ = true;
                     Application::isFocused = true;
                     // The time away does not count as a frame.
                     lastFrame_ = std::chrono::steady_clock::now();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     UpdateDrawableSize();
                 }
                 break;
@@ -199,7 +218,8 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 if (!fingers_[0].used) {
                     mouseDown_ = true;
                     fingers_[0] = {-1, -1, true, true, 0, 0};
-                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), fingers_[0].x, fingers_[0].y);
+                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), fingers_[0].x,
+                             fingers_[0].y);
                     out.push_back({InputEvent::Kind::FingerDown, 0, fingers_[0].x, fingers_[0].y, KeyCode::None});
                 }
                 break;
@@ -238,10 +258,12 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 if (e.key.repeat) break;
                 KeyCode k = MapKey(e.key.keysym.sym);
                 if (k == KeyCode::None) break;
-                out.push_back({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, k});
+                out.push_back(
+                    {e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, k});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return keepGoing;
@@ -272,7 +294,8 @@ void SdlPlatform::Present() {
     int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     if (!focused_) fps = 10;  // idle politely in the background
     if (QualitySettings::vSyncCount > 0 && focused_) return;
-    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto now = std::chrono::steady_clock::now();
     if (nextDeadline_.time_since_epoch().count() == 0 || now - nextDeadline_ > period * 4) nextDeadline_ = now;
     nextDeadline_ += period;

@@ -59,7 +59,9 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
     std::vector<float> out;
     Writer w{out, std::max(8000, rate)};
     switch (cue) {
-        case SoundCue::Tap: w.Tone(0, 0.05f, 1200, 900, 0.5f, 0, 8); break;
+        case SoundCue::Tap:
+            w.Tone(0, 0.05f, 1200, 900, 0.5f, 0, 8);
+            break;
         case SoundCue::GateGood:
             w.Tone(0, 0.12f, 660, 660, 0.35f, 1, 4);
             w.Tone(0.08f, 0.22f, 990, 990, 0.35f, 1, 4);
@@ -68,7 +70,9 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
             w.Tone(0, 0.28f, 320, 140, 0.45f, 1, 3);
             w.Tone(0, 0.28f, 328, 146, 0.2f, 1, 3);
             break;
-        case SoundCue::HumanCollected: w.Tone(0, 0.08f, 520, 1300, 0.45f, 0, 4); break;
+        case SoundCue::HumanCollected:
+            w.Tone(0, 0.08f, 520, 1300, 0.45f, 0, 4);
+            break;
         case SoundCue::BuildingBlow:
             w.Tone(0, 0.16f, 110, 60, 0.6f, 0, 5);
             w.Noise(0, 0.12f, 0.5f, 0.1f, 0.35f, 6);
@@ -89,7 +93,9 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
             w.Tone(0, 0.32f, 80, 35, 0.7f, 0, 4);
             w.Noise(0, 0.2f, 0.6f, 0.05f, 0.45f, 5);
             break;
-        case SoundCue::Bounce: w.Tone(0, 0.22f, 260, 520, 0.45f, 2, 4); break;
+        case SoundCue::Bounce:
+            w.Tone(0, 0.22f, 260, 520, 0.45f, 2, 4);
+            break;
         case SoundCue::FinalPlatform:
             w.Tone(0, 0.7f, 1320, 1320, 0.3f, 0, 4);
             w.Tone(0, 0.7f, 1980, 1980, 0.18f, 0, 5);
@@ -102,10 +108,12 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
         }
         case SoundCue::Lose: {
             const float notes[] = {392.0f, 311.13f, 261.63f};
-            for (int i = 0; i < 3; ++i) w.Tone(i * 0.2f, i == 2 ? 0.6f : 0.25f, notes[i], notes[i] * 0.97f, 0.32f, 2, 3);
+            for (int i = 0; i < 3; ++i)
+                w.Tone(i * 0.2f, i == 2 ? 0.6f : 0.25f, notes[i], notes[i] * 0.97f, 0.32f, 2, 3);
             break;
         }
-        case SoundCue::Count: break;
+        case SoundCue::Count:
+            break;
     }
     // Keep headroom so a few overlapping effects never clip.
     float peak = 0.0f;

@@ -1,9 +1,9 @@
 #include "VirtualDisplay.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,9 +40,9 @@ bool VirtualDisplay::EnsureDisplay() {
     std::string fd = std::to_string(fds[1]);
     // -displayfd lets the server pick a free display number and tell us once it accepts
     // connections, so parallel test processes never collide.
-    char* argv[] = {const_cast<char*>(xvfb), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
-                    const_cast<char*>("0"), const_cast<char*>("1600x2800x24"), const_cast<char*>("-nolisten"),
-                    const_cast<char*>("tcp"), nullptr};
+    char* argv[] = {const_cast<char*>(xvfb),        const_cast<char*>("-displayfd"), fd.data(),
+                    const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1600x2800x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -43,7 +43,9 @@ struct Plane {
 void FrustumPlanes(const Matrix4& m, Plane out[6]) {
     auto row = [&](int r) { return Plane{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
     Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Plane x, Plane y, float s) { return Plane{x.a + s * y.a, x.b + s * y.b, x.c + s * y.c, x.d + s * y.d}; };
+    auto add = [](Plane x, Plane y, float s) {
+        return Plane{x.a + s * y.a, x.b + s * y.b, x.c + s * y.c, x.d + s * y.d};
+    };
     out[0] = add(r3, r0, 1);
     out[1] = add(r3, r0, -1);
     out[2] = add(r3, r1, 1);
@@ -112,8 +114,10 @@ GlRenderer::GlRenderer() {
     ++GlContext::generation;
     GlContext::live = true;
     ok_ = Init();
-    if (ok_) ScreenCapture::supported = true;
-    else Log::Error("Renderer: " + error_);
+    if (ok_)
+        ScreenCapture::supported = true;
+    else
+        Log::Error("Renderer: " + error_);
 }
 
 GlRenderer::~GlRenderer() {
@@ -168,6 +172,10 @@ bool GlRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), reinterpret_cast<void*>(20));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(28));
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -205,7 +213,9 @@ bool GlRenderer::Init() {
     opaque_.reserve(2048);
     transparent_.reserve(512);
     order_.reserve(256);
-    return glGetError() == GL_NO_ERROR || true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        Log::Warning("Renderer: GL error " + std::to_string(e) + " while starting");
+    return true;
 }
 
 int GlRenderer::SupportedSamplesAtMost(int wanted) const {
@@ -239,7 +249,8 @@ void GlRenderer::EnsureTargets(int w, int h) {
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: the frame target is incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: the frame target is incomplete");
 
     glBindTexture(GL_TEXTURE_2D, resolveColor_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -298,7 +309,8 @@ GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
             idx.push_back(c);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
         d->indexCount = static_cast<GLsizei>(idx.size());
         d->version = mesh.version();
@@ -344,7 +356,8 @@ void GlRenderer::Render() {
     if (!ok_) return;
     if (profilePasses) {
         glFinish();
-        lastMark_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        lastMark_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     stats_ = {};
@@ -394,15 +407,16 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
         clear |= GL_COLOR_BUFFER_BIT;
     if (cam.clearFlags != Camera::ClearFlags::Nothing || first) clear |= GL_DEPTH_BUFFER_BIT;
     Rgba bg = cam.backgroundColor;
-    if (cam.clearFlags == Camera::ClearFlags::Skybox && !RenderSettings::skybox && RenderSettings::fog) bg = RenderSettings::fogColor;
+    if (cam.clearFlags == Camera::ClearFlags::Skybox && !RenderSettings::skybox && RenderSettings::fog)
+        bg = RenderSettings::fogColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(clear);
     Mark(stats_.clearMs);
 
     Light* sun = Light::MainDirectional();
-    if (first && sun && sun->shadows != LightShadows::None && QualitySettings::shadows != QualitySettings::ShadowQuality::Disable &&
-        QualitySettings::shadowDistance > 0) {
+    if (first && sun && sun->shadows != LightShadows::None &&
+        QualitySettings::shadows != QualitySettings::ShadowQuality::Disable && QualitySettings::shadowDistance > 0) {
         RenderShadowMap(cam);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glViewport(0, 0, w, h);
@@ -427,14 +441,16 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
         float d = (b.center - camPos).magnitude();
         if (!m->transparent()) {
             Vec3 lo = b.min(), hi = b.max();
-            Vec3 q{std::clamp(camPos.x, lo.x, hi.x), std::clamp(camPos.y, lo.y, hi.y), std::clamp(camPos.z, lo.z, hi.z)};
+            Vec3 q{std::clamp(camPos.x, lo.x, hi.x), std::clamp(camPos.y, lo.y, hi.y),
+                   std::clamp(camPos.z, lo.z, hi.z)};
             d = (q - camPos).magnitude();
         }
         DrawItem it{r, m, r->mesh.get(), d};
         (m->transparent() ? transparent_ : opaque_).push_back(it);
     }
     // Opaque front to back lets the depth test skip hidden pixels; transparent back to front.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -535,7 +551,8 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
         }
         shadowSize_ = size;
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -563,7 +580,8 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float behind = 60.0f;  // casters between the light and the box still cast into it
-    Matrix4 proj = Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
+    Matrix4 proj =
+        Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
     lightVP_ = proj * lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -643,13 +661,19 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
     for (size_t q = 0; q < cap; ++q) {
         uint32_t b = static_cast<uint32_t>(q * 4);
         uint32_t* o = &idx[q * 6];
-        o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+        o[0] = b;
+        o[1] = b + 1;
+        o[2] = b + 2;
+        o[3] = b;
+        o[4] = b + 2;
+        o[5] = b + 3;
     }
     // The index buffer is shared by the billboard and interface arrays; binding it with no
     // array bound leaves both pointing at the same, now larger, buffer.
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     quadIboCapacity_ = cap;
 }
 
@@ -659,8 +683,8 @@ void GlRenderer::FlushBillboards(int mode, GLuint texture) {
     EnsureQuadIndices(quads);
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard_.size() * sizeof(BillboardVertex)), billboard_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard_.size() * sizeof(BillboardVertex)),
+                 billboard_.data(), GL_STREAM_DRAW);
     glUniform1i(billboardShader_.Uniform("uMode"), mode);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -726,12 +750,14 @@ void GlRenderer::DrawParticles(Camera& cam, const Matrix4& vp) {
 
 void GlRenderer::DrawWorldText(Camera& cam, const Matrix4& vp, bool onTop) {
     bool begun = false;
+    GlFontAtlas* batchAtlas = nullptr;
     Vec3 camPos = cam.transform()->position();
     for (TextMesh* tm : TextMesh::All()) {
-        if (tm->alwaysOnTop != onTop || tm->text.empty() || !tm->isActiveAndEnabled() || tm->destroyRequested()) continue;
+        if (tm->alwaysOnTop != onTop || tm->text.empty() || !tm->isActiveAndEnabled() || tm->destroyRequested())
+            continue;
         if (!(cam.cullingMask & (1u << (tm->gameObject()->layer & 31)))) continue;
         GlFontAtlas* atlas = GlFontAtlas::For(tm->font.get());
-        if (!atlas) return;
+        if (!atlas) continue;
         Transform* tr = tm->transform();
         Vec3 origin = tr->position();
         // Behind the camera or beyond the far plane: nothing to draw.
@@ -755,35 +781,43 @@ void GlRenderer::DrawWorldText(Camera& cam, const Matrix4& vp, bool onTop) {
             begun = true;
         }
         float em = tm->EmSize();
-        int hAlign = tm->alignment == TextMesh::Alignment::Left ? 0 : (tm->alignment == TextMesh::Alignment::Center ? 1 : 2);
-        const auto& placed = layout_.Layout(*atlas, tm->text, em, 0, 0, static_cast<int>(tm->anchor), tm->lineSpacing, false, hAlign);
+        int hAlign =
+            tm->alignment == TextMesh::Alignment::Left ? 0 : (tm->alignment == TextMesh::Alignment::Center ? 1 : 2);
+        const auto& placed =
+            layout_.Layout(*atlas, tm->text, em, 0, 0, static_cast<int>(tm->anchor), tm->lineSpacing, false, hAlign);
         uint32_t col = Pack(tm->color);
+        Rgba oc = tm->outlineColor;
+        if (tm->outlineWidth <= 0) oc.a = 0;
+        uint32_t rim = Pack(oc);
+        float edge = oc.a > 0 ? std::clamp(0.5f - tm->outlineWidth / (2.0f * atlas->spreadEm()), 0.04f, 0.5f) : 0.5f;
+        // Texts of one font share a draw; a change of font flushes what came before.
+        if (atlas != batchAtlas) {
+            if (batchAtlas) FlushBillboards(2, batchAtlas->Texture());
+            batchAtlas = atlas;
+        }
         for (const auto& pg : placed) {
             const auto& g = *pg.glyph;
             float x0 = pg.x + g.x0 * em, x1 = pg.x + g.x1 * em, y0 = pg.y + g.y0 * em, y1 = pg.y + g.y1 * em;
             auto P = [&](float x, float y) { return origin + ax * x + ay * y; };
             Vec3 a = P(x0, y0), b = P(x0, y1), c = P(x1, y1), d = P(x1, y0);
-            billboard_.push_back({a.x, a.y, a.z, g.u0, g.v1, col});
-            billboard_.push_back({b.x, b.y, b.z, g.u0, g.v0, col});
-            billboard_.push_back({c.x, c.y, c.z, g.u1, g.v0, col});
-            billboard_.push_back({d.x, d.y, d.z, g.u1, g.v1, col});
+            billboard_.push_back({a.x, a.y, a.z, g.u0, g.v1, col, rim, edge});
+            billboard_.push_back({b.x, b.y, b.z, g.u0, g.v0, col, rim, edge});
+            billboard_.push_back({c.x, c.y, c.z, g.u1, g.v0, col, rim, edge});
+            billboard_.push_back({d.x, d.y, d.z, g.u1, g.v1, col, rim, edge});
         }
         stats_.glyphs += static_cast<int>(placed.size());
-        Rgba oc = tm->outlineColor;
-        float edge = tm->outlineWidth > 0 && oc.a > 0 ? 0.5f - tm->outlineWidth / (2.0f * atlas->spreadEm()) : 0.5f;
-        glUniform4f(billboardShader_.Uniform("uOutline"), oc.r, oc.g, oc.b, tm->outlineWidth > 0 ? oc.a : 0.0f);
-        glUniform1f(billboardShader_.Uniform("uOutlineEdge"), std::clamp(edge, 0.04f, 0.5f));
-        FlushBillboards(2, atlas->Texture());
     }
+    if (batchAtlas) FlushBillboards(2, batchAtlas->Texture());
 }
 
 void GlRenderer::AppendUiQuad(const Vec3 q[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
-                              const float radii[4], float mode, float radial, float start, float dir, Vec2 lmin, Vec2 lmax) {
+                              const float radii[4], float mode, float radial, float start, float dir, Vec2 lmin,
+                              Vec2 lmax) {
     const float us[4] = {u0, u0, u1, u1}, vs[4] = {v0, v1, v1, v0};
     const float lx[4] = {lmin.x, lmin.x, lmax.x, lmax.x}, ly[4] = {lmin.y, lmax.y, lmax.y, lmin.y};
     for (int i = 0; i < 4; ++i)
-        ui_.push_back({q[i].x, q[i].y, q[i].z, us[i], vs[i], color, lx[i], ly[i], half.x, half.y, radii[0], radii[1], radii[2],
-                       radii[3], mode, radial, start, dir});
+        ui_.push_back({q[i].x, q[i].y, q[i].z, us[i], vs[i], color, lx[i], ly[i], half.x, half.y, radii[0], radii[1],
+                       radii[2], radii[3], mode, radial, start, dir});
 }
 
 void GlRenderer::AppendUiItem(const UIDrawItem& item) {
@@ -793,7 +827,8 @@ void GlRenderer::AppendUiItem(const UIDrawItem& item) {
         GlFontAtlas* atlas = GlFontAtlas::For(item.font);
         if (!atlas || item.text.empty()) return;
         tex = atlas->Texture();
-        bool bold = (item.fontStyle == FontStyle::Bold || item.fontStyle == FontStyle::BoldAndItalic) && !(item.font && item.font->bold);
+        bool bold = (item.fontStyle == FontStyle::Bold || item.fontStyle == FontStyle::BoldAndItalic) &&
+                    !(item.font && item.font->bold);
         mode = bold ? 3 : 2;
     } else if (item.texture) {
         tex = TextureFor(item.texture);
@@ -803,10 +838,12 @@ void GlRenderer::AppendUiItem(const UIDrawItem& item) {
     bool ws = item.worldSpace;
     if (uiBatches_.empty() || uiBatches_.back().texture != tex || uiBatches_.back().worldSpace != ws ||
         uiBatches_.back().clipped != item.clipped ||
-        (item.clipped && (uiBatches_.back().clip[0] != item.clip.x || uiBatches_.back().clip[1] != item.clip.y ||
-                          uiBatches_.back().clip[2] != item.clip.width || uiBatches_.back().clip[3] != item.clip.height))) {
+        (item.clipped &&
+         (uiBatches_.back().clip[0] != item.clip.x || uiBatches_.back().clip[1] != item.clip.y ||
+          uiBatches_.back().clip[2] != item.clip.width || uiBatches_.back().clip[3] != item.clip.height))) {
         int first = static_cast<int>(ui_.size() / 4);
-        uiBatches_.push_back({tex, ws, item.clipped, {item.clip.x, item.clip.y, item.clip.width, item.clip.height}, first, 0});
+        uiBatches_.push_back(
+            {tex, ws, item.clipped, {item.clip.x, item.clip.y, item.clip.width, item.clip.height}, first, 0});
     }
     size_t before = ui_.size();
     const Vec3* c = item.corners;
@@ -820,13 +857,14 @@ void GlRenderer::AppendUiItem(const UIDrawItem& item) {
         float px = item.fontPixelSize > 0 ? item.fontPixelSize : static_cast<float>(item.fontSize);
         // Glyph positions are laid out in the quad's own pixels, then carried onto its corners,
         // so rotated and scaled labels keep their letters in place.
-        const auto& placed =
-            layout_.Layout(*atlas, item.text, px, size.x, size.y, static_cast<int>(item.alignment), item.lineSpacing, item.wrap);
+        const auto& placed = layout_.Layout(*atlas, item.text, px, size.x, size.y, static_cast<int>(item.alignment),
+                                            item.lineSpacing, item.wrap);
         Vec3 ex = (c[3] - c[0]) / std::max(size.x, 1e-4f), ey = (c[1] - c[0]) / std::max(size.y, 1e-4f);
         for (const auto& pg : placed) {
             const auto& g = *pg.glyph;
             float x0 = pg.x + g.x0 * px, x1 = pg.x + g.x1 * px, y0 = pg.y + g.y0 * px, y1 = pg.y + g.y1 * px;
-            Vec3 q[4] = {c[0] + ex * x0 + ey * y0, c[0] + ex * x0 + ey * y1, c[0] + ex * x1 + ey * y1, c[0] + ex * x1 + ey * y0};
+            Vec3 q[4] = {c[0] + ex * x0 + ey * y0, c[0] + ex * x0 + ey * y1, c[0] + ex * x1 + ey * y1,
+                         c[0] + ex * x1 + ey * y0};
             AppendUiQuad(q, g.u0, g.v1, g.u1, g.v0, color, half, zero, mode, -1, 0, 1, {0, 0}, {0, 0});
         }
         stats_.glyphs += static_cast<int>(placed.size());
@@ -918,7 +956,8 @@ void GlRenderer::DrawInterface(int w, int h) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * 6 * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -64,6 +64,9 @@ private:
     struct BillboardVertex {
         float x, y, z, u, v;
         uint32_t color;
+        // World text only: the rim colour and the distance value of the rim's outer edge.
+        uint32_t outline = 0;
+        float edge = 0.5f;
     };
     struct UiVertex {
         float x, y, z, u, v;
@@ -93,7 +96,8 @@ private:
     void DrawInterface(int w, int h);
     void AppendUiItem(const UIDrawItem& item);
     void AppendUiQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
-                      const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin, Vec2 localMax);
+                      const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin,
+                      Vec2 localMax);
     void FlushBillboards(int mode, GLuint texture);
     void EnsureQuadIndices(size_t quads);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);

@@ -153,13 +153,19 @@ inline const char* kBillboardVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in float aEdge;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+flat out vec4 vOutline;
+flat out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = aOutline;
+    vEdge = aEdge;
     vWorld = aPos;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -170,10 +176,10 @@ inline const char* kBillboardFS = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+flat in vec4 vOutline;  // rim colour
+flat in float vEdge;    // distance value of the rim's outer edge (0.5 = no rim)
 uniform int uMode;
 uniform sampler2D uTex;
-uniform vec4 uOutline;       // outline colour
-uniform float uOutlineEdge;  // SDF value of the outline's outer edge (0.5 = none)
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
@@ -189,8 +195,8 @@ void main() {
         float d = texture(uTex, vUv).r;
         float w = max(fwidth(d) * 0.7, 0.002);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        float rim = smoothstep(uOutlineEdge - w, uOutlineEdge + w, d);
-        vec4 o = vec4(uOutline.rgb, uOutline.a * rim);
+        float rim = smoothstep(vEdge - w, vEdge + w, d);
+        vec4 o = vec4(vOutline.rgb, vOutline.a * rim);
         c = vec4(mix(o.rgb, c.rgb, fill), c.a * fill + o.a * (1.0 - fill));
     }
     if (uFogParams.z > 0.5) {
