@@ -18,7 +18,9 @@
 #include "engine/ui/UI.h"
 #include "tests/render/GlTestFixture.h"
 
-// Counts heap allocations made on this thread while counting is on.
+// Counts heap allocations made on this thread while counting is on. The replacements pair
+// malloc with free on purpose; GCC cannot see that new is replaced too and warns after inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 thread_local bool counting = false;
 std::atomic<long> allocations{0};
