@@ -97,10 +97,11 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
         kilobytes.push_back(static_cast<double>(bytes) / 1024.0);
         if (attempt % 25 == 0)
             std::printf("soak: attempt %d at %.0f KB in use\n", attempt, kilobytes.back()), std::fflush(stdout);
-        // The log and event records are the run report's and grow by design (both are capped);
-        // emptying them keeps the figure about the game itself.
+        // The log, the event records and the health timeline are the run report's and grow by
+        // design (each is capped); emptying them keeps the figure about the game itself.
         drainLog(attempt - 1);
         EventLog::Clear();
+        RunRecord::health.clear();
     };
     bool finished = session.Play();
     drainLog(static_cast<int>(kilobytes.size()) - 1);
