@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "SA.h"
+#include "VariantChoice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -13,24 +14,7 @@ void SetShown(const Ref<GameObject>& go, bool shown) {
 }  // namespace
 
 void LoadScript::Awake() {
-    Ref<GameObject> chosen;
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            chosen = drovik;
-            break;
-        case StandardAssets::Version::selmar:
-            chosen = selmar;
-            break;
-        case StandardAssets::Version::quinto:
-            chosen = quinto;
-            break;
-        case StandardAssets::Version::pavrel:
-            chosen = pavrel;
-            break;
-        default:
-            chosen = nullptr;
-            break;
-    }
+    Ref<GameObject> chosen = ChooseVariant(drovik, selmar, quinto, pavrel);
     if (chosen) {
         SetShown(selmar, false);
         SetShown(quinto, false);
