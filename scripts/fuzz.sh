@@ -20,8 +20,14 @@ if [ -z "$cxx" ] || [ -z "$cc" ]; then
   exit 2
 fi
 build=build-fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
-  -DCMAKE_CXX_COMPILER="$cxx" -DVALTORIS_FUZZ=ON -DVALTORIS_DESKTOP=OFF >/dev/null
+# The compiler is chosen when the folder is first configured (naming it again later would make
+# CMake start the cache afresh and drop the options).
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DVALTORIS_FUZZ=ON -DVALTORIS_DESKTOP=OFF >/dev/null
+else
+  CC="$cc" CXX="$cxx" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_FUZZ=ON \
+    -DVALTORIS_DESKTOP=OFF >/dev/null
+fi
 ninja -C "$build" -j "${FUZZ_JOBS:-4}" "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/findings"
@@ -46,7 +52,7 @@ for t in "${targets[@]}"; do
     grep -E "ERROR|SUMMARY|runtime error|fuzz_$t:" "$build/fuzz-$t.log" | head -n 20 >&2 || true
     status=1
   else
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t /"
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t /" || true
   fi
 done
 exit $status

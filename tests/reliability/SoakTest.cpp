@@ -1,11 +1,15 @@
 // The soak: the autopilot plays level after level in one process, the shipped levels cycling,
 // with a fresh random seed per level and random extra touches, while every object's position
 // and the character's health are checked and the allocator's figure is taken at each level
-// start. A short run is part of the suite; scripts/soak.sh runs 500 levels under ASan and UBSan:
+// start. A short run with a fixed seed is part of the suite; scripts/soak.sh plays 500 levels
+// from a random seed under ASan and UBSan:
 //     VALTORIS_SOAK_LEVELS=500 VALTORIS_SOAK_SEED=7 test_reliability --gtest_filter='Soak.*'
+// VALTORIS_SOAK_TOUCHES_PER_MINUTE (default 30) sets the extra touches; VALTORIS_SOAK_FOLLOW=1
+// echoes the log and the character's whereabouts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +57,7 @@ double Slope(const std::vector<double>& y, size_t from) {
 
 TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     const int levels = static_cast<int>(EnvNumber("VALTORIS_SOAK_LEVELS", 4));
-    const uint64_t seed = static_cast<uint64_t>(EnvNumber("VALTORIS_SOAK_SEED", std::random_device{}()));
+    const uint64_t seed = static_cast<uint64_t>(EnvNumber("VALTORIS_SOAK_SEED", 1));
     std::printf("soak: %d levels, seed %llu\n", levels, static_cast<unsigned long long>(seed));
 
     fs::path dir = fs::temp_directory_path() / ("valtoris-soak-" + std::to_string(seed));
@@ -65,21 +69,26 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     o.seed = seed;
     o.levels = levels;
     o.reseedEachLevel = true;
-    o.extraTouchesPerSecond = std::getenv("NOTOUCH") ? 0.0 : 0.5;
+    o.extraTouchesPerSecond = static_cast<double>(EnvNumber("VALTORIS_SOAK_TOUCHES_PER_MINUTE", 30)) / 60.0;
     o.checkEveryFrames = 10;
     o.maxSeconds = 120.0 * (levels + 1);
     GameSession session(o);
-    // Every log line on standard error as it is written, to follow a failing level.
-    if (EnvNumber("VALTORIS_SOAK_ECHO", 0)) Log::SetEcho(LogLevel::Info, true);
-    double nextLook = 0;
-    session.onInput = [&](std::vector<InputEvent>&) {
-        if (!EnvNumber("VALTORIS_SOAK_ECHO", 0) || Time::unscaledTimeAsDouble < nextLook) return;
-        nextLook = Time::unscaledTimeAsDouble + 5;
-        PlayerScript* p = PlayerScript::scr.get();
-        std::printf("look t=%.0f isGame=%d player=%p", Time::unscaledTimeAsDouble, SA::Hide::isGame, (void*)p);
-        if (p) std::printf(" pos=(%.1f %.1f %.1f) health=%d", p->transform()->position().x, p->transform()->position().y, p->transform()->position().z, p->health);
-        std::printf(" timeScale=%.2f\n", Time::timeScale);
-    };
+    // To follow a failing level: every log line on standard error as it is written, and every
+    // five seconds where the character is.
+    const bool follow = EnvNumber("VALTORIS_SOAK_FOLLOW", 0) != 0;
+    if (follow) {
+        Log::SetEcho(LogLevel::Info, true);
+        double nextLook = 0;
+        session.onInput = [nextLook](std::vector<InputEvent>&) mutable {
+            if (Time::unscaledTimeAsDouble < nextLook) return;
+            nextLook = Time::unscaledTimeAsDouble + 5;
+            PlayerScript* p = PlayerScript::scr.get();
+            Vec3 at = p ? p->transform()->position() : Vec3::zero();
+            std::printf("soak: t %.0f s, level running %d, character %s at (%.1f, %.1f, %.1f), health %d\n",
+                        Time::unscaledTimeAsDouble, SA::Hide::isGame ? 1 : 0, p ? "" : "(none)", at.x, at.y, at.z,
+                        p ? p->health : 0);
+        };
+    }
     std::vector<double> kilobytes;
     std::set<std::string> warnings;
     int errors = 0;
@@ -132,5 +141,26 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     } else {
         std::printf("soak: too few levels for a memory trend (%zu)\n", kilobytes.size());
     }
+    fs::remove_all(dir);
+}
+
+// The soak's own detector: a position that turns non-finite in the middle of a level is caught.
+TEST(Soak, TheCheckCatchesANonFinitePosition) {
+    fs::path dir = fs::temp_directory_path() / "valtoris-soak-check";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameSession::Options o;
+    o.dataDir = dir.string();
+    o.checkEveryFrames = 1;
+    GameSession session(o);
+    while (session.Step() && !PlayerScript::scr) {
+    }
+    ASSERT_TRUE(PlayerScript::scr);
+    session.Step();
+    EXPECT_TRUE(session.problems().empty());
+    PlayerScript::scr->transform()->SetPosition({0.0f, std::nanf(""), 0.0f});
+    session.Step();
+    ASSERT_FALSE(session.problems().empty());
+    EXPECT_NE(session.problems()[0].find(" is at ("), std::string::npos) << session.problems()[0];
     fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Audio.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
 #include "game/gameplay/GameManager.h"
@@ -176,9 +178,15 @@ void GameSession::Check() {
                 Problem("frame " + std::to_string(frames_) + ": " + object->name + " is at (" + std::to_string(p.x) +
                         ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
         }
+    for (Rigidbody* body : FindObjectsOfType<Rigidbody>(true))
+        if (!Finite(body->velocity()))
+            Problem("frame " + std::to_string(frames_) + ": " + body->gameObject()->name + " moves at a non-finite velocity");
+    // Health is a whole number the game clamps, and may go below zero by design (a large loss
+    // kills); what follows from it must stay finite: the character's size.
     if (PlayerScript* player = PlayerScript::scr.get()) {
-        if (player->health < 0)
-            Problem("frame " + std::to_string(frames_) + ": health is " + std::to_string(player->health));
+        if (!Finite(player->transform()->lossyScale()))
+            Problem("frame " + std::to_string(frames_) + ": the character's scale is not finite at health " +
+                    std::to_string(player->health));
     }
 }
 

@@ -35,8 +35,8 @@ public:
         bool reseedEachLevel = false;
         /// Extra touches on fingers 1 to 3, started per second of game clock on average.
         double extraTouchesPerSecond = 0.0;
-        /// Every this many frames, every object's position (and the character's health) is
-        /// checked; 0 turns the check off.
+        /// Every this many frames, every object's position, every body's velocity and the
+        /// character's size are checked for non-finite or runaway values; 0 turns it off.
         int checkEveryFrames = 0;
         /// Game-clock seconds after which the session gives up.
         double maxSeconds = 900.0;
