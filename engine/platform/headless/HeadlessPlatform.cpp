@@ -3,7 +3,6 @@
 #include "../../core/Log.h"
 
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
-    if (beforePoll) beforePoll(*this);
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
     return true;
