@@ -60,7 +60,7 @@ public:
     bool LoadContent(Refusal& r);
     /// The limits, input feed and end checks around each frame; `done` gets the exit status.
     Engine::Loop MakeLoop(std::function<void(int status)> done);
-    Engine& engine() { return *engine_; }
+    Engine& gameEngine() { return *engine_; }
 
 private:
     bool BeforeFrame();
@@ -233,6 +233,6 @@ int RunGame(const Options& o) {
     // The loop keeps the run alive until its last frame: natively that is before Run returns,
     // in the browser long after.
     auto status = std::make_shared<int>(0);
-    run->engine().Run(run->MakeLoop([run, status](int s) { *status = s; }));
+    run->gameEngine().Run(run->MakeLoop([run, status](int s) { *status = s; }));
     return *status;
 }

@@ -9,6 +9,8 @@
 #include "../core/Transform.h"
 #include "AnimationEventReceiver.h"
 
+namespace engine {
+
 namespace {
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
@@ -474,3 +476,5 @@ void Animator::Advance(float seconds) {
     }
     ApplyMotions();
 }
+
+}  // namespace engine

@@ -21,6 +21,8 @@
 #include <emscripten/emscripten.h>
 #endif
 
+namespace engine {
+
 Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Renderer> renderer)
     : platform_(std::move(platform)), renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()) {
     platform_->Publish();
@@ -158,3 +160,5 @@ void Engine::Run(Loop loop) {
     if (loop.finished) loop.finished();
 }
 #endif
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "../platform/Platform.h"
 #include "../render/Renderer.h"
 
+namespace engine {
+
 /// The frame step. One Frame() runs, in order: input (the platform's events, then the input
 /// feed's), canvas fitting and interface events, Start, fixed steps (FixedUpdate, physics,
 /// contacts), Update, coroutines and delayed calls, LateUpdate, animators, particles, render,
@@ -78,3 +80,5 @@ private:
     double physicsWall_ = 0.0;
     std::chrono::steady_clock::time_point renderStart_{};
 };
+
+}  // namespace engine

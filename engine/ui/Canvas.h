@@ -5,6 +5,8 @@
 #include "../core/Ref.h"
 #include "UIDrawItem.h"
 
+namespace engine {
+
 class CanvasScaler;
 class RectTransform;
 
@@ -50,3 +52,5 @@ public:
 private:
     int enableSerial_ = 0;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "../../core/Log.h"
 
+namespace engine {
+
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
@@ -13,3 +15,5 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, not opened): " + url);
     return true;
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "../Texture2D.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 namespace {
@@ -125,3 +127,5 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
                  GL_STATIC_DRAW);
     quadIboCapacity_ = cap;
 }
+
+}  // namespace engine

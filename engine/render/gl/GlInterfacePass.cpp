@@ -8,6 +8,8 @@
 #include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 void GlRenderer::AppendUiQuad(const Vec3 q[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
@@ -154,3 +156,5 @@ void GlRenderer::DrawInterface(int w, int h) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include "GlContext.h"
 #include "GlRenderer.h"
 
+namespace engine {
+
 namespace GlRender {
 
 inline uint32_t Pack(Rgba c) {
@@ -87,3 +89,4 @@ struct GlRenderer::GlMeshData {
     }
 };
 
+}  // namespace engine

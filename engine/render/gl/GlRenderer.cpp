@@ -18,6 +18,8 @@
 #include "GlShaderSources.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 GlRenderer::GlRenderer() {
@@ -317,3 +319,5 @@ bool GlRenderer::SaveScreenshot(const char* path) {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path, w, h, 4, px.data(), w * 4) != 0;
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "../RenderSettings.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPos) {
@@ -143,3 +145,5 @@ void GlRenderer::DrawSky(Camera& cam) {
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "GlContext.h"
 
+namespace engine {
+
 const char* GlslPrelude(GlslDialect dialect) {
     switch (dialect) {
         case GlslDialect::Es300:
@@ -78,3 +80,5 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
     }
     return true;
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "GlApi.h"
 
+namespace engine {
+
 /// The two GLSL dialects every shader source is emitted in: desktop OpenGL 3.3 core and
 /// OpenGL ES 3.00 (WebGL 2, phones).
 enum class GlslDialect { Desktop330, Es300 };
@@ -52,3 +54,5 @@ private:
     GLuint program_ = 0;
     mutable std::vector<std::pair<const char*, GLint>> cache_;
 };
+
+}  // namespace engine

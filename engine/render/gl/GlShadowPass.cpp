@@ -8,6 +8,8 @@
 #include "../QualitySettings.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 void GlRenderer::RenderShadowMap(Camera& cam) {
@@ -87,3 +89,5 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     glFrontFace(GL_CW);
     shadowValid_ = true;
 }
+
+}  // namespace engine

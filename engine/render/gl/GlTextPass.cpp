@@ -9,6 +9,8 @@
 #include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 void GlRenderer::DrawWorldTexts(Camera& cam, const Matrix4& vp) {
@@ -101,3 +103,4 @@ void GlRenderer::AppendUiText(const UIDrawItem& item, Vec2 size, float mode) {
     stats_.glyphs += static_cast<int>(placed.size());
 }
 
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "../ParticleSystem.h"
 #include "GlRenderHelpers.h"
 
+namespace engine {
+
 using namespace GlRender;
 
 void GlRenderer::DrawTransparentMeshes(const Matrix4& vp, Vec3 camPos, const Light* sun) {
@@ -89,3 +91,5 @@ void GlRenderer::DrawParticles(Camera& cam, const Matrix4& vp) {
     }
     FlushBillboards(mode, tex);
 }
+
+}  // namespace engine
