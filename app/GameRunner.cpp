@@ -6,6 +6,7 @@
 
 #include "Autopilot.h"
 #include "LevelCheck.h"
+#include "LevelWatch.h"
 #include "Report.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
@@ -154,6 +155,14 @@ bool GameRun::LoadContent(Refusal& r) {
         ContentOptions content;
         content.dev = o_.dev;
         RegisterContent(content);
+        if (!o_.levelFile.empty()) {
+            std::string refused;
+            if (!LevelWatch::Use(o_.levelFile, refused) && !o_.watch) {
+                r.message = "level refused: " + refused;
+                return false;
+            }
+            if (o_.watch) LevelWatch::Start(o_.levelFile, refused);
+        }
     }
     SceneManager::LoadSceneImmediate(0);
     return true;
@@ -207,8 +216,17 @@ int GameRun::Finish() {
     } else if (o_.headless) {
         std::printf("%s\n", report.dump(2).c_str());
     }
+    // A bot run that did not see its levels through is a failed run, whatever stopped it.
+    int ended = pilot_ ? pilot_->levelsEnded() : 0;
+    if (pilot_ && ended < o_.autoplay) {
+        std::string level = "level " + std::to_string(Values::currentLevel + 1);
+        if (!o_.levelFile.empty()) level += " (" + o_.levelFile + ")";
+        std::fprintf(stderr, "valtoris: --autoplay=%d: only %d of %d levels ended; %s had not ended when the run stopped after %.0f s of game clock\n",
+                     o_.autoplay, ended, o_.autoplay, level.c_str(), Time::unscaledTimeAsDouble);
+    }
     Engine::ResetGlobals();
     engine_.reset();
+    if (pilot_ && ended < o_.autoplay) return 1;
     if (shotFrame_ >= 0 && !shotSaved_) return 1;
     return 0;
 }
