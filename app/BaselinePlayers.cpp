@@ -9,7 +9,7 @@ using json = nlohmann::json;
 // of the interface lies (y from the bottom).
 constexpr float kX = BaselinePlayers::kWidth * 0.5f, kY = BaselinePlayers::kHeight * 0.3f;
 // The start tap comes once the level is up; the finger goes down again a little later.
-constexpr long kStartFrame = 40, kHoldFrame = 60;
+constexpr long kStartFrame = 120, kHoldFrame = 150;
 
 json Event(long frame, const char* kind, float x, float y) {
     return {{"frame", frame}, {"kind", kind}, {"x", x}, {"y", y}};
