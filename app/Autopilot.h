@@ -33,6 +33,17 @@ private:
     enum class Phase { Waiting, Running, Sprint, Flight, Ended };
 
     Phase CurrentPhase() const;
+    // Think's steps, one per thing a player looks at.
+    /// Presses the dialog's positive button; true while a dialog is up.
+    bool AnswerDialog(std::vector<InputEvent>& out);
+    /// Notices a new level attempt and its end; false once the bot gives up on a stuck level.
+    bool WatchScene(double now);
+    void StartLevel(double now, std::vector<InputEvent>& out);
+    void SteerRun(std::vector<InputEvent>& out);
+    void TapSprint(std::vector<InputEvent>& out);
+    void SteerFlight(std::vector<InputEvent>& out);
+    /// After the end: the panel's button, or stop once the wanted levels are played.
+    void GoOn(double now, std::vector<InputEvent>& out);
     void PressAt(Vec2 p, std::vector<InputEvent>& out);
     void Release(std::vector<InputEvent>& out);
     void MoveBy(float dx, std::vector<InputEvent>& out);
