@@ -23,6 +23,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/gameplay/PortalTrigger.h"
+#include "game/gameplay/RunRules.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/SA.h"
@@ -49,7 +51,7 @@ struct Spot {
 
 struct Memory {
     Ref<GameManager> scene;
-    std::vector<Spot> gates, hazards, humans;
+    std::vector<Spot> gates, hazards, humans, portals;
     std::vector<Ref<EndPlatte>> platforms;
     bool platformsKnown = false;
 };
@@ -93,6 +95,7 @@ void Learn(GameManager* gm) {
     Measure<MineScript>(*track, m.hazards, 0.8f);
     Measure<BuildingScript>(*track, m.hazards, 2.0f);
     Measure<HumanScript>(*track, m.humans, 0.5f);
+    Measure<PortalTrigger>(*track, m.portals, 1.3f);
 }
 
 bool StillThere(const Spot& s) {
@@ -214,6 +217,23 @@ float Autopilot::TargetOffset() const {
         decided = true;
     }
     if (!decided) {
+        // A portal's Human gate sets health back to the human form's: take an element gate
+        // unless health is lower than that.
+        const Spot* portal = nullptr;
+        for (const Spot& g : m.portals) {
+            if (g.distance <= d0 + 0.3f || g.distance > d0 + 20.0f || !StillThere(g)) continue;
+            auto* trigger = static_cast<PortalTrigger*>(g.what.get());
+            const bool human = trigger->fusion == PortalFusion::Human;
+            if (human != (health < RunRules::kHumanFormHealth)) continue;
+            if (!portal || std::fabs(g.lateral) < std::fabs(portal->lateral) || g.distance < portal->distance - 1.0f)
+                portal = &g;
+        }
+        if (portal) {
+            target = portal->lateral;
+            decided = true;
+        }
+    }
+    if (!decided) {
         const Spot* human = nullptr;
         for (const Spot& h : m.humans)
             if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
@@ -222,19 +242,32 @@ float Autopilot::TargetOffset() const {
         if (human) target = human->lateral;
     }
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
-    // Step around what hurts, toward whichever side keeps the target on the road.
-    for (const Spot& hz : m.hazards) {
-        if (hz.distance < d0 - 1.0f || hz.distance > d0 + 14.0f || !StillThere(hz)) continue;
-        float clear = hz.halfWidth + 1.0f;
-        if (std::fabs(target - hz.lateral) >= clear) continue;
-        float left = hz.lateral - clear - 0.2f, right = hz.lateral + clear + 0.2f;
-        bool leftOk = left >= -kRoadHalf, rightOk = right <= kRoadHalf;
-        if (leftOk && (!rightOk || std::fabs(target - left) <= std::fabs(target - right)))
-            target = left;
-        else if (rightOk)
-            target = right;
+    return AroundHazards(target, d0);
+}
+
+// The place across the road nearest the wanted one that no hazard close ahead blocks. Close
+// ones block a wider band: the body grows with health, and there is less time to get round.
+float Autopilot::AroundHazards(float target, float d0) const {
+    const Memory& m = memory();
+    PlayerScript* p = PlayerScript::scr.get();
+    const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
+    auto blocked = [&](float x) {
+        for (const Spot& hz : m.hazards) {
+            if (hz.distance < d0 - 1.5f || hz.distance > d0 + 12.0f || !StillThere(hz)) continue;
+            if (std::fabs(x - hz.lateral) < hz.halfWidth + body + 0.4f) return true;
+        }
+        return false;
+    };
+    if (!blocked(target)) return target;
+    float best = target, bestMiss = std::numeric_limits<float>::max();
+    for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
+        if (blocked(x)) continue;
+        if (std::fabs(x - target) < bestMiss) {
+            bestMiss = std::fabs(x - target);
+            best = x;
+        }
     }
-    return target;
+    return best;
 }
 
 float Autopilot::FlightTarget() const {
