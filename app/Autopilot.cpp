@@ -60,8 +60,15 @@ Memory& memory() {
     return m;
 }
 
-constexpr float kRoadHalf = 3.3f;
 constexpr float kGravity = 9.81f;
+
+// How far from the centre line the bot aims at most: the level's road holds the character's
+// centre within half its width, less the body.
+float RoadHalf() {
+    GameManager* gm = GameManager::scr.get();
+    LevelController* level = gm ? gm->lvl.get() : nullptr;
+    return level ? std::max(level->roadWidth * 0.5f - 0.7f, 0.5f) : 3.3f;
+}
 
 SplineCurve* Track() {
     GameManager* gm = GameManager::scr.get();
@@ -241,6 +248,7 @@ float Autopilot::TargetOffset() const {
                 human = &h;
         if (human) target = human->lateral;
     }
+    const float kRoadHalf = RoadHalf();
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
     return AroundHazards(target, d0);
 }
@@ -259,6 +267,7 @@ float Autopilot::AroundHazards(float target, float d0) const {
         return false;
     };
     if (!blocked(target)) return target;
+    const float kRoadHalf = RoadHalf();
     float best = target, bestMiss = std::numeric_limits<float>::max();
     for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
         if (blocked(x)) continue;
