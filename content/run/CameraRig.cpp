@@ -10,7 +10,7 @@ std::vector<CameraScript::CameraValues> CameraRig::Poses() {
     return {
         // Close behind and above: the character stands big in the lower half and the first
         // gates show ahead below the menu's title.
-        {T::Start, {0, 6.5f, -8.0f}, {28, 0, 0}},
+        {T::Start, {0, 4.0f, -7.5f}, {8, 0, 0}},
         // Higher and further back while running, so the next pair of gates is in view early;
         // health pushes it further back along this offset.
         {T::Follow, {0, 12.0f, -12.0f}, {38, 0, 0}},

@@ -7,6 +7,7 @@
 #include "game/shell/GameScript.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/HudPiece.h"
+#include "PanelClearsPrompt.h"
 #include "WinMultiplierText.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
@@ -41,6 +42,7 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     RectTransform* panel = ShellLook::FullScreen(std::string(win ? "Win_" : "Lose_") + look.name, canvas);
     Transform* t = panel->transform();
     ShellLook::Blocker(t, look.dim);
+    panel->gameObject()->AddComponent<PanelClearsPrompt>();
 
     RectTransform* content = ShellLook::FullScreen("Content", t);
     // The whole panel pops in: plate, outcome bar, readout and button together.

@@ -40,11 +40,12 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     Text* hintText = ui_kit::WidgetTemplate::Label(hint->transform(), "HintText", Config::GameSettings::startCondition,
                                                    {0, -40}, {560, 80}, 54);
     ui_kit::WidgetTemplate::Outlined(hintText);
-    ui_kit::HudPiece::Tag(hint->gameObject(), ui_kit::HudPiece::Role::Hint);
+    ui_kit::HudPiece::Tag(hintText->gameObject(), ui_kit::HudPiece::Role::Hint);
     RectTransform* finger = ShellLook::Anchored("HintImage", hint->transform(), {0.5f, 0.5f}, {0, 50}, {90, 90});
     auto* fingertip = finger->gameObject()->AddComponent<Image>();
     fingertip->sprite = ui_kit::IconArt::Hand();
     fingertip->raycastTarget = false;
+    ui_kit::HudPiece::Tag(finger->gameObject(), ui_kit::HudPiece::Role::Hint);
     auto* condition = hint->gameObject()->AddComponent<StartCondition>();
     condition->text = hintText;
     condition->image = fingertip;

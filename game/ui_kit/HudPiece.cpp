@@ -105,6 +105,11 @@ std::vector<HudPiece*> HudPiece::AllShown() {
 
 bool HudPiece::MayOverlap(const HudPiece& a, const HudPiece& b) {
     if (a.role == Role::Label && b.role == Role::Label) return true;
+    // Labels fixed on things in the world pass behind the top band as the world itself does.
+    if ((a.role == Role::Label && b.role == Role::TopBand) || (b.role == Role::Label && a.role == Role::TopBand))
+        return true;
+    // An end panel is drawn over the world and its labels.
+    if ((IsWorld(a) && b.role == Role::Panel) || (IsWorld(b) && a.role == Role::Panel)) return true;
     return Inside(a.gameObject(), b.gameObject()) || Inside(b.gameObject(), a.gameObject());
 }
 
@@ -127,7 +132,7 @@ void HudPiece::LateUpdate() {
     float shift = 0.0f;  // pixels, up positive
     for (int pass = 0; pass < 2; ++pass)
         for (HudPiece* other : AllShown()) {
-            if (other == this || IsWorld(*other) || other->role == Role::Panel) continue;
+            if (other == this || other->role == Role::Follower || other->role == Role::Panel) continue;
             Rect o = other->ScreenRect();
             Rect m{me.x - margin, me.y + shift - margin, me.width + 2 * margin, me.height + 2 * margin};
             if (!m.Overlaps(o)) continue;
