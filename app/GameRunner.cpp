@@ -80,12 +80,12 @@ int RunGame(const Options& o) {
     long frame = 0;
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay > 0) pilot = std::make_unique<Autopilot>(o.autoplay);
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Engine> gameEngine;
     Renderer* screenshotRenderer = nullptr;
     if (o.headless) {
         auto platform = std::make_unique<HeadlessPlatform>(o.width, o.height);
         HeadlessPlatform* headless = platform.get();
-        engine = std::make_unique<Engine>(std::move(platform), nullptr);
+        gameEngine = std::make_unique<Engine>(std::move(platform), nullptr);
         headless->beforePoll = [&](HeadlessPlatform& p) {
             std::vector<InputEvent> evs;
             script.EventsForFrame(frame + 1, evs);
@@ -118,7 +118,7 @@ int RunGame(const Options& o) {
         }
         renderer->SetPresentToWindow(!wo.hidden);
         screenshotRenderer = renderer.get();
-        engine = std::make_unique<Engine>(std::move(platform), std::move(renderer));
+        gameEngine = std::make_unique<Engine>(std::move(platform), std::move(renderer));
 #endif
     }
 
@@ -152,11 +152,11 @@ int RunGame(const Options& o) {
             std::vector<InputEvent> evs;
             script.EventsForFrame(frame + 1, evs);
             if (pilot) pilot->Think(evs);
-            for (auto& e : evs) engine->pendingInput().push_back(e);
+            for (auto& e : evs) gameEngine->pendingInput().push_back(e);
         }
         // The game's sound option decides; the engine only knows a mute switch.
         Audio::mute = o.headless || !Values::soundOn;
-        bool more = engine->Frame();
+        bool more = gameEngine->Frame();
         ++frame;
         if (shotFrame >= 0 && frame >= shotFrame) {
             shotSaved = screenshotRenderer && screenshotRenderer->SaveScreenshot(o.screenshotFile.c_str());
@@ -179,7 +179,7 @@ int RunGame(const Options& o) {
         std::printf("%s\n", report.dump(2).c_str());
     }
     Engine::ResetGlobals();
-    engine.reset();
+    gameEngine.reset();
     if (shotFrame >= 0 && !shotSaved) return 1;
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "../runtime/Engine.h"
 #include "AnimationEventReceiver.h"
 
+namespace engine {
+
 namespace {
 // The one late-frame hook that advances every animator. A type of its own so that the hook list
 // can be searched for it after the engine's globals were reset.
@@ -488,3 +490,5 @@ void Animator::Advance(float seconds) {
     }
     ApplyMotions();
 }
+
+}  // namespace engine

@@ -14,6 +14,8 @@
 #include "AnimatorController.h"
 #include "AnimatorStateInfo.h"
 
+namespace engine {
+
 /// Plays an AnimatorController on its object: keeps the parameter values, runs each layer's
 /// state machine, calls the states' motions to pose the children and fires animation events.
 ///
@@ -152,3 +154,5 @@ private:
     static inline std::vector<Animator*> registry_;
     static inline std::vector<Animator*> walk_;
 };
+
+}  // namespace engine

@@ -15,6 +15,8 @@
 #include "../render/QualitySettings.h"
 #include "../render/RenderSettings.h"
 
+namespace engine {
+
 Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Renderer> renderer)
     : platform_(std::move(platform)), renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()) {
     platform_->Publish();
@@ -113,3 +115,5 @@ void Engine::Run(long maxFrames, double maxSeconds) {
         if (!Frame()) break;
     }
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "../platform/Platform.h"
 #include "../render/Renderer.h"
 
+namespace engine {
+
 /// The main loop. One Frame() runs, in order: input, Start, fixed steps (FixedUpdate, physics,
 /// contacts), Update, coroutines and delayed calls, LateUpdate with animators and particles,
 /// render, end of frame (destroys, scene loads).
@@ -47,3 +49,5 @@ private:
     long fixedSteps_ = 0;
     double physicsWall_ = 0.0;
 };
+
+}  // namespace engine

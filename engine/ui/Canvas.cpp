@@ -9,6 +9,8 @@
 #include "RectTransform.h"
 #include "UIRenderList.h"
 
+namespace engine {
+
 namespace {
 // Enabled canvases, in the order they were enabled. Raw pointers are safe here: a canvas
 // leaves the list in OnDisable, which the engine always sends before freeing it.
@@ -112,3 +114,5 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
 }
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) { UIRenderList::Collect(out); }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "../core/Ref.h"
 #include "UIDrawItem.h"
 
+namespace engine {
+
 class CanvasScaler;
 class RectTransform;
 
@@ -52,3 +54,5 @@ public:
 private:
     int enableSerial_ = 0;
 };
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include "IPointerUpHandler.h"
 #include "UIRenderList.h"
 
+namespace engine {
+
 namespace {
 // Enabled systems in enable order; each leaves in OnDisable, which precedes its freeing.
 std::vector<EventSystem*>& systems() {
@@ -210,3 +212,5 @@ void EventSystem::OnDisable() {
     auto& v = systems();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
+
+}  // namespace engine

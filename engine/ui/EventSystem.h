@@ -5,6 +5,8 @@
 #include "../core/Ref.h"
 #include "PointerEventData.h"
 
+namespace engine {
+
 /// Turns the pointer (the first touch, which is also the mouse) into pointer down, up and click
 /// events on interface elements. Once per frame, right after input is read (a hook in
 /// Engine::inputHooks), it lays the interface out, finds the top-most raycast-target graphic
@@ -37,3 +39,5 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+}  // namespace engine

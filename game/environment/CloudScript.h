@@ -9,12 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
 class Material;
 class MeshRenderer;
 class SplineCurve;
 class Transform;
 struct Prefab;
+}  // namespace engine
 
 class CloudScript : public Component {
 public:

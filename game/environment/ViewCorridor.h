@@ -8,7 +8,9 @@
 
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class SplineCurve;
+}
 
 class ViewCorridor {
 public:

@@ -5,8 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class HumanScript;
+namespace engine {
 class SplineCurve;
+}  // namespace engine
+class HumanScript;
 
 class LevelController : public Component {
 public:

@@ -28,16 +28,18 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class Animator;
-class BuildingScript;
 class Collider;
 class GameObject;
-class MinusScript;
 class ParticleSystem;
 class Rigidbody;
 class SplineFollower;
 class TextMesh;
 class Transform;
+}  // namespace engine
+class BuildingScript;
+class MinusScript;
 struct PlayerScriptAccess;
 
 class PlayerScript : public Component {

@@ -2,6 +2,8 @@
 
 #include "../../core/Log.h"
 
+namespace engine {
+
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
     if (beforePoll) beforePoll(*this);
     out.insert(out.end(), queued_.begin(), queued_.end());
@@ -14,3 +16,5 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, not opened): " + url);
     return true;
 }
+
+}  // namespace engine

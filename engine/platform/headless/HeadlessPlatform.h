@@ -5,6 +5,8 @@
 
 #include "../Platform.h"
 
+namespace engine {
+
 /// No window: a simulated clock that advances by a fixed real frame time (1/60 s by default),
 /// input only from scripts or tests, and requests such as opening a page recorded, not done.
 class HeadlessPlatform : public Platform {
@@ -37,3 +39,5 @@ private:
     int width_, height_;
     std::vector<InputEvent> queued_;
 };
+
+}  // namespace engine

@@ -6,3 +6,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+
+namespace engine {
+
+
+}  // namespace engine

@@ -29,6 +29,8 @@
 #include "GlFontAtlas.h"
 #include "GlShaderSources.h"
 
+namespace engine {
+
 namespace {
 uint32_t Pack(Rgba c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -1011,3 +1013,5 @@ bool GlRenderer::SaveScreenshot(const char* path) {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path, w, h, 4, px.data(), w * 4) != 0;
 }
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include "GlShader.h"
 #include "GlTextLayout.h"
 
+namespace engine {
+
 class Camera;
 class Light;
 class Material;
@@ -141,3 +143,5 @@ private:
     bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true;
     int frameW_ = 0, frameH_ = 0;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "GlContext.h"
 
+namespace engine {
+
 namespace {
 const char* kHeader =
     "#version 330 core\n"
@@ -66,3 +68,5 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
     }
     return true;
 }
+
+}  // namespace engine

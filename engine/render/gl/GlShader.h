@@ -6,6 +6,8 @@
 
 #include "GlApi.h"
 
+namespace engine {
+
 /// One linked GLSL program. The sources are written in the OpenGL ES 3.0 subset; the version
 /// line is added here for the running context. Owned by the renderer; freed with it.
 class GlShader {
@@ -37,3 +39,5 @@ private:
     GLuint program_ = 0;
     mutable std::vector<std::pair<const char*, GLint>> cache_;
 };
+
+}  // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace engine {
+
 // GLSL sources of the renderer, written in the OpenGL ES 3.0 subset (no geometry shaders, no
 // texture arrays of shadow maps, explicit locations only on vertex inputs). GlShader adds the
 // version line.
@@ -281,3 +284,5 @@ void main() {
 )";
 
 }  // namespace GlShaderSources
+
+}  // namespace engine
