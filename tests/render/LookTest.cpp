@@ -207,6 +207,16 @@ protected:
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
             full.SavePng(std::string(dir) + "/L" + std::to_string(GetParam()) + "_" + phase + ".png");
+        // The README's pictures of the lose panel, fever and a fused monster come from here.
+        if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
+            const struct {
+                int level;
+                const char* phase;
+                const char* file;
+            } wanted[] = {{1, "lose", "lose"}, {4, "fever", "fever"}, {4, "smash", "monster"}};
+            for (const auto& w : wanted)
+                if (w.level == GetParam() && phase == w.phase) full.SavePng(std::string(dir) + "/" + w.file + ".png");
+        }
         if (CloudScript* ring = CloudScript::scr.get()) {
             auto clouds = ShownRenderers(ring->gameObject());
             if (!clouds.empty()) f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
