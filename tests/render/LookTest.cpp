@@ -124,12 +124,14 @@ protected:
 
     bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
         double end = Time::unscaledTimeAsDouble + seconds;
-        while (Time::unscaledTimeAsDouble < end) {
-            if (bot) bot->Think(engine().pendingInput());
+        if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
+        bool held = false;
+        while (!held && Time::unscaledTimeAsDouble < end) {
             Step();
-            if (pred()) return true;
+            held = pred();
         }
-        return false;
+        engine().SetInputFeed(nullptr);
+        return held;
     }
     void Wait(double seconds, Autopilot* bot) {
         StepUntil([] { return false; }, seconds, bot);
