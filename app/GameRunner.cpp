@@ -58,13 +58,11 @@ int RunGame(const Options& o) {
     Application::persistentDataPath = dataDir;
     EventLog::SetFile(dataDir + "/events.jsonl");
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
+    // A bad settings file warns (naming it) and leaves the defaults; the game still runs.
     std::string settingsError;
-    if (!SettingsFile::Load(AssetsFolder(), settingsError)) {
-        std::fprintf(stderr, "valtoris: %s\n", settingsError.c_str());
-        return 2;
-    }
+    SettingsFile::Load(AssetsFolder(), settingsError);
 
-    InputScript script;
+    InputScript script(o.width, o.height);
     if (!o.inputFile.empty()) {
         std::string err;
         if (!script.Load(o.inputFile, err)) {
@@ -176,7 +174,11 @@ int RunGame(const Options& o) {
             return 1;
         }
     } else if (o.headless) {
-        std::printf("%s\n", report.dump(2).c_str());
+        std::string err;
+        if (!PrintReport(report, err)) {
+            std::fprintf(stderr, "valtoris: %s\n", err.c_str());
+            return 1;
+        }
     }
     Engine::ResetGlobals();
     engine.reset();
