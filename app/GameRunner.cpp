@@ -7,8 +7,10 @@
 #include "Autopilot.h"
 #include "LevelCheck.h"
 #include "Report.h"
+#include "StartupCheck.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
+#include "content/run/LevelLibrary.h"
 #include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -130,6 +132,7 @@ int RunGame(const Options& o) {
         }
     } else {
         RegisterContent(content);
+        if (LevelsRefused(!o.headless) && o.headless) return 2;
     }
     SceneManager::LoadSceneImmediate(0);
 
@@ -183,5 +186,5 @@ int RunGame(const Options& o) {
     Engine::ResetGlobals();
     engine.reset();
     if (shotFrame >= 0 && !shotSaved) return 1;
-    return 0;
+    return !o.gallery && !LevelLibrary::problems.empty() ? 2 : 0;
 }
