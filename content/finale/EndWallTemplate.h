@@ -3,7 +3,9 @@
 // smashes through, with its multiplier label. Its origin sits on the road's centre line.
 #include "engine/core/Prefab.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 class EndWallTemplate {
 public:

@@ -10,6 +10,8 @@
 
 #include "Utf8.h"
 
+namespace engine {
+
 namespace {
 // Closes the descriptor on every way out.
 struct Fd {
@@ -129,3 +131,5 @@ bool BoundedJson::Load(const std::string& path, size_t maxBytes, nlohmann::json&
     std::string text;
     return ReadFile(path, maxBytes, text, why) && Parse(text, out, why, maxDepth);
 }
+
+}  // namespace engine

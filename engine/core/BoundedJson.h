@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 class BoundedJson {
 public:
     BoundedJson() = delete;
@@ -34,3 +36,5 @@ public:
     /// counting once it passes limit. Text that is not JSON gives some number; Parse judges it.
     static int NestingDepth(std::string_view text, int limit);
 };
+
+}  // namespace engine

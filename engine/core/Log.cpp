@@ -5,6 +5,8 @@
 #include "Time.h"
 #include "Utf8.h"
 
+namespace engine {
+
 namespace {
 bool echoEnabled = true;
 LogLevel echoMinimum = LogLevel::Warning;
@@ -50,3 +52,5 @@ const char* Log::LevelName(LogLevel level) {
         default: return "error";
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+namespace engine {
+
 namespace {
 // Length of the well-formed sequence starting at text[i], or 0 when the byte there starts none.
 size_t SequenceLength(std::string_view text, size_t i) {
@@ -76,3 +78,5 @@ void Utf8::Repair(nlohmann::json& value) {
         }
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 /// Text that leaves the process (the run report, the event log, messages on standard error)
 /// must be valid UTF-8: a JSON writer refuses anything else, and a terminal shows garbage.
 /// Bytes arrive unchecked from file names, environment variables and parser messages, so
@@ -17,3 +19,5 @@ public:
     /// Makes every string in value (keys included) valid, in place, however deep.
     static void Repair(nlohmann::json& value);
 };
+
+}  // namespace engine

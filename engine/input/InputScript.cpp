@@ -39,6 +39,8 @@ struct Entry {
 };
 }  // namespace
 
+namespace engine {
+
 bool InputScript::Load(const std::string& path, std::string& error) {
     std::string text, why;
     if (!BoundedJson::ReadFile(path, kMaxFileBytes, text, why)) {
@@ -127,3 +129,5 @@ void InputScript::EventsForFrame(long frame, std::vector<InputEvent>& out) const
 }
 
 long InputScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "InputEvent.h"
 
+namespace engine {
+
 /// Touches and keys to replay, each stamped with the frame (from 1) in which it happens.
 /// The file is a JSON array of {"frame": N, "kind": "down"|"move"|"up"|"tap"|"key_down"|"key_up"|"key",
 /// "x": px, "y": px, "finger": id, "key": "f"}; x and y are pixels from the bottom left.
@@ -39,3 +41,5 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Timed> events_;  // sorted by frame, stable
 };
+
+}  // namespace engine

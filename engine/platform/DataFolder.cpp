@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace engine {
+
 bool EnsureFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -38,3 +40,5 @@ bool SyncFolderOf(const std::string& file, std::string& why) {
     ::close(fd);
     return ok;
 }
+
+}  // namespace engine

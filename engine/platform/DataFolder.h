@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace engine {
+
 /// The user's persistent-data folder for the game: $XDG_DATA_HOME/valtoris, else
 /// ~/.local/share/valtoris. Created when missing; returns "" when it cannot be made.
 std::string DefaultDataFolder();
@@ -10,3 +12,5 @@ bool EnsureFolder(const std::string& path);
 /// loss. False with the system's reason when the sync failed (a file system that cannot sync
 /// folders counts as done).
 bool SyncFolderOf(const std::string& file, std::string& why);
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/Utf8.h"
 
+namespace engine {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -120,3 +122,5 @@ bool OpenableAddress::Check(const std::string& url, const std::string& filesFold
     opened = "file://" + file.generic_string();
     return true;
 }
+
+}  // namespace engine

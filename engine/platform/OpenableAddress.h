@@ -6,6 +6,8 @@
 // (the game's assets, for the shipped privacy page). Schemes compare without case.
 #include <string>
 
+namespace engine {
+
 class OpenableAddress {
 public:
     OpenableAddress() = delete;
@@ -18,3 +20,5 @@ public:
     /// filesFolder is the one folder file addresses may point into ("" refuses every file).
     static bool Check(const std::string& url, const std::string& filesFolder, std::string& opened, std::string& why);
 };
+
+}  // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class TextMesh;
+}  // namespace engine
 
 class EndWall : public Component {
 public:

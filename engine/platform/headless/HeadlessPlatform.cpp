@@ -3,8 +3,9 @@
 #include "../../core/Log.h"
 #include "../OpenableAddress.h"
 
+namespace engine {
+
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
-    if (beforePoll) beforePoll(*this);
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
     return true;
@@ -21,3 +22,5 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, not opened): " + address);
     return true;
 }
+
+}  // namespace engine
