@@ -5,6 +5,7 @@
 #include "content/ContentReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/shell/SA.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 
@@ -30,6 +31,7 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
         log.push_back({{"t", std::round(l.t * 1000.0) / 1000.0}, {"level", Log::LevelName(l.level)}, {"text", l.text}});
     r["log"] = log;
     r["values"] = ContentReportValues();
+    r["save_failures"] = SA::Hide::saveFailures;
     return r;
 }
 
