@@ -2,8 +2,13 @@
 // before the outcome is acted on, taps wait while the end is pending, level numbers at the ends
 // of the int range, the attribution key's start-up warning, saves that fail, and the developer
 // keys of a windowed development run.
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
@@ -19,6 +24,8 @@
 namespace {
 namespace fs = std::filesystem;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
 
 class LevelEndScenario : public FlowFixture {
 protected:
@@ -220,4 +227,28 @@ TEST_F(LevelEndScenario, WindowedDevelopmentRunFStartsTheLevelOnceAndPPauses) {
     EXPECT_EQ(Time::timeScale, 0.0f);
     PressKey(KeyCode::P);
     EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+// The same through the game binary: the run report names how many saves failed.
+TEST_F(LevelEndScenario, TheRunReportCountsTheSavesThatFailed) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    for (bool broken : {true, false}) {
+        SCOPED_TRACE(broken ? "no save can be written" : "a healthy folder");
+        fs::path data = fs::path(dataDir) / (broken ? "broken" : "healthy"), report = data / "report.json";
+        fs::create_directories(data);
+        if (broken) fs::create_directories(data / "data.dat.tmp");
+        std::string cmd = "'" + Game().string() + "' --headless --autoplay=1 --seed 1 --data-dir '" + data.string() +
+                          "' --report '" + report.string() + "' >/dev/null 2>'" + (data / "err.txt").string() + "'";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 0);
+        std::ifstream in(report);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        ASSERT_EQ(j["levels"].size(), 1u);
+        // The start-up save, the accepted privacy question, and the advance after a win.
+        int expected = broken ? 2 + (j["levels"][0]["outcome"] == "win" ? 1 : 0) : 0;
+        EXPECT_EQ(j["save_failures"], expected);
+        EXPECT_EQ(j["values"]["privacyPolicyAccepted"], true);
+    }
 }
