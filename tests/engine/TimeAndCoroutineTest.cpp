@@ -57,8 +57,9 @@ public:
         co_await Wait(kind);
         bodyFrame = Time::frameCount;
     }
-    Coroutine Forever() {
-        while (true) {
+    // Bounded, so that a wait that does not suspend shows as a count rather than a hang.
+    Coroutine Loop() {
+        while (loops < 100) {
             ++loops;
             co_await Wait(kind);
         }
@@ -190,7 +191,7 @@ TEST_F(TimeTest, EveryWaitResumesNoEarlierThanTheNextFrame) {
         Step();
         EXPECT_EQ(w->bodyFrame, frame + 3);
 
-        w->StartCoroutine(w->Forever());
+        w->StartCoroutine(w->Loop());
         Step(3);
         EXPECT_EQ(w->loops, 4);
         Destroy(w->gameObject());
