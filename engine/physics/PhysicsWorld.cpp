@@ -20,10 +20,16 @@ namespace {
 constexpr int kBodyObject = 1;
 constexpr int kColliderObject = 2;
 
-// A pair starts touching when the surfaces overlap at all, and keeps touching until they are
-// a centimetre apart: resting contacts hover around zero and must not flicker.
+// A pair starts touching when the surfaces overlap at all or the solver pushed them apart in
+// this step (a fast body is stopped while its surface is still short of the other), and keeps
+// touching until they are a centimetre apart: resting contacts hover around zero and must not
+// flicker.
 constexpr float kEnterDistance = 0.0f;
 constexpr float kStayDistance = 0.01f;
+
+bool Pushed(const btManifoldPoint& pt) { return pt.getAppliedImpulse() > 0.0f; }
+// A point that says something about its pair: near enough, or acting in the solver.
+bool Speaks(const btManifoldPoint& pt) { return pt.getDistance() < kStayDistance || Pushed(pt); }
 
 bool gAlive = true;
 
@@ -205,6 +211,7 @@ void RelativePose(const Collider* c, const Rigidbody* rb, const Collider::Shape&
 btTransform BodyFrame(Vec3 objPos, Quat objRot, Vec3 com) {
     return btTransform(ToBt(objRot), ToBt(objPos + objRot * com));
 }
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -911,7 +918,7 @@ int PhysicsWorld::CollectPoints(const Candidate& c, ContactPoint* out, int room)
     int n = 0;
     for (int k = 0; k < m->getNumContacts() && n < room; ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
-        if (pt.getDistance() >= kStayDistance) continue;
+        if (!Speaks(pt)) continue;
         Collider* c0 = perPoint ? ColliderOf(o0, pt.m_index0) : nullptr;
         Collider* c1 = perPoint ? ColliderOf(o1, pt.m_index1) : nullptr;
         bool swap;
@@ -946,12 +953,13 @@ void PhysicsWorld::GatherContacts() {
         // Nothing between two resting objects can have changed; their pairs carry over below.
         if (!o0->isActive() && !o1->isActive()) continue;
         bool perPoint = IsCompoundBody(o0) || IsCompoundBody(o1);
-        Candidate cur{0, nullptr, nullptr, 0, m, 0};
+        Candidate cur{0, nullptr, nullptr, 0, false, m, 0};
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() >= kStayDistance) continue;
+            if (!Speaks(pt)) continue;
             if (!perPoint && cur.a) {
                 cur.distance = std::min(cur.distance, pt.getDistance());
+                cur.pushed = cur.pushed || Pushed(pt);
                 continue;
             }
             Collider* c0 = ColliderOf(o0, pt.m_index0);
@@ -960,11 +968,12 @@ void PhysicsWorld::GatherContacts() {
             uint64_t key = PairKey(c0, c1);
             if (cur.a && key == cur.key) {
                 cur.distance = std::min(cur.distance, pt.getDistance());
+                cur.pushed = cur.pushed || Pushed(pt);
                 continue;
             }
             if (cur.a) candidates_.push_back(cur);
             bool swap = c1->serial() < c0->serial();
-            cur = Candidate{key, swap ? c1 : c0, swap ? c0 : c1, pt.getDistance(), m, order++};
+            cur = Candidate{key, swap ? c1 : c0, swap ? c0 : c1, pt.getDistance(), Pushed(pt), m, order++};
         }
         if (cur.a) candidates_.push_back(cur);
     }
@@ -989,11 +998,14 @@ void PhysicsWorld::GatherContacts() {
         if (ck <= ok) {
             size_t cj = ci;
             float minDist = candidates_[ci].distance;
-            while (cj < candidates_.size() && candidates_[cj].key == ck)
-                minDist = std::min(minDist, candidates_[cj++].distance);
+            bool pushed = false;
+            for (; cj < candidates_.size() && candidates_[cj].key == ck; ++cj) {
+                minDist = std::min(minDist, candidates_[cj].distance);
+                pushed = pushed || candidates_[cj].pushed;
+            }
             const Pair* was = ok == ck ? &touching_[oi] : nullptr;
             const Candidate& c = candidates_[ci];
-            if (minDist < (was ? kStayDistance : kEnterDistance)) {
+            if (pushed || minDist < (was ? kStayDistance : kEnterDistance)) {
                 Pair p{ck, c.a, c.b, c.a->isTrigger_ || c.b->isTrigger_, static_cast<uint8_t>(was ? was->heard : 0)};
                 nextTouching_.push_back(p);
                 if (!was) {

@@ -86,6 +86,7 @@ private:
         Collider* a;
         Collider* b;
         float distance;  // the deepest point
+        bool pushed;     // the solver acted on one of its points this step
         const btPersistentManifold* manifold;
         uint32_t order;
         bool operator<(const Candidate& o) const { return key != o.key ? key < o.key : order < o.order; }

@@ -120,7 +120,7 @@ private:
     bool movePending_ = false;
     Vec3 movePos_{};
     Quat moveRot_{};
-    Vec3 preStepVelocity_{};
+    Vec3 preStepVelocity_{};  // at the start of the last step: the impact speed of a contact it began
     float dampingDt_ = -1.0f;  // step length the Bullet damping was computed for
     Vec3 inertia_{};           // local inertia for mass_, from the last shape build
     bool built_ = false;       // the shape and mass have been built once
