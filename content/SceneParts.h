@@ -3,7 +3,9 @@
 // Creation order is wake-up order, and some parts must be awake before others: the zone
 // changer and the level spawner publish themselves before the character is created, so the
 // game scene builds its parts in the order GameScene.cpp lists.
+namespace engine {
 class Scene;
+}  // namespace engine
 
 /// Loading scene (build index 0): start-up, the privacy dialog, the loading screen.
 void BuildLoadingScene(Scene& scene);

@@ -4,8 +4,10 @@
 // with a few shared materials, so a hundred decorations cost a handful of assets.
 #include <memory>
 
+namespace engine {
 class Material;
 class Mesh;
+}  // namespace engine
 
 class EnvironmentLook {
 public:

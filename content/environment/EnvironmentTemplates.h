@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
 class GameObject;
 class ParticleSystem;
 class Transform;
+}  // namespace engine
 
 class EnvironmentTemplates {
 public:

@@ -5,9 +5,11 @@
 // DebugScript component on the canvas root is wired to the displays and the buttons.
 #include <vector>
 
-class DebugScript;
+namespace engine {
 class GameObject;
 class Scene;
+}  // namespace engine
+class DebugScript;
 
 class TuningPanel {
 public:

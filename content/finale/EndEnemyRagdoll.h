@@ -6,7 +6,9 @@
 #include "content/run/EndEnemyLooks.h"
 #include "engine/core/Prefab.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 class EndEnemyRagdoll {
 public:

@@ -4,7 +4,9 @@
 // until then). Its origin sits on the road's centre line.
 #include "engine/core/Prefab.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 class EndWallTemplate {
 public:

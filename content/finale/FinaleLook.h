@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
 class Material;
+}  // namespace engine
 
 class FinaleLook {
 public:

@@ -7,7 +7,9 @@
 
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class Scene;
+}  // namespace engine
 
 class Gallery {
 public:

@@ -6,7 +6,9 @@
 
 #include "game/gameplay/CameraScript.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 class CameraRig {
 public:

@@ -8,9 +8,11 @@
 
 #include "game/gameplay/PortalTypes.h"
 
+namespace engine {
 class AnimatorController;
 class GameObject;
 class Transform;
+}  // namespace engine
 
 class CharacterSkins {
 public:

@@ -8,7 +8,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 class EndEnemyLooks {
 public:

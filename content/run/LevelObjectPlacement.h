@@ -5,9 +5,11 @@
 #include "engine/math/Vec3.h"
 #include "engine/spline/SplineSample.h"
 
+namespace engine {
 class GameObject;
 class SplineCurve;
 class Transform;
+}  // namespace engine
 
 /// Where one object of a level file goes. Valid only during the factory call.
 struct LevelObjectPlacement {

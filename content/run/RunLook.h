@@ -7,7 +7,9 @@
 #include "engine/math/Rgba.h"
 #include "game/gameplay/PortalTypes.h"
 
+namespace engine {
 class Material;
+}  // namespace engine
 
 class RunLook {
 public:

@@ -3,7 +3,9 @@
 // restart button in the variant's corner) and the win and lose panels, each a dim over the
 // whole screen with the level-end bar and one button ("NextButton", "RetryButton") bound to
 // GameScript.Option(0). The panels start hidden.
+namespace engine {
 class Canvas;
+}  // namespace engine
 
 class GameScreen {
 public:

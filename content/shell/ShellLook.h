@@ -12,10 +12,12 @@
 #include "game/ui_kit/ButtonTemplate.h"
 #include "game/ui_kit/UIGradient.h"
 
+namespace engine {
 class Canvas;
 class GameObject;
 class RectTransform;
 class Transform;
+}  // namespace engine
 
 class ShellLook {
 public:

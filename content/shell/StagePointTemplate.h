@@ -4,7 +4,9 @@
 // the whole process, like an editor's assets.
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 struct Prefab;
+}  // namespace engine
 
 class StagePointTemplate {
 public:

@@ -9,9 +9,11 @@
 #include "engine/math/Rgba.h"
 #include "game/gameplay/PortalTypes.h"
 
+namespace engine {
 class Font;
 class Material;
 class Mesh;
+}  // namespace engine
 
 class TrackLook {
 public:

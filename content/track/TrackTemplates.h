@@ -15,8 +15,10 @@
 #include "game/gameplay/PortalTypes.h"
 #include "game/track/MulScript.h"
 
+namespace engine {
 class GameObject;
 class Transform;
+}  // namespace engine
 
 class TrackTemplates {
 public:

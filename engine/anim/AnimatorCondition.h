@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace engine {
+
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 /// One test of a transition on a parameter. If/IfNot read a bool or a trigger; Greater/Less
@@ -21,3 +23,5 @@ struct AnimatorCondition {
         return {AnimatorConditionMode::NotEqual, std::move(p), v};
     }
 };
+
+}  // namespace engine

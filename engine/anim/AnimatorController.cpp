@@ -1,5 +1,7 @@
 #include "AnimatorController.h"
 
+namespace engine {
+
 AnimatorController& AnimatorController::AddFloat(std::string param, float defaultValue) {
     AnimatorParameter p;
     p.name = std::move(param);
@@ -40,3 +42,5 @@ AnimatorLayer& AnimatorController::AddLayer(std::string layerName) {
     layers.back().name = std::move(layerName);
     return layers.back();
 }
+
+}  // namespace engine

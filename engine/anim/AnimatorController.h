@@ -5,6 +5,8 @@
 #include "AnimatorLayer.h"
 #include "AnimatorParameter.h"
 
+namespace engine {
+
 /// An animation asset: parameters and layers of states. Built once by content code and shared
 /// (std::shared_ptr<const AnimatorController>) by every Animator that plays it; animators keep
 /// their own parameter values and playback state and never change the controller.
@@ -26,3 +28,5 @@ public:
     /// The layer by index, or nullptr.
     AnimatorLayer* layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
 };
+
+}  // namespace engine

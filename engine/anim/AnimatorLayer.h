@@ -5,6 +5,8 @@
 #include "AnimatorState.h"
 #include "AnimatorTransition.h"
 
+namespace engine {
+
 /// A layer of an AnimatorController: its states, the one it starts in, and the transitions
 /// that may leave whatever state is playing ("any state").
 struct AnimatorLayer {
@@ -38,3 +40,5 @@ struct AnimatorLayer {
         return anyStateTransitions.back();
     }
 };
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace engine {
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 /// A named parameter of an AnimatorController with its default value; every Animator that
@@ -12,3 +14,5 @@ struct AnimatorParameter {
     int defaultInt = 0;
     bool defaultBool = false;
 };
+
+}  // namespace engine

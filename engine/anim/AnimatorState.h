@@ -6,6 +6,8 @@
 #include "AnimationEvent.h"
 #include "AnimatorTransition.h"
 
+namespace engine {
+
 class Transform;
 
 /// A procedural clip: poses the children of root for a normalized time in 0..1 (the animator
@@ -37,3 +39,5 @@ struct AnimatorState {
         return *this;
     }
 };
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace engine {
+
 /// What a layer is playing, as returned by Animator::GetCurrentAnimatorStateInfo. name views the
 /// controller's own string: valid while that controller stays assigned.
 struct AnimatorStateInfo {
@@ -16,3 +18,5 @@ struct AnimatorStateInfo {
 
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "AnimatorCondition.h"
 
+namespace engine {
+
 /// A way out of a state (or out of any state) into the state named destination. It fires when
 /// every condition holds and, with hasExitTime, once the state's normalized time has reached
 /// exitTime. A transition without conditions and without exit time never fires. Triggers it
@@ -35,3 +37,5 @@ struct AnimatorTransition {
         return *this;
     }
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+
 /// What the running player is, as game code asks it.
 enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGL, Headless };
 
@@ -43,3 +45,5 @@ struct Handheld {
     }
     static inline std::function<void()> vibrateHandler;
 };
+
+}  // namespace engine

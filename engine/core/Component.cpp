@@ -5,6 +5,8 @@
 #include "Scheduler.h"
 #include "Transform.h"
 
+namespace engine {
+
 Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
@@ -62,3 +64,5 @@ int Component::Invoke(std::function<void()> fn, float delay, float repeatRate) {
 }
 void Component::CancelInvoke() { Scheduler::CancelInvokes(this); }
 bool Component::IsInvoking() const { return Scheduler::IsInvoking(this); }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "Coroutine.h"
 #include "Object.h"
 
+namespace engine {
+
 class GameObject;
 class Transform;
 class Collider;
@@ -83,3 +85,5 @@ private:
     int startSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "Time.h"
 
+namespace engine {
+
 void Coroutine::promise_type::unhandled_exception() {
     std::fprintf(stderr, "coroutine threw; aborting\n");
     std::terminate();
@@ -25,3 +27,5 @@ void NextFrame::await_suspend(Coroutine::Handle h) const noexcept {
 void WaitUntil::await_suspend(Coroutine::Handle h) const {
     h.promise().wait = {Coroutine::WaitKind::Until, 0, 0, predicate};
 }
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+namespace engine {
+
 class Coroutine {
 public:
     struct promise_type;
@@ -93,3 +95,5 @@ struct WaitUntil {
     void await_suspend(Coroutine::Handle h) const;
     void await_resume() const noexcept {}
 };
+
+}  // namespace engine

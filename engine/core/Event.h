@@ -2,6 +2,8 @@
 #include <functional>
 #include <vector>
 
+namespace engine {
+
 /// A list of callbacks that a template binds and code invokes, like an editor-wired event.
 template <class... Args>
 class Event {
@@ -20,3 +22,5 @@ public:
 private:
     std::vector<Handler> handlers_;
 };
+
+}  // namespace engine

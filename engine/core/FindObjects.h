@@ -3,6 +3,8 @@
 
 #include "SceneManager.h"
 
+namespace engine {
+
 /// The first component of type T on an active object (or any object with includeInactive),
 /// searching every loaded scene in creation order.
 template <class T>
@@ -25,3 +27,5 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         }
     return r;
 }
+
+}  // namespace engine

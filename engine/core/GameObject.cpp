@@ -6,6 +6,8 @@
 #include "Scene.h"
 #include "SceneManager.h"
 
+namespace engine {
+
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
@@ -93,3 +95,5 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
             if (o->activeInHierarchy_ && !o->destroyRequested() && o->tag == t) r.push_back(o.get());
     return r;
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "Object.h"
 #include "Transform.h"
 
+namespace engine {
+
 class Scene;
 
 /// A named thing in a scene: a Transform plus components. Owned by its Scene; create with
@@ -109,3 +111,5 @@ private:
 
 /// Shorthand for Object::Destroy.
 inline void Destroy(Object* o, float delay = 0.0f) { Object::Destroy(o, delay); }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "Time.h"
 
+namespace engine {
+
 namespace {
 bool echoEnabled = true;
 LogLevel echoMinimum = LogLevel::Warning;
@@ -46,3 +48,5 @@ const char* Log::LevelName(LogLevel level) {
         default: return "error";
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 enum class LogLevel { Info, Warning, Error };
 
 /// One engine log line with the game-clock second at which it was written.
@@ -34,3 +36,5 @@ public:
 private:
     static std::vector<LogLine>& store();
 };
+
+}  // namespace engine

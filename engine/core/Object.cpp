@@ -3,6 +3,8 @@
 #include "Scene.h"
 #include "SceneManager.h"
 
+namespace engine {
+
 namespace {
 struct Slot {
     Object* obj = nullptr;
@@ -57,3 +59,5 @@ void Object::Destroy(Object* obj, float delay) {
     if (!obj) return;
     SceneManager::ScheduleDestroy(obj, delay);
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 /// A registry slot address. Generation 0 never names a live object.
 struct ObjectHandle {
     uint32_t index = 0;
@@ -43,3 +45,5 @@ protected:
 private:
     ObjectHandle handle_;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "Scene.h"
 #include "SceneManager.h"
 
+namespace engine {
+
 GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
     if (!prefab) {
         Log::Error("Instantiate: the template is missing");
@@ -70,3 +72,5 @@ std::vector<std::string> Resources::List(const std::string& prefix) {
 }
 
 void Resources::Clear() { table().clear(); }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
 
+namespace engine {
+
 class GameObject;
 class Transform;
 
@@ -19,3 +21,5 @@ struct Prefab {
 /// OnEnable run for the whole new hierarchy before this returns. Null logs and returns null.
 GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab* prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+}  // namespace engine

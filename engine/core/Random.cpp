@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 namespace {
 uint64_t s[2] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull};
 uint64_t SplitMix(uint64_t& x) {
@@ -45,3 +47,5 @@ Vec3 Random::onUnitSphere() {
 }
 
 Vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "../math/Vec3.h"
 
+namespace engine {
+
 /// The game's one random stream, seeded from the command line so runs repeat exactly.
 class Random {
 public:
@@ -17,3 +19,5 @@ public:
     static Vec3 onUnitSphere();
     static uint64_t NextBits();
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "Object.h"
 
+namespace engine {
+
 /// A weak reference to a scene object: reads as null once its target has been freed
 /// (at the end of the frame in which it was destroyed). Copy freely; it owns nothing.
 template <class T>
@@ -34,3 +36,5 @@ public:
 private:
     ObjectHandle handle_;
 };
+
+}  // namespace engine

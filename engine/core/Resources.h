@@ -4,6 +4,8 @@
 
 #include "Prefab.h"
 
+namespace engine {
+
 /// Templates registered by path ("Levels/Level3"), as the game loads them by name.
 class Resources {
 public:
@@ -15,3 +17,5 @@ public:
     static std::vector<std::string> List(const std::string& prefix);
     static void Clear();
 };
+
+}  // namespace engine

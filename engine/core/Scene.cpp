@@ -4,6 +4,8 @@
 
 #include "Time.h"
 
+namespace engine {
+
 Scene::~Scene() { DestroyAll(); }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
@@ -202,3 +204,5 @@ void Scene::Compact() {
     Squeeze(lateList_, &Component::lateSlot_);
     Squeeze(fixedList_, &Component::fixedSlot_);
 }
+
+}  // namespace engine

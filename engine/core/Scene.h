@@ -5,6 +5,8 @@
 
 #include "GameObject.h"
 
+namespace engine {
+
 /// A set of game objects that load and unload together. Owns its objects and drives the
 /// per-frame moments of their components in creation order.
 class Scene {
@@ -64,3 +66,5 @@ private:
     int buildDepth_ = 0;
     bool needsCompact_ = false;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "Scheduler.h"
 #include "Time.h"
 
+namespace engine {
+
 namespace {
 struct SceneInfo {
     std::string name;
@@ -167,3 +169,5 @@ void SceneManager::Shutdown() {
     s.pendingLoad = -1;
     s.registry.clear();
 }
+
+}  // namespace engine

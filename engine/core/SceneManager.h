@@ -6,6 +6,8 @@
 
 #include "Scene.h"
 
+namespace engine {
+
 /// A scene load running in the background. The scene is built at once but held: progress
 /// stops at 0.9 until allowSceneActivation is true, then the switch happens at a frame's end.
 struct AsyncOperation {
@@ -51,3 +53,5 @@ private:
 
 /// Shorthand for SceneManager::DontDestroyOnLoad.
 inline void DontDestroyOnLoad(GameObject* go) { SceneManager::DontDestroyOnLoad(go); }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "Log.h"
 #include "Time.h"
 
+namespace engine {
+
 namespace {
 int nextId = 1;
 // The entry being advanced lives outside the list while it runs; a stop aimed at it is noted here.
@@ -178,3 +180,5 @@ void Scheduler::Clear() {
 }
 
 size_t Scheduler::CoroutineCount() { return entries().size(); }
+
+}  // namespace engine

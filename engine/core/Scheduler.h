@@ -6,6 +6,8 @@
 #include "Coroutine.h"
 #include "Object.h"
 
+namespace engine {
+
 class Component;
 
 /// Runs coroutines and delayed calls for all components. The runtime ticks it after Update;
@@ -44,3 +46,5 @@ private:
     static std::vector<Entry>& entries();
     static std::vector<Delayed>& delayed();
 };
+
+}  // namespace engine

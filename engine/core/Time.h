@@ -1,4 +1,7 @@
 #pragma once
+
+namespace engine {
+
 // The engine clock. The runtime writes these at the start of every frame (and deltaTime during
 // each fixed step); game code reads them, and writes timeScale and fixedDeltaTime.
 struct Time {
@@ -40,3 +43,5 @@ struct Time {
         timeAsDouble = unscaledTimeAsDouble = 0.0;
     }
 };
+
+}  // namespace engine

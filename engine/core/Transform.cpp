@@ -4,6 +4,8 @@
 
 #include "GameObject.h"
 
+namespace engine {
+
 namespace {
 uint64_t versionCounter = 1;
 }
@@ -151,3 +153,5 @@ bool Transform::IsChildOf(const Transform* t) const {
         if (p == t) return true;
     return false;
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../math/Vec3.h"
 #include "Component.h"
 
+namespace engine {
+
 /// Position, rotation and scale of a GameObject, relative to its parent. Every GameObject has
 /// exactly one, created with it. World values are derived and cached until something above
 /// changes.
@@ -80,3 +82,5 @@ private:
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
 };
+
+}  // namespace engine

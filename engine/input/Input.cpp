@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+namespace engine {
+
 namespace {
 std::array<bool, static_cast<size_t>(KeyCode::Count)> keyHeld{}, keyDown{}, keyUp{};
 bool mouseHeld = false, mouseDown = false, mouseUp = false;
@@ -155,3 +157,5 @@ KeyCode KeyCodeFromName(const std::string& raw) {
     }
     return KeyCode::None;
 }
+
+}  // namespace engine

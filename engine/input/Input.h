@@ -7,6 +7,8 @@
 #include "KeyCode.h"
 #include "Touch.h"
 
+namespace engine {
+
 /// Touches, the mouse and keys as game code reads them during one frame. The runtime feeds the
 /// frame's raw events in with BeginFrame. The mouse is the first touch: button 0 is down while
 /// finger 0 touches.
@@ -46,3 +48,5 @@ struct Screen {
     static inline int height = 1280;
     static inline float dpi = 320.0f;
 };
+
+}  // namespace engine

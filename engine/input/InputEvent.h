@@ -1,6 +1,8 @@
 #pragma once
 #include "KeyCode.h"
 
+namespace engine {
+
 /// A raw event from the platform or a script, before the frame turns it into touch phases.
 /// Positions are screen pixels, origin at the bottom left.
 struct InputEvent {
@@ -10,3 +12,5 @@ struct InputEvent {
     float x = 0, y = 0;
     KeyCode key = KeyCode::None;
 };
+
+}  // namespace engine

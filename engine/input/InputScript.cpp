@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+namespace engine {
+
 bool InputScript::Load(const std::string& path, std::string& error) {
     std::ifstream f(path);
     if (!f) {
@@ -87,3 +89,5 @@ long InputScript::lastFrame() const {
     for (const auto& t : events_) m = std::max(m, t.frame);
     return m;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "InputEvent.h"
 
+namespace engine {
+
 /// Touches and keys to replay, each stamped with the frame (from 1) in which it happens.
 /// The file is a JSON array of {"frame": N, "kind": "down"|"move"|"up"|"tap"|"key_down"|"key_up"|"key",
 /// "x": px, "y": px, "finger": id, "key": "f"}; x and y are pixels from the bottom left.
@@ -24,3 +26,5 @@ private:
     };
     std::vector<Timed> events_;
 };
+
+}  // namespace engine

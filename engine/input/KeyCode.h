@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace engine {
+
 /// Keyboard keys the game and its developer shortcuts use.
 enum class KeyCode {
     None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -12,3 +14,5 @@ enum class KeyCode {
 
 /// "a", "space", "1", "f12" and so on, as input scripts name keys; None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);
+
+}  // namespace engine

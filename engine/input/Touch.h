@@ -1,6 +1,8 @@
 #pragma once
 #include "../math/Vec2.h"
 
+namespace engine {
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One finger in one frame. Positions are screen pixels with the origin at the bottom left.
@@ -13,3 +15,5 @@ struct Touch {
     int tapCount = 1;
     TouchPhase phase = TouchPhase::Began;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
@@ -47,3 +49,5 @@ inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 }  // namespace Mathf
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
     Matrix4 r;
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
@@ -87,3 +89,5 @@ Matrix4 Matrix4::InverseAffine() const {
     for (int i = 0; i < 3; ++i) r(i, 3) = -(r(i, 0) * t.x + r(i, 1) * t.y + r(i, 2) * t.z);
     return r;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include "Quat.h"
 #include "Vec3.h"
 
+namespace engine {
+
 /// Column-major 4x4 matrix (m[col * 4 + row]), as OpenGL reads it.
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -19,3 +21,5 @@ struct Matrix4 {
     float operator()(int row, int col) const { return m[col * 4 + row]; }
     float& operator()(int row, int col) { return m[col * 4 + row]; }
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float h = degrees * Mathf::Deg2Rad * 0.5f;
@@ -129,3 +131,5 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
     if (angle == 0.0f) return to;
     return Slerp(from, to, std::fmin(1.0f, maxDegrees / angle));
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 // - LookRotation(forward, up) turns +z onto forward and keeps up as close to up as it can.
 #include "Vec3.h"
 
+namespace engine {
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quat() = default;
@@ -40,3 +42,5 @@ struct Quat {
     bool operator==(Quat o) const { return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f; }
     bool operator!=(Quat o) const { return !(*this == o); }
 };
+
+}  // namespace engine

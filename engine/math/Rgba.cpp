@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 Rgba Rgba::HSVToRGB(float h, float s, float v, float a) {
     if (s <= 0.0f) return {v, v, v, a};
     h = h - std::floor(h);
@@ -36,3 +38,5 @@ bool Rgba::operator==(Rgba o) const {
     return std::fabs(r - o.r) < 1e-3f && std::fabs(g - o.g) < 1e-3f && std::fabs(b - o.b) < 1e-3f &&
            std::fabs(a - o.a) < 1e-3f;
 }
+
+}  // namespace engine

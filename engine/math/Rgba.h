@@ -1,6 +1,8 @@
 #pragma once
 #include "Mathf.h"
 
+namespace engine {
+
 /// A colour with float channels in 0..1. Blends are linear per channel, factor clamped.
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
@@ -25,3 +27,5 @@ struct Rgba {
     static constexpr Rgba green() { return {0, 1, 0, 1}; }
     static constexpr Rgba blue() { return {0, 0, 1, 1}; }
 };
+
+}  // namespace engine

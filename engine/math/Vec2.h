@@ -3,6 +3,8 @@
 
 #include "Mathf.h"
 
+namespace engine {
+
 /// A float pair: world units, or pixels on the interface.
 struct Vec2 {
     float x = 0, y = 0;
@@ -27,3 +29,5 @@ struct Vec2 {
     static constexpr Vec2 one() { return {1, 1}; }
 };
 inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "Mathf.h"
 
+namespace engine {
+
 /// A float triple in world units. The world is left-handed: +x right, +y up, +z forward.
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -67,3 +69,5 @@ struct Vec3 {
     static constexpr Vec3 back() { return {0, 0, -1}; }
 };
 inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+
+}  // namespace engine

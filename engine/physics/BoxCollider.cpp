@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 Collider::Shape BoxCollider::MakeShape(Vec3 s) const {
     Shape r;
     r.kind = Shape::Kind::Box;
@@ -9,3 +11,5 @@ Collider::Shape BoxCollider::MakeShape(Vec3 s) const {
     r.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     return r;
 }
+
+}  // namespace engine

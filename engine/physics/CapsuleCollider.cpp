@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 Collider::Shape CapsuleCollider::MakeShape(Vec3 s) const {
     Shape r;
     r.kind = Shape::Kind::Capsule;
@@ -16,3 +18,5 @@ Collider::Shape CapsuleCollider::MakeShape(Vec3 s) const {
     r.halfHeight = full * 0.5f - r.radius;
     return r;
 }
+
+}  // namespace engine

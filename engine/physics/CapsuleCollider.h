@@ -1,6 +1,8 @@
 #pragma once
 #include "Collider.h"
 
+namespace engine {
+
 /// A capsule around center along direction (0 x, 1 y, 2 z); height is the full length
 /// including both caps and never less than twice the radius.
 class CapsuleCollider : public Collider {
@@ -14,3 +16,5 @@ protected:
     Shape MakeShape(Vec3 lossyScale) const override;
     Fields CurrentFields() const override { return {center, {radius, height, 0}, direction}; }
 };
+
+}  // namespace engine

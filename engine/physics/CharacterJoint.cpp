@@ -8,6 +8,8 @@
 #include "BulletMath.h"
 #include "JointFrames.h"
 
+namespace engine {
+
 // Bullet's cone twists about the frame's x axis; y follows swingAxis.
 Quat CharacterJoint::FrameRotation() const {
     Vec3 x = axis.normalized();
@@ -34,3 +36,5 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::Create(btRigidBody& a, btRigi
     c->setLimit(std::max(swing2Limit, 0.0f) * Mathf::Deg2Rad, std::max(swing1Limit, 0.0f) * Mathf::Deg2Rad, span);
     return c;
 }
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "Joint.h"
 
+namespace engine {
+
 /// A ball joint with a cone and a twist limit (hips, shoulders, neck): twists about axis
 /// within [lowTwistLimit, highTwistLimit] degrees and swings away from it by at most
 /// swing1Limit degrees toward swingAxis' normal and swing2Limit degrees toward swingAxis.
@@ -16,3 +18,5 @@ protected:
     Quat FrameRotation() const override;
     std::unique_ptr<btTypedConstraint> Create(btRigidBody& a, btRigidBody* b, const JointFrames& frames) override;
 };
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
 
+namespace engine {
+
 namespace {
 uint32_t nextSerial = 1;
 
@@ -103,3 +105,5 @@ Bounds Collider::bounds() const {
     }
     return b;
 }
+
+}  // namespace engine

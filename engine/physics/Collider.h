@@ -20,10 +20,13 @@
 #include "../math/Vec3.h"
 #include "../render/Bounds.h"
 
-class PhysicsWorld;
-class Rigidbody;
 class btCollisionShape;
 class btCollisionObject;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
 
 /// Base of the three shapes. Owned by its GameObject; owns its Bullet shape and, when static or a
 /// trigger, its Bullet object. Fields (center, size...) are read again whenever they change.
@@ -107,3 +110,5 @@ private:
     Quat lastRot_{};
     int childIndex_ = -1;  // index in the body's compound shape
 };
+
+}  // namespace engine

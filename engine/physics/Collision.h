@@ -4,6 +4,8 @@
 #include "../math/Vec3.h"
 #include "ContactPoint.h"
 
+namespace engine {
+
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -31,3 +33,5 @@ public:
     int contactCount() const { return static_cast<int>(contacts.size()); }
     ContactPoint GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
 };
+
+}  // namespace engine

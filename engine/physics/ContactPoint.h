@@ -1,6 +1,8 @@
 #pragma once
 #include "../math/Vec3.h"
 
+namespace engine {
+
 class Collider;
 
 /// One point of a contact, as seen by the object receiving the message: the normal points
@@ -13,3 +15,5 @@ struct ContactPoint {
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
+
+}  // namespace engine

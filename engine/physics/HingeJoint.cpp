@@ -5,6 +5,8 @@
 #include "../math/Mathf.h"
 #include "JointFrames.h"
 
+namespace engine {
+
 // Bullet turns a hinge about the frame's z axis.
 Quat HingeJoint::FrameRotation() const {
     Vec3 a = axis.normalized();
@@ -24,3 +26,5 @@ std::unique_ptr<btTypedConstraint> HingeJoint::Create(btRigidBody& a, btRigidBod
     }
     return h;
 }
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "Joint.h"
 
+namespace engine {
+
 /// Turns about axis only (elbows, knees). With useLimits the angle stays in
 /// [limitMin, limitMax] degrees, measured from the pose in which the joint formed.
 class HingeJoint : public Joint {
@@ -13,3 +15,5 @@ protected:
     Quat FrameRotation() const override;
     std::unique_ptr<btTypedConstraint> Create(btRigidBody& a, btRigidBody* b, const JointFrames& frames) override;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
 
+namespace engine {
+
 Joint::Joint() = default;
 
 Joint::~Joint() {
@@ -21,3 +23,5 @@ void Joint::OnDestroy() {
 }
 
 Vec3 Joint::worldAnchor() const { return transform()->TransformPoint(anchor); }
+
+}  // namespace engine

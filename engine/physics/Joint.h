@@ -11,10 +11,13 @@
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
 
-class PhysicsWorld;
-class Rigidbody;
 class btRigidBody;
 class btTypedConstraint;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
 struct JointFrames;
 
 /// Base of HingeJoint and CharacterJoint. Owned by its GameObject; owns its Bullet constraint,
@@ -65,3 +68,5 @@ private:
     Vec3 otherPos_{};
     Quat otherRot_{};
 };
+
+}  // namespace engine

@@ -3,7 +3,11 @@
 // world space when the joint holds a body to the world). Handed to Joint::Create.
 #include <LinearMath/btTransform.h>
 
+namespace engine {
+
 struct JointFrames {
     btTransform frameA;
     btTransform frameB;
 };
+
+}  // namespace engine

@@ -5,9 +5,13 @@
 #include <LinearMath/btMotionState.h>
 #include <LinearMath/btTransform.h>
 
+namespace engine {
+
 class KinematicMotionState : public btMotionState {
 public:
     btTransform target = btTransform::getIdentity();
     void getWorldTransform(btTransform& t) const override { t = target; }
     void setWorldTransform(const btTransform& t) override { target = t; }
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "Collider.h"
 #include "PhysicsWorld.h"
 
+namespace engine {
+
 namespace {
 bool ValidLayer(int l) { return l >= 0 && l < Physics::kLayerCount; }
 }  // namespace
@@ -66,3 +68,5 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Instance().Sync(); }
+
+}  // namespace engine

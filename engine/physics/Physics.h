@@ -8,6 +8,8 @@
 #include "../math/Vec3.h"
 #include "RaycastHit.h"
 
+namespace engine {
+
 class Collider;
 
 /// Static settings and queries; state lives for the process and is reset with the world.
@@ -42,3 +44,5 @@ private:
     // Bit b of ignoreMask_[a]: layers a and b do not meet.
     static inline uint32_t ignoreMask_[kLayerCount] = {};
 };
+
+}  // namespace engine

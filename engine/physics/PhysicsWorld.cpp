@@ -15,6 +15,8 @@
 #include "Physics.h"
 #include "Rigidbody.h"
 
+namespace engine {
+
 namespace {
 // Bullet user indices telling our two kinds of collision object apart.
 constexpr int kBodyObject = 1;
@@ -1198,3 +1200,5 @@ void PhysicsWorld::Reset() {
     buildPending_ = false;
     lastDt_ = 1.0f / 60.0f;
 }
+
+}  // namespace engine

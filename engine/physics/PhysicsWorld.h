@@ -17,11 +17,14 @@
 #include "Collision.h"
 #include "RaycastHit.h"
 
+class btCollisionObject;
+class btPersistentManifold;
+
+namespace engine {
+
 class Collider;
 class Rigidbody;
 class Joint;
-class btCollisionObject;
-class btPersistentManifold;
 
 /// The single world. Owns the Bullet world; called by the runtime once per fixed step.
 class PhysicsWorld {
@@ -134,3 +137,5 @@ private:
     bool jointsPending_ = false;
     float lastDt_ = 1.0f / 60.0f;
 };
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "Rigidbody.h"
 #include "SphereCollider.h"
 
+namespace engine {
+
 namespace {
 // Proportions of a standing figure, in fractions of its height: centre of each part, its size,
 // and its share of the mass.
@@ -127,3 +129,5 @@ RagdollBuilder::Result RagdollBuilder::Build(GameObject* root, const Settings& s
     r.hips = r.bodies.front();
     return r;
 }
+
+}  // namespace engine

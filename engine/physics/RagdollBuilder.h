@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class GameObject;
 class Rigidbody;
 
@@ -31,3 +33,5 @@ public:
     /// non-positive height or mass.
     static Result Build(GameObject* root, const Settings& settings);
 };
+
+}  // namespace engine

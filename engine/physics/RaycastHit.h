@@ -1,6 +1,8 @@
 #pragma once
 #include "../math/Vec3.h"
 
+namespace engine {
+
 class Collider;
 class Rigidbody;
 class Transform;
@@ -16,3 +18,5 @@ struct RaycastHit {
     /// The rigid body's transform, or the collider's when it has none.
     Transform* transform = nullptr;
 };
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include "KinematicMotionState.h"
 #include "PhysicsWorld.h"
 
+namespace engine {
+
 Rigidbody::Rigidbody() {
     motion_ = std::make_unique<KinematicMotionState>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, motion_.get(), nullptr);
@@ -219,3 +221,5 @@ void Rigidbody::Sleep() {
     body_->setAngularVelocity(btVector3(0, 0, 0));
     body_->setActivationState(ISLAND_SLEEPING);
 }
+
+}  // namespace engine

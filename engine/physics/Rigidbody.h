@@ -17,12 +17,15 @@
 #include "ForceMode.h"
 #include "RigidbodyConstraints.h"
 
-class Collider;
-class Joint;
-class PhysicsWorld;
 class btRigidBody;
 class btCompoundShape;
 class btMotionState;
+
+namespace engine {
+
+class Collider;
+class Joint;
+class PhysicsWorld;
 
 /// A simulated body. Owned by its GameObject; owns its Bullet body. Joins the world in OnEnable,
 /// leaves it in OnDisable; its settings take effect at once or before the next step.
@@ -127,3 +130,5 @@ private:
     bool activeBeforeStep_ = false;
     bool kinematicMoved_ = false;  // a MovePosition/MoveRotation moved a kinematic body this step
 };
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 /// Axes a Rigidbody may not move along or turn about, in world axes. Combine with |.
 enum class RigidbodyConstraints : unsigned {
     None = 0,
@@ -24,3 +26,5 @@ inline constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, Rigidbod
 inline constexpr bool HasFlag(RigidbodyConstraints a, RigidbodyConstraints b) {
     return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) == static_cast<unsigned>(b);
 }
+
+}  // namespace engine

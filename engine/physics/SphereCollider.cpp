@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 Collider::Shape SphereCollider::MakeShape(Vec3 s) const {
     Shape r;
     r.kind = Shape::Kind::Sphere;
@@ -10,3 +12,5 @@ Collider::Shape SphereCollider::MakeShape(Vec3 s) const {
     r.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     return r;
 }
+
+}  // namespace engine

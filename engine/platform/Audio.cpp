@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 void Audio::Play(SoundCue cue, float pitch) {
     if (mute || cue == SoundCue::Count) return;
     ++played_[static_cast<size_t>(cue)];
@@ -21,3 +23,5 @@ const char* Audio::Name(SoundCue cue) {
     size_t i = static_cast<size_t>(cue);
     return i < std::size(names) ? names[i] : "none";
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include <array>
 #include <functional>
 
+namespace engine {
+
 /// The short effects the game plays. Each is synthesised by the desktop backend's own code;
 /// nothing is loaded from files.
 enum class SoundCue {
@@ -42,3 +44,5 @@ public:
 private:
     static inline std::array<int, static_cast<size_t>(SoundCue::Count)> played_{};
 };
+
+}  // namespace engine

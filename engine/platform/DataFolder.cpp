@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace engine {
+
 bool EnsureFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -18,3 +20,5 @@ std::string DefaultDataFolder() {
     std::string dir = base + "/valtoris";
     return EnsureFolder(dir) ? dir : "";
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "../input/Input.h"
 
+namespace engine {
+
 void Platform::Publish() {
     Application::platform = Identity();
     Application::isMobilePlatform = Identity() == RuntimePlatform::Android || Identity() == RuntimePlatform::IPhonePlayer;
@@ -12,3 +14,5 @@ void Platform::Publish() {
     Application::openURLHandler = [this](const std::string& url) { return OpenURL(url); };
     Handheld::vibrateHandler = [this] { Vibrate(); };
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "../core/Application.h"
 #include "../input/InputEvent.h"
 
+namespace engine {
+
 /// What the game needs of the machine it runs on. One backend is live per process: headless
 /// (tests, benchmarks, servers) or SDL (a window). The runtime owns it.
 class Platform {
@@ -29,3 +31,5 @@ public:
     /// Pushes the facts above into Application, SystemInfo, Screen and Handheld.
     void Publish();
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "../math/Vec3.h"
 
+namespace engine {
+
 /// An axis-aligned box in world or mesh space: centre and half sizes. A plain value.
 struct Bounds {
     Vec3 center;
@@ -36,3 +38,5 @@ struct Bounds {
         return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
     }
 };
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "../input/Input.h"
 #include "RenderRegistry.h"
 
+namespace engine {
+
 namespace {
 uint64_t nextSerial = 1;
 }
@@ -97,3 +99,5 @@ Ray Camera::ViewportPointToRay(Vec3 vp) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec3 s) const { return ViewportPointToRay({s.x / pixelWidth(), s.y / pixelHeight(), 0}); }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../math/Rgba.h"
 #include "../math/Vec3.h"
 
+namespace engine {
+
 /// A ray: origin and unit direction.
 struct Ray {
     Vec3 origin;
@@ -75,3 +77,5 @@ private:
     Vec3 ViewportToCameraSpace(Vec3 viewport) const;
     uint64_t serial_ = 0;
 };
+
+}  // namespace engine

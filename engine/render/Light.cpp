@@ -3,6 +3,8 @@
 #include "../core/GameObject.h"
 #include "RenderRegistry.h"
 
+namespace engine {
+
 Light::Light() { RenderRegistry<Light>::Add(this); }
 
 Light::~Light() { RenderRegistry<Light>::Remove(this); }
@@ -19,3 +21,5 @@ Light* Light::MainDirectional() {
     }
     return best;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "../core/Component.h"
 #include "../math/Rgba.h"
 
+namespace engine {
+
 enum class LightShadows { None, Hard, Soft };
 
 /// A light. The forward renderer uses the brightest enabled directional light (its transform's
@@ -33,3 +35,5 @@ public:
     Light();
     ~Light() override;
 };
+
+}  // namespace engine

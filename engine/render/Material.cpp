@@ -1,5 +1,7 @@
 #include "Material.h"
 
+namespace engine {
+
 Material::Material(ShaderKind s, Rgba c, std::string n) : name(std::move(n)), shader(s), color(c) {
     if (s == ShaderKind::Particle || s == ShaderKind::Text || s == ShaderKind::VerticalFog)
         renderQueue = kQueueTransparent;
@@ -86,3 +88,5 @@ bool Material::HasProperty(const std::string& property) const {
         if (kv.first == property) return true;
     return false;
 }
+
+}  // namespace engine

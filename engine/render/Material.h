@@ -7,6 +7,8 @@
 #include "../math/Rgba.h"
 #include "Texture2D.h"
 
+namespace engine {
+
 /// How a material is drawn.
 enum class ShaderKind {
     /// Flat-shaded: ambient plus one directional light, shadows, fog. The world's default.
@@ -81,3 +83,5 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<Texture2D>>> textures_;
     uint64_t version_ = 1;
 };
+
+}  // namespace engine

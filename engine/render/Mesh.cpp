@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 namespace {
 constexpr float kTau = 6.28318530718f;
 
@@ -291,3 +293,5 @@ void Mesh::MarkModified() {
     if (uv.size() != n) uv.resize(n, Vec2{});
     ++version_;
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "../math/Vec3.h"
 #include "Bounds.h"
 
+namespace engine {
+
 /// Triangles with per-vertex positions, normals, colours and uvs, in the object's local units.
 /// An asset shared by every renderer that shows it (shared_ptr). Triangles are wound clockwise
 /// seen from their front, as the left-handed world expects; the factories make flat-shaded
@@ -83,3 +85,5 @@ private:
     Bounds bounds_;
     uint64_t version_ = 1;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../core/Transform.h"
 #include "RenderRegistry.h"
 
+namespace engine {
+
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty())
         sharedMaterials.push_back(std::move(m));
@@ -60,3 +62,5 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() { return RenderRegistry<Me
 MeshRenderer::MeshRenderer() { RenderRegistry<MeshRenderer>::Add(this); }
 
 MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "Material.h"
 #include "Mesh.h"
 
+namespace engine {
+
 /// Draws a mesh with its materials at its object's transform while enabled and active. One
 /// material per renderer is the rule here (extra entries are ignored by the GL backend except
 /// the first). Holds the mesh and materials shared; owned by its object.
@@ -43,3 +45,5 @@ public:
 private:
     std::shared_ptr<Material> instance_;
 };
+
+}  // namespace engine

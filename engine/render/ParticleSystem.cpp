@@ -8,6 +8,8 @@
 #include "../core/Transform.h"
 #include "RenderRegistry.h"
 
+namespace engine {
+
 namespace {
 uint32_t seedCounter = 0x9E3779B9u;
 constexpr float kGravity = 9.81f;
@@ -259,3 +261,5 @@ void ParticleSystem::Step(float dt) {
             gameObject()->SetActive(false);
     }
 }
+
+}  // namespace engine

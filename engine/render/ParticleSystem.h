@@ -9,6 +9,8 @@
 #include "../math/Vec3.h"
 #include "Material.h"
 
+namespace engine {
+
 /// Particles simulated on the CPU and drawn as camera-facing quads. Every system advances once
 /// per frame after LateUpdate (ParticleSystem::UpdateAll from the runtime) in scaled time, or in
 /// real time with main.useUnscaledTime. The particle pool is sized to main.maxParticles when
@@ -176,3 +178,5 @@ private:
     bool havePosition_ = false;
     uint32_t rng_ = 1;
 };
+
+}  // namespace engine

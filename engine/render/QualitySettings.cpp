@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 const std::vector<std::string>& QualitySettings::names() {
     static const std::vector<std::string> n{"Low", "Medium", "High"};
     return n;
@@ -76,3 +78,5 @@ void QualitySettings::Reset() {
     asyncUploadPersistentBuffer = true;
     level_ = 2;
 }
+
+}  // namespace engine

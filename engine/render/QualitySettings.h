@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 /// How much the renderer spends on a frame. Static state that survives scene loads; start-up
 /// writes it, the GL backend and the SDL window read it each frame (multisampling is fixed when
 /// the window is made: changing antiAliasing later takes effect at the next start).
@@ -57,3 +59,5 @@ struct QualitySettings {
 private:
     static inline int level_ = 2;
 };
+
+}  // namespace engine

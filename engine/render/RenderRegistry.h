@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace engine {
+
 /// The live instances of one drawable component type, for the renderer's per-frame walk
 /// without searching the scenes. A component adds itself when constructed and removes itself
 /// when destroyed (swap-remove, so the order is not the creation order after removals).
@@ -23,3 +25,5 @@ public:
             }
     }
 };
+
+}  // namespace engine

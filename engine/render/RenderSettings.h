@@ -4,6 +4,8 @@
 #include "../math/Rgba.h"
 #include "Material.h"
 
+namespace engine {
+
 /// Scene-wide look: ambient light, fog and the sky. Static state that survives scene loads;
 /// the game (start-up, the zones) writes it and the renderer reads it every frame.
 struct RenderSettings {
@@ -44,3 +46,5 @@ struct RenderSettings {
         skybox.reset();
     }
 };
+
+}  // namespace engine

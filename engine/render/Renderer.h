@@ -1,4 +1,7 @@
 #pragma once
+
+namespace engine {
+
 // The runtime's view of rendering: draw the loaded scenes once per frame. The null backend
 // draws nothing, so the same game runs headless.
 
@@ -15,3 +18,5 @@ class NullRenderer : public Renderer {
 public:
     void Render() override {}
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "../core/Log.h"
 
+namespace engine {
+
 void ScreenCapture::CaptureScreenshot(const std::string& path) {
     if (!supported) {
         Log::Info("ScreenCapture: no renderer can read the screen, not saved: " + path);
@@ -9,3 +11,5 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
     }
     pending_.push_back(path);
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 /// Saving the screen to a file. A request is carried out by the renderer at the end of the
 /// frame being drawn; without a renderer that can read pixels (headless) the request is logged
 /// and dropped.
@@ -17,3 +19,5 @@ public:
 private:
     static inline std::vector<std::string> pending_;
 };
+
+}  // namespace engine

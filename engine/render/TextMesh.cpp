@@ -4,6 +4,8 @@
 
 #include "RenderRegistry.h"
 
+namespace engine {
+
 TextMesh::TextMesh() { RenderRegistry<TextMesh>::Add(this); }
 
 TextMesh::~TextMesh() { RenderRegistry<TextMesh>::Remove(this); }
@@ -32,3 +34,5 @@ float TextMesh::Height() const {
     const Font* f = font ? font.get() : nullptr;
     return static_cast<float>(LineCount()) * Font::LineHeight(f, EmSize()) * lineSpacing;
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "../ui/Font.h"
 #include "../ui/Text.h"
 
+namespace engine {
+
 /// Text in the world (health numbers over the character, labels on gates and platforms),
 /// drawn in the object's xy plane facing -z like a Quad, or turned to the camera with
 /// billboard. One em is characterSize * fontSize / 10 world units tall, so fontSize 10 and
@@ -48,3 +50,5 @@ public:
     TextMesh();
     ~TextMesh() override;
 };
+
+}  // namespace engine

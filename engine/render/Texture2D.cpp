@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
@@ -29,3 +31,5 @@ void Texture2D::SetPixels(const std::vector<Rgba>& pixels) {
     size_t n = std::min(pixels.size(), static_cast<size_t>(width_) * height_);
     for (size_t i = 0; i < n; ++i) SetPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), pixels[i]);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "../math/Rgba.h"
 
+namespace engine {
+
 /// A picture in memory (RGBA, 8 bits a channel, row 0 at the bottom), made by code - gradient
 /// backgrounds, icons, glyph sheets. Shared by holders through shared_ptr; a backend uploads it
 /// again whenever version() changes.
@@ -40,3 +42,5 @@ private:
     std::vector<uint8_t> rgba_;
     uint64_t version_ = 1;
 };
+
+}  // namespace engine

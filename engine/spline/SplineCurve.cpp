@@ -6,6 +6,8 @@
 #include "../core/GameObject.h"
 #include "../core/Log.h"
 
+namespace engine {
+
 namespace {
 // Right and up of a frame that looks along forward and stays as level as it can. A vertical
 // tangent has no level right; world right is as good as any there.
@@ -217,3 +219,5 @@ SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) 
     }
     return EvaluateAtDistance(static_cast<float>(bestD));
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "../math/Vec3.h"
 #include "SplineSample.h"
 
+namespace engine {
+
 /// A track curve: a Catmull-Rom curve through control points given in WORLD space (the level
 /// root sits at the origin, so moving the curve's object does not move the curve). The first
 /// and last segments use mirrored end points, so the curve starts and ends exactly on the
@@ -68,3 +70,5 @@ private:
     mutable float length_ = 0.0f;
     mutable bool dirty_ = true;
 };
+
+}  // namespace engine

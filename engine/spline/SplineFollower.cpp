@@ -7,6 +7,8 @@
 #include "../core/Time.h"
 #include "../core/Transform.h"
 
+namespace engine {
+
 void SplineFollower::SetSpline(SplineCurve* curve) {
     spline_ = curve;
     placed_ = false;
@@ -83,3 +85,5 @@ void SplineFollower::Update() {
     if (atEnd) onEndReached.Invoke();
     if (atStart) onBeginningReached.Invoke();
 }
+
+}  // namespace engine

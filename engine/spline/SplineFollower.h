@@ -5,6 +5,8 @@
 #include "../math/Vec2.h"
 #include "SplineCurve.h"
 
+namespace engine {
+
 /// Moves its object along a SplineCurve at followSpeed units per second of scaled time while
 /// follow is on, and turns it to look along the curve.
 ///
@@ -69,3 +71,5 @@ private:
     // describe where the object sits, so only then is its offset measured from it.
     bool placed_ = false;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
 
+namespace engine {
+
 /// One evaluated point of a SplineCurve: where it is, which way the curve runs there, and how
 /// far along it lies. A plain value; copy freely.
 struct SplineSample {
@@ -20,3 +22,5 @@ struct SplineSample {
     /// The orientation that looks along forward with up.
     Quat rotation() const { return Quat::LookRotation(forward, up); }
 };
+
+}  // namespace engine

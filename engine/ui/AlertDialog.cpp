@@ -10,6 +10,8 @@
 #include "Text.h"
 #include "UI.h"
 
+namespace engine {
+
 namespace {
 // Above every screen of the game, fades included.
 constexpr int kDialogSortingOrder = 30000;
@@ -152,3 +154,5 @@ const std::string& AlertDialog::neutralText() const { return TextOf(neutralLabel
 Rect AlertDialog::positiveButtonRect() const { return RectOf(positive_, showing_); }
 Rect AlertDialog::neutralButtonRect() const { return RectOf(neutral_, showing_); }
 Rect AlertDialog::boxRect() const { return RectOf(box_, showing_); }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../core/Ref.h"
 #include "Rect.h"
 
+namespace engine {
+
 class Text;
 class RectTransform;
 
@@ -54,3 +56,5 @@ private:
     Ref<Text> title_, message_, positiveLabel_, neutralLabel_;
     Ref<RectTransform> box_, positive_, neutral_;
 };
+
+}  // namespace engine

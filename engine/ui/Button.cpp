@@ -4,6 +4,8 @@
 #include "CanvasGroup.h"
 #include "RectTransform.h"
 
+namespace engine {
+
 Graphic* Button::OwnGraphic() const {
     RectTransform* rt = RectTransform::Find(gameObject());
     return rt ? rt->parts().graphic : nullptr;
@@ -50,3 +52,5 @@ void Button::ApplyTint() {
     if (!g) return;
     g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "IPointerDownHandler.h"
 #include "IPointerUpHandler.h"
 
+namespace engine {
+
 /// A plain pressable element: calls onClick on a click while interactable (its own flag and
 /// every CanvasGroup above). With the ColorTint transition it tints its target graphic while
 /// pressed or disabled. The game's themed buttons add their own press behaviour on top.
@@ -43,3 +45,5 @@ private:
     Graphic* OwnGraphic() const;
     bool pressed_ = false;
 };
+
+}  // namespace engine

@@ -4,10 +4,11 @@
 
 #include "../core/GameObject.h"
 #include "../input/Input.h"
-#include "../runtime/Engine.h"
 #include "CanvasScaler.h"
 #include "RectTransform.h"
 #include "UIRenderList.h"
+
+namespace engine {
 
 namespace {
 // Enabled canvases, in the order they were enabled. Raw pointers are safe here: a canvas
@@ -60,16 +61,7 @@ void Canvas::RefitAll() {
     for (Canvas* c : RootCanvasesInOrder()) c->UpdateRootRect();
 }
 
-void Canvas::EnsureHook() {
-    using Fn = void (*)();
-    Fn mine = &Canvas::RefitAll;
-    for (auto& h : Engine::inputHooks)
-        if (const Fn* f = h.target<Fn>(); f && *f == mine) return;
-    Engine::inputHooks.push_back(mine);
-}
-
 void Canvas::OnEnable() {
-    EnsureHook();
     enableSerial_ = ++nextSerial;
     enabledCanvases().push_back(this);
     if (RectTransform* rt = rectTransform()) {
@@ -112,3 +104,5 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
 }
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) { UIRenderList::Collect(out); }
+
+}  // namespace engine

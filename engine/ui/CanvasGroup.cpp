@@ -4,6 +4,8 @@
 #include "../math/Mathf.h"
 #include "RectTransform.h"
 
+namespace engine {
+
 namespace {
 // Walks go and its parents, calling visit for every enabled group until one ignores its
 // parents or visit returns false.
@@ -51,3 +53,5 @@ bool CanvasGroup::Interactable(const GameObject* go) {
     });
     return b;
 }
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "../core/Component.h"
 
+namespace engine {
+
 class GameObject;
 
 /// Fades and gates a whole branch of the interface (one group per object counts). Alphas multiply down the hierarchy up
@@ -25,3 +27,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace engine

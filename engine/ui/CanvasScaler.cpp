@@ -4,6 +4,8 @@
 
 #include "../math/Mathf.h"
 
+namespace engine {
+
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
@@ -14,3 +16,5 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
     float match = Mathf::Clamp01(matchWidthOrHeight);
     return std::exp2(logW + (logH - logW) * match);
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include "../core/Component.h"
 #include "../math/Vec2.h"
 
+namespace engine {
+
 /// Decides how many screen pixels one reference unit of its canvas covers. Sits on the same
 /// object as the Canvas; the canvas asks it whenever it lays itself out (every frame and on
 /// every rectangle query), so changes take effect at once.
@@ -21,3 +23,5 @@ public:
     /// 2 ^ lerp(log2(w / refW), log2(h / refH), match).
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 };
+
+}  // namespace engine

@@ -5,13 +5,14 @@
 #include "../core/GameObject.h"
 #include "../core/Time.h"
 #include "../input/Input.h"
-#include "../runtime/Engine.h"
 #include "CanvasGroup.h"
 #include "Graphic.h"
 #include "IPointerClickHandler.h"
 #include "IPointerDownHandler.h"
 #include "IPointerUpHandler.h"
 #include "UIRenderList.h"
+
+namespace engine {
 
 namespace {
 // Enabled systems in enable order; each leaves in OnDisable, which precedes its freeing.
@@ -191,22 +192,15 @@ void EventSystem::ProcessFrame() {
     }
 }
 
-void EventSystem::EnsureHook() {
-    using Fn = void (*)();
-    Fn mine = &EventSystem::ProcessFrame;
-    for (auto& h : Engine::inputHooks)
-        if (const Fn* f = h.target<Fn>(); f && *f == mine) return;
-    // A missing hook means the engine was reset (or this is the first system): start clean.
-    state() = PointerState{};
-    Engine::inputHooks.push_back(mine);
-}
+void EventSystem::ResetState() { state() = PointerState{}; }
 
 void EventSystem::OnEnable() {
     systems().push_back(this);
-    EnsureHook();
 }
 
 void EventSystem::OnDisable() {
     auto& v = systems();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "../core/Log.h"
 
+namespace engine {
+
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
@@ -168,3 +170,5 @@ float Font::LineHeight(const Font* font, float size) {
     static const Font metrics;
     return (font ? font : &metrics)->LineHeight(size);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 /// A font asset: a TrueType file and the metrics the layout uses. The renderer rasterises the
 /// glyphs from data(); headless layout (best fit, preferred sizes) uses a simple metric model
 /// (every glyph advances averageAdvanceEm of the size) unless the renderer fills asciiAdvanceEm
@@ -54,3 +56,5 @@ private:
 
 /// Decodes the next UTF-8 code point at i and advances i; invalid bytes read as U+FFFD.
 uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "CanvasGroup.h"
 #include "RectTransform.h"
 
+namespace engine {
+
 RectTransform* Graphic::rectTransform() const { return RectTransform::Find(gameObject()); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
@@ -24,3 +26,5 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnDestroy() { RectTransform::Forget<Graphic>(gameObject(), this, &RectTransform::Parts::graphic); }
+
+}  // namespace engine

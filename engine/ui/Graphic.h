@@ -2,6 +2,8 @@
 #include "../core/Component.h"
 #include "../math/Rgba.h"
 
+namespace engine {
+
 class Canvas;
 class RectTransform;
 
@@ -36,3 +38,5 @@ public:
 protected:
     Kind kind_ = Kind::Other;
 };
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "PointerEventData.h"
 
+namespace engine {
+
 /// Implemented by components that want pointer up events. The EventSystem calls the first
 /// active and enabled handler on the hit object or, failing that, on its nearest parent, in
 /// the frame the pointer event happens (right after input is read, before Start and Update).
@@ -9,3 +11,5 @@ public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& eventData) = 0;
 };
+
+}  // namespace engine

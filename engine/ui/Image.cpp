@@ -3,6 +3,8 @@
 #include "../math/Mathf.h"
 #include "RectTransform.h"
 
+namespace engine {
+
 void Image::SetFillAmount(float f) { fillAmount_ = Mathf::Clamp01(f); }
 
 void Image::SetNativeSize() {
@@ -10,3 +12,5 @@ void Image::SetNativeSize() {
     if (!sprite || !rt) return;
     rt->SetSize(sprite->nativeSize);
 }
+
+}  // namespace engine

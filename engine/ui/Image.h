@@ -4,6 +4,8 @@
 #include "Graphic.h"
 #include "Sprite.h"
 
+namespace engine {
+
 /// A coloured rectangle, optionally showing a sprite, drawn whole (Simple) or partly (Filled:
 /// a bar or a pie that shows fillAmount of the picture). Owned by its object.
 class Image : public Graphic {
@@ -34,3 +36,5 @@ public:
 private:
     float fillAmount_ = 1.0f;
 };
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "../core/Component.h"
 
+namespace engine {
+
 /// Clips everything below its object to the rectangle of the graphic on the same object
 /// (its screen-aligned bounding box; rounded corners are not followed). With showMaskGraphic
 /// off the object's own graphic is not drawn but still catches the pointer. Owned by its object.
@@ -11,3 +13,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace engine

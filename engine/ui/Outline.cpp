@@ -1,5 +1,7 @@
 #include "Outline.h"
 
+namespace engine {
+
 Vec2 Outline::CopyOffset(int i) const {
     float x = effectDistance.x, y = effectDistance.y;
     switch (i & 3) {
@@ -13,3 +15,5 @@ Vec2 Outline::CopyOffset(int i) const {
             return {-x, -y};
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "../core/Ref.h"
 #include "../math/Vec2.h"
 
+namespace engine {
+
 /// What a pointer handler learns about the press it is told of. Made by the EventSystem and
 /// valid only during the call; copy what you need.
 struct PointerEventData {
@@ -26,3 +28,5 @@ struct PointerEventData {
     bool used = false;
     void Use() { used = true; }
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "Graphic.h"
 #include "Rect.h"
 
+namespace engine {
+
 /// A rectangle showing a texture directly (generated gradients, previews), tinted by color.
 /// The texture is shared with whoever made it. Owned by its object.
 class RawImage : public Graphic {
@@ -14,3 +16,5 @@ public:
     /// The part of the texture shown, in texture coordinates 0..1.
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "../math/Vec2.h"
 
+namespace engine {
+
 /// An axis-aligned rectangle: x, y is the minimum corner (bottom left on screen), width and
 /// height grow right and up. Used for rect-transform rectangles and screen-pixel areas.
 struct Rect {
@@ -35,3 +37,5 @@ struct Rect {
     bool operator==(const Rect& o) const { return min() == o.min() && size() == o.size(); }
     bool operator!=(const Rect& o) const { return !(*this == o); }
 };
+
+}  // namespace engine

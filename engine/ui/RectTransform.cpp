@@ -7,6 +7,8 @@
 #include "../input/Input.h"
 #include "Canvas.h"
 
+namespace engine {
+
 namespace {
 // Bumped by every change that can alter some rectangle's size, so an up-to-date element can
 // answer without walking up to its canvas again.
@@ -232,3 +234,5 @@ bool RectTransform::ContainsScreenPoint(Vec2 p) const {
     }
     return !(pos && neg);
 }
+
+}  // namespace engine

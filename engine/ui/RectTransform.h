@@ -7,6 +7,8 @@
 #include "../math/Vec3.h"
 #include "Rect.h"
 
+namespace engine {
+
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -119,3 +121,5 @@ private:
     mutable bool synced_ = false;
     mutable bool syncing_ = false;
 };
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include "Image.h"
 
+namespace engine {
+
 /// An Image with rounded corners, in the canvas' reference units. Either one radius for all
 /// four corners (Uniform) or one each (Free). Radii larger than half the shorter side make a
 /// pill or a circle; the drawn radius never exceeds that. Owned by its object.
@@ -33,3 +35,5 @@ public:
         return radii;
     }
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "RectTransform.h"
 
+namespace engine {
+
 void Shadow::Awake() { RectTransform::Require(gameObject())->mutableParts().shadows.push_back(this); }
 
 void Shadow::OnDestroy() {
@@ -12,3 +14,5 @@ void Shadow::OnDestroy() {
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
 }
+
+}  // namespace engine

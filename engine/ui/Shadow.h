@@ -3,6 +3,8 @@
 #include "../math/Rgba.h"
 #include "../math/Vec2.h"
 
+namespace engine {
+
 /// A drop shadow under the graphic on the same object: a copy of it in effectColor, moved by
 /// effectDistance (reference units; positive y is up). Several may sit on one object; each
 /// enabled one adds a copy, drawn before the graphic. Owned by its object.
@@ -20,3 +22,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "Sprite.h"
 
+namespace engine {
+
 std::shared_ptr<Sprite> Sprite::Create(const std::string& name, std::shared_ptr<Texture2D> texture, Rect rect) {
     auto s = std::make_shared<Sprite>();
     s->name = name;
@@ -25,3 +27,5 @@ Rect Sprite::uv() const {
     float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../render/Texture2D.h"
 #include "Rect.h"
 
+namespace engine {
+
 /// A named picture for images: a rectangle of a Texture2D, or a procedural icon drawn by the
 /// renderer from its id. Shared by every image that shows it (shared_ptr); immutable once made.
 class Sprite {
@@ -29,3 +31,5 @@ public:
     /// without a texture.
     Rect uv() const;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "RectTransform.h"
 
+namespace engine {
+
 namespace {
 // Lines the text takes at this size, wrapping greedily at word gaps when wrap is on (a word
 // wider than the line breaks across lines, as the renderer does), and the widest line.
@@ -121,3 +123,5 @@ int Text::LineCount(float size) const {
     float w = rt ? rt->rect().width : 0;
     return CountLines(font.get(), text, size, w, horizontalOverflow == HorizontalWrap::Wrap, nullptr);
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "Font.h"
 #include "Graphic.h"
 
+namespace engine {
+
 /// Where text sits in its rectangle.
 enum class TextAnchor {
     UpperLeft,
@@ -61,3 +63,5 @@ private:
     mutable bool cachedWrap_ = false;
     mutable int cachedResult_ = 0;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "CanvasScaler.h"
 #include "RectTransform.h"
 
+namespace engine {
+
 RectTransform* UI::CreateRect(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);
     return go->AddComponent<RectTransform>();
@@ -29,3 +31,5 @@ Canvas* UI::CreateCanvas(const std::string& name, int sortingOrder, float matchW
     canvas->sortingOrder = sortingOrder;
     return canvas;
 }
+
+}  // namespace engine

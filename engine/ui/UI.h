@@ -4,6 +4,8 @@
 #include "../math/Rgba.h"
 #include "../math/Vec2.h"
 
+namespace engine {
+
 class Canvas;
 class GameObject;
 class RectTransform;
@@ -21,3 +23,5 @@ public:
     /// A root screen-space canvas with a CanvasScaler at the 720 x 1280 reference resolution.
     static Canvas* CreateCanvas(const std::string& name, int sortingOrder = 0, float matchWidthOrHeight = 0.0f);
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "../math/Vec3.h"
 #include "Rect.h"
 
+namespace engine {
+
 class Font;
 class Graphic;
 class Sprite;
@@ -85,3 +87,5 @@ struct UIDrawItem {
     int sortingOrder = 0;
     const Graphic* graphic = nullptr;
 };
+
+}  // namespace engine

@@ -17,6 +17,8 @@
 #include "Shadow.h"
 #include "Text.h"
 
+namespace engine {
+
 namespace {
 std::vector<UIRenderList::Entry>& entries() {
     static std::vector<UIRenderList::Entry> e;
@@ -229,3 +231,5 @@ const UIRenderList::Entry* UIRenderList::Raycast(Vec2 p) {
     }
     return nullptr;
 }
+
+}  // namespace engine

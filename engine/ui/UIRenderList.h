@@ -5,6 +5,8 @@
 #include "Rect.h"
 #include "UIDrawItem.h"
 
+namespace engine {
+
 class Canvas;
 class RectTransform;
 class Graphic;
@@ -48,3 +50,5 @@ public:
     /// Uses the entries of the last Rebuild.
     static const Entry* Raycast(Vec2 screenPoint);
 };
+
+}  // namespace engine

@@ -5,8 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Camera;
 class Transform;
+}  // namespace engine
 
 class CameraLook : public Component {
 public:

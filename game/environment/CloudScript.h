@@ -7,8 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Transform;
 struct Prefab;
+}  // namespace engine
 
 class CloudScript : public Component {
 public:

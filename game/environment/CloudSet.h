@@ -8,7 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Transform;
+}  // namespace engine
 
 class CloudSet : public Component {
 public:

@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class ParticleSystem;
 class Transform;
+}  // namespace engine
 
 class EnvParticle : public Component {
 public:

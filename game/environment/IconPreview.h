@@ -8,8 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
 class Sprite;
+}  // namespace engine
 
 class IconPreview : public Component {
 public:

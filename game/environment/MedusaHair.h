@@ -8,7 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Animator;
+}  // namespace engine
 
 class MedusaHair : public Component {
 public:

@@ -4,8 +4,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class ParticleSystem;
 class Transform;
+}  // namespace engine
 
 class WindScript : public Component {
 public:

@@ -10,7 +10,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class Material;
+}  // namespace engine
 
 class ZoneChanger : public Component {
 public:

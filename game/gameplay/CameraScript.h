@@ -10,8 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class Camera;
 class Transform;
+}  // namespace engine
 
 class CameraScript : public Component {
 public:

@@ -11,9 +11,11 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class GameObject;
 class Image;
 class Text;
+}  // namespace engine
 
 class DebugScript : public Component {
 public:

@@ -3,8 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
 class Image;
+}  // namespace engine
 
 class FeverScript : public Component {
 public:

@@ -5,8 +5,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class GameObject;
 class Image;
+}  // namespace engine
 
 class FillTackle : public Component {
 public:

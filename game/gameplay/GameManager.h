@@ -10,11 +10,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class EnvParticle;
+namespace engine {
 class GameObject;
-class LevelController;
 class Material;
 struct Prefab;
+}  // namespace engine
+class EnvParticle;
+class LevelController;
 
 class GameManager : public Component {
 public:

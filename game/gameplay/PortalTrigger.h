@@ -9,11 +9,13 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class GameObject;
 class Material;
 class MeshRenderer;
 class TextMesh;
 class Transform;
+}  // namespace engine
 
 class PortalTrigger : public Component {
 public:

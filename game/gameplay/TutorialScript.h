@@ -4,10 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Animator;
 class CanvasGroup;
 class GameObject;
 class Text;
+}  // namespace engine
 
 class TutorialScript : public Component {
 public:

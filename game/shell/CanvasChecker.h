@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Canvas;
 class GameObject;
+}  // namespace engine
 
 /// Sorts the game scene's screens by the type on their CanvasSetup, at creation, so that the
 /// screen switches can find them. One per game scene; owned by its object.

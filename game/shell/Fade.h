@@ -4,7 +4,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class Image;
+}  // namespace engine
 
 /// The full-screen cover a scene changes behind. When enabled it publishes itself and fades
 /// in from opaque; on request it fades out to opaque and then calls its completion listeners

@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 /// The game screen's controller: opens the in-game screen of the configured publisher variant
 /// when a level starts, times the level in real time, and after a level's end waits the

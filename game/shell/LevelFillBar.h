@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Image;
+}  // namespace engine
 
 /// The level's fill bar on the in-game overlay. Hidden at creation; SA::SetFill shows it, and
 /// from then on it shows Values::fillBar while a level runs. Owned by its object.

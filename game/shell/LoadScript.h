@@ -5,8 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
 struct AsyncOperation;
+}  // namespace engine
 
 /// The loading scene's controller: shows the loading screen of the configured publisher
 /// variant, starts the background load of the game scene half a second (game time) after its

@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 /// The publisher-variant switch of the menu screen: each time it is enabled it shows the configured
 /// variant's object and hides the other three. Owned by its object.

@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 namespace ui_kit {
 class ButtonScript;
 }

@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 /// One stage point of the stage row: a lit and an unlit look. At creation it takes the corner
 /// shape and tilt of the configured stage-point design. Owned by its object.

@@ -4,7 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 struct Prefab;
+}  // namespace engine
 class StagePointScript;
 
 /// The row of stage points on the level overlay. Initialize builds points from the configured

@@ -2,8 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Image;
 class Text;
+}  // namespace engine
 
 /// The start hint ("TAP TO START"), set up before its first frame for the configured publisher
 /// variant: with its picture for drovik, text only for the others. Owned by its object.

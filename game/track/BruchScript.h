@@ -7,10 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
 class MeshRenderer;
 class Rigidbody;
 class Transform;
+}  // namespace engine
 
 class BruchScript : public Component {
 public:

@@ -12,13 +12,15 @@
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 
-class BruchScript;
+namespace engine {
 class Collider;
 class Material;
 class MeshRenderer;
 class TextMesh;
 class Transform;
 struct Prefab;
+}  // namespace engine
+class BruchScript;
 
 class BuildingScript : public Component {
 public:

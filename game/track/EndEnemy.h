@@ -10,9 +10,11 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
-class RagdollScript;
+namespace engine {
 class Rigidbody;
 class Transform;
+}  // namespace engine
+class RagdollScript;
 
 class EndEnemy : public Component {
 public:

@@ -14,11 +14,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Animator;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
+}  // namespace engine
 
 class EndPlatte : public Component {
 public:

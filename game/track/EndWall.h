@@ -9,10 +9,12 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class GameObject;
 class MeshRenderer;
 class Rigidbody;
 class TextMesh;
+}  // namespace engine
 
 class EndWall : public Component {
 public:

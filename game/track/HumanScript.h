@@ -7,10 +7,12 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class Animator;
 class GameObject;
 class ParticleSystem;
 class Transform;
+}  // namespace engine
 
 class HumanScript : public Component {
 public:

@@ -3,9 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Collider;
 class MeshRenderer;
 class ParticleSystem;
+}  // namespace engine
 
 class MineScript : public Component {
 public:

@@ -8,8 +8,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class Text;
 class Transform;
+}  // namespace engine
 
 class MinusScript : public Component {
 public:

@@ -8,10 +8,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Collider;
 class Material;
 class MeshRenderer;
 class TextMesh;
+}  // namespace engine
 
 class MulScript : public Component {
 public:

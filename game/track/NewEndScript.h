@@ -5,7 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 struct Prefab;
+}  // namespace engine
 
 class NewEndScript : public Component {
 public:

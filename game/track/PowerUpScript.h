@@ -5,9 +5,11 @@
 #include "engine/core/Ref.h"
 #include "game/gameplay/PowerUpType.h"
 
+namespace engine {
 class Collider;
 class MeshRenderer;
 class ParticleSystem;
+}  // namespace engine
 
 class PowerUpScript : public Component {
 public:

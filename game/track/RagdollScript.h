@@ -8,7 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class Rigidbody;
+}  // namespace engine
 
 class RagdollScript : public Component {
 public:

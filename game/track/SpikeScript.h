@@ -5,7 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class Animator;
+}  // namespace engine
 
 class SpikeScript : public Component {
 public:

@@ -7,7 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
+namespace engine {
 class CanvasGroup;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -11,7 +11,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class GameObject;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -26,9 +26,11 @@
 #include "engine/core/Ref.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class GameObject;
 class Text;
 class Transform;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -18,8 +18,10 @@
 #include "engine/math/Vec2.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class GameObject;
 class Transform;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+namespace engine {
 class Font;
+}  // namespace engine
 
 namespace ui_kit {
 

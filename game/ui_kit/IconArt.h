@@ -8,8 +8,10 @@
 #include "Resources.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class Sprite;
 class Texture2D;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -4,7 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class CanvasGroup;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -9,8 +9,10 @@
 #include "engine/core/Ref.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class GameObject;
 class Text;
+}  // namespace engine
 
 namespace ui_kit {
 

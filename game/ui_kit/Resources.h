@@ -21,10 +21,12 @@
 #include "engine/math/Rgba.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class Font;
 class GameObject;
 class Sprite;
 class Transform;
+}  // namespace engine
 
 namespace ui_kit {
 

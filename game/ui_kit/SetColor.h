@@ -9,7 +9,9 @@
 #include "engine/core/Ref.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class Image;
+}  // namespace engine
 
 namespace ui_kit {
 

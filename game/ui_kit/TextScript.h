@@ -6,7 +6,9 @@
 #include "engine/core/Ref.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class Text;
+}  // namespace engine
 
 namespace ui_kit {
 

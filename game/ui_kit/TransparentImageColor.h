@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
 class Image;
+}  // namespace engine
 
 namespace ui_kit {
 

@@ -10,8 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class RawImage;
 class Texture2D;
+}  // namespace engine
 
 namespace ui_kit {
 

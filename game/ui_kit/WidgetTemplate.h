@@ -9,11 +9,13 @@
 #include "engine/math/Vec2.h"
 #include "game/shell/StandardAssets.h"
 
+namespace engine {
 class GameObject;
 class Image;
 class RoundedImage;
 class Text;
 class Transform;
+}  // namespace engine
 
 namespace ui_kit {
 

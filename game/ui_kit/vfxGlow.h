@@ -6,7 +6,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rgba.h"
 
+namespace engine {
 class Image;
+}  // namespace engine
 
 namespace ui_kit {
 

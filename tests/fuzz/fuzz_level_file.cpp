@@ -44,13 +44,13 @@ void CheckAccepted(const LevelFile& level) {
     }
 }
 
-std::unique_ptr<Engine> engine;
+std::unique_ptr<Engine> gameEngine;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetEcho(LogLevel::Error, false);
     Engine::ResetGlobals();
-    engine = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(), nullptr);
+    gameEngine = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(), nullptr);
     // Every kind the shipped game knows, so settings checks and factories run as in the game.
     RegisterRunTemplates();
     RegisterTrackTemplates();
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RegisterEnvironmentTemplates();
     std::atexit([] {
         Engine::ResetGlobals();
-        engine.reset();
+        gameEngine.reset();
     });
     return 0;
 }
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Prefab prefab = LevelLibrary::MakePrefab(level, "Fuzz");
     GameObject* root = Instantiate(&prefab, nullptr);
     if (!root) Fault("an accepted level did not build");
-    for (int i = 0; i < 3; ++i) engine->Frame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i) gameEngine->Frame(1.0 / 60.0);
     Object::Destroy(root);
-    engine->Frame(1.0 / 60.0);
+    gameEngine->Frame(1.0 / 60.0);
     Log::Clear();
     return 0;
 }

@@ -45,11 +45,7 @@ protected:
 
 TEST_F(FinaleScenario, AutopilotPlaysLevelOneThroughTheSprintAndTheFlightToAWin) {
     Autopilot pilot(1);
-    platform().beforePoll = [&](HeadlessPlatform& p) {
-        std::vector<InputEvent> events;
-        pilot.Think(events);
-        for (const InputEvent& e : events) p.Queue(e);
-    };
+    engine().SetInputFeed([&](std::vector<InputEvent>& events) { pilot.Think(events); });
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
 

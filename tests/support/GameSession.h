@@ -15,8 +15,10 @@
 #include "engine/core/Ref.h"
 #include "engine/input/InputEvent.h"
 
-class Autopilot;
+namespace engine {
 class Engine;
+}  // namespace engine
+class Autopilot;
 class GameManager;
 
 class GameSession {

@@ -2,8 +2,9 @@
 
 #include "../../core/Log.h"
 
+namespace engine {
+
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
-    if (beforePoll) beforePoll(*this);
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
     return true;
@@ -14,3 +15,5 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, not opened): " + url);
     return true;
 }
+
+}  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "../Platform.h"
+
+namespace engine {
 
 /// No window: a simulated clock that advances by a fixed real frame time (1/60 s by default),
 /// input only from scripts or tests, and requests such as opening a page recorded, not done.
@@ -30,10 +31,10 @@ public:
     bool hapticDevice = false;
     int vibrations = 0;
     std::vector<std::string> openedURLs;
-    /// Called before each poll, to feed scripted input for the frame about to start.
-    std::function<void(HeadlessPlatform&)> beforePoll;
 
 private:
     int width_, height_;
     std::vector<InputEvent> queued_;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "../../core/Log.h"
 #include "SoundSynth.h"
 
+namespace engine {
+
 SdlAudio::~SdlAudio() {
     if (device_) {
         Audio::output = nullptr;
@@ -106,3 +108,5 @@ void SdlAudio::Mix(float* out, int frames) {
     }
     for (int i = 0; i < frames; ++i) out[i] = out[i] > 1.0f ? 1.0f : (out[i] < -1.0f ? -1.0f : out[i]);
 }
+
+}  // namespace engine

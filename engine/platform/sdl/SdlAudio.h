@@ -5,6 +5,8 @@
 
 #include "../Audio.h"
 
+namespace engine {
+
 /// The SDL audio device and a small mixer of pre-synthesised effects. Opened by SdlPlatform;
 /// while open it is Audio::output. The device thread only reads the clips, which never change
 /// after Open, and the voice slots, which are guarded by the device lock.
@@ -31,3 +33,5 @@ private:
     std::array<std::vector<float>, static_cast<size_t>(SoundCue::Count)> clips_;
     std::array<Voice, 16> voices_{};
 };
+
+}  // namespace engine

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace engine {
+
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -325,3 +327,5 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     }).detach();
     return true;
 }
+
+}  // namespace engine

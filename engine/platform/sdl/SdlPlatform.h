@@ -8,6 +8,9 @@
 #include "../Platform.h"
 
 struct SDL_Window;
+
+namespace engine {
+
 class SdlAudio;
 
 /// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, the mouse as the first
@@ -74,3 +77,5 @@ private:
     bool clockStarted_ = false;
     std::unique_ptr<SdlAudio> audio_;
 };
+
+}  // namespace engine

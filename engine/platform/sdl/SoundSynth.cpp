@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace engine {
+
 namespace {
 constexpr float kTau = 6.28318530718f;
 
@@ -122,3 +124,5 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
         for (float& v : out) v *= 0.6f / peak;
     return out;
 }
+
+}  // namespace engine

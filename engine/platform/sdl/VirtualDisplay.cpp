@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace engine {
+
 namespace {
 pid_t serverPid = 0;
 
@@ -67,3 +69,5 @@ bool VirtualDisplay::EnsureDisplay() {
     std::atexit(StopServer);
     return true;
 }
+
+}  // namespace engine

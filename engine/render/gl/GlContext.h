@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace engine {
+
 /// Which GL context the renderer's objects belong to. Every GPU object cached on an asset
 /// (mesh buffers, textures, glyph atlases) remembers the generation it was made in; when the
 /// context is replaced (a second window, a test after another) the stale ids are remade
@@ -11,3 +13,5 @@ struct GlContext {
     /// True while a GlRenderer (and so its context) exists.
     static inline bool live = false;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "../../ui/Font.h"
 #include "GlContext.h"
 
+namespace engine {
+
 namespace {
 constexpr int kEmPixels = 48;
 constexpr int kPadding = 6;
@@ -158,3 +160,5 @@ GLuint GlFontAtlas::Texture() {
     }
     return texture_;
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "GlApi.h"
 
+namespace engine {
+
 class Font;
 
 /// Signed-distance glyphs of one font in one texture, rasterised on first use with
@@ -54,3 +56,5 @@ private:
     uint64_t textureGeneration_ = 0;
     bool dirty_ = true, full_ = false;
 };
+
+}  // namespace engine

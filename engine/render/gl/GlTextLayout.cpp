@@ -4,6 +4,8 @@
 
 #include "../../ui/Font.h"
 
+namespace engine {
+
 const std::vector<GlTextLayout::Placed>& GlTextLayout::Layout(GlFontAtlas& atlas, std::string_view text, float size,
                                                               float boxW, float boxH, int anchor, float lineSpacing,
                                                               bool wrap, int hAlign) {
@@ -69,3 +71,5 @@ const std::vector<GlTextLayout::Placed>& GlTextLayout::Layout(GlFontAtlas& atlas
     }
     return placed_;
 }
+
+}  // namespace engine

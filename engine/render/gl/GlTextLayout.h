@@ -4,6 +4,8 @@
 
 #include "GlFontAtlas.h"
 
+namespace engine {
+
 /// Lays text out in a box: lines split at newlines and, when wrapping, at spaces that would
 /// cross the box's width; the block placed by one of the nine anchors (0 upper left .. 8 lower
 /// right, rows first, as TextAnchor); each line aligned left, centre or right. Coordinates are
@@ -30,3 +32,5 @@ private:
     std::vector<Placed> placed_;
     float blockW_ = 0, blockH_ = 0;
 };
+
+}  // namespace engine

@@ -3,3 +3,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
+
+namespace engine {
+
+
+}  // namespace engine
