@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "content/GameContent.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "content/track/TrackKinds.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"

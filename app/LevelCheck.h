@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "content/run/LevelFile.h"
+#include "content/gameplay/LevelFile.h"
 #include "game/gameplay/PortalTypes.h"
 
 class LevelCheck {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

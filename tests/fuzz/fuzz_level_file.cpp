@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "content/SceneParts.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/GameContent.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "RunFixture.h"
-#include "content/run/LevelObjectKinds.h"
-#include "content/run/LevelSettings.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/gameplay/LevelSettings.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineCurve.h"

@@ -6,8 +6,8 @@
 
 #include "app/Report.h"
 #include "content/GameContent.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineFollower.h"
