@@ -40,67 +40,82 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
     else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
     return !why.empty();
 }
-}  // namespace
 
-int RunGame(const Options& o) {
-    // The level check plays each level in a headless process of its own; it needs no window.
-    if (o.checkLevels) return LevelCheck::Run(o);
-    std::string why;
-    if (RefuseUnbuilt(o, why)) {
-        std::fprintf(stderr, "valtoris: %s\n", why.c_str());
-        return 2;
-    }
-    std::string dataDir = o.dataDir.empty() ? DefaultDataFolder() : o.dataDir;
+// A failed start-up step: the message for standard error and the exit status.
+struct Refusal {
+    std::string message;
+    int status = 2;
+};
+
+/// One run of the game, from the data folder to the report. Each step either succeeds or
+/// returns what to tell the player; the frames in between are the engine's loop.
+class GameRun {
+public:
+    explicit GameRun(const Options& o) : o_(o) {}
+
+    bool PrepareDataFolder(Refusal& r);
+    bool LoadInputScript(Refusal& r);
+    void SeedRandom();
+    bool StartEngine(Refusal& r);
+    bool LoadContent(Refusal& r);
+    /// The limits, input feed and end checks around each frame; `done` gets the exit status.
+    Engine::Loop MakeLoop(std::function<void(int status)> done);
+    Engine& gameEngine() { return *engine_; }
+
+private:
+    bool BeforeFrame();
+    bool AfterFrame(bool more);
+    int Finish();
+
+    const Options o_;
+    InputScript script_;
+    unsigned long long seed_ = 0;
+    long frame_ = 0;
+    long maxFrames_ = -1;
+    double maxSeconds_ = -1;
+    long shotFrame_ = -1;
+    bool shotSaved_ = false;
+    std::unique_ptr<Autopilot> pilot_;
+    std::unique_ptr<Engine> engine_;
+    Renderer* screenshotRenderer_ = nullptr;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+bool GameRun::PrepareDataFolder(Refusal& r) {
+    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder() : o_.dataDir;
     if (dataDir.empty() || !EnsureFolder(dataDir)) {
-        std::fprintf(stderr, "valtoris: the data folder %s cannot be created\n", dataDir.c_str());
-        return 2;
+        r.message = "the data folder " + dataDir + " cannot be created";
+        return false;
     }
     Application::persistentDataPath = dataDir;
     EventLog::SetFile(dataDir + "/events.jsonl");
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
-    std::string settingsError;
-    if (!SettingsFile::Load(AssetsFolder(), settingsError)) {
-        std::fprintf(stderr, "valtoris: %s\n", settingsError.c_str());
-        return 2;
-    }
+    if (!SettingsFile::Load(AssetsFolder(), r.message)) return false;
+    return true;
+}
 
-    InputScript script;
-    if (!o.inputFile.empty()) {
-        std::string err;
-        if (!script.Load(o.inputFile, err)) {
-            std::fprintf(stderr, "valtoris: %s\n", err.c_str());
-            return 2;
-        }
-    }
-    unsigned long long seed =
-        o.seed ? *o.seed
-               : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::InitState(seed);
+bool GameRun::LoadInputScript(Refusal& r) {
+    return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message);
+}
 
-    long frame = 0;
-    std::unique_ptr<Autopilot> pilot;
-    if (o.autoplay > 0) pilot = std::make_unique<Autopilot>(o.autoplay);
-    std::unique_ptr<Engine> gameEngine;
-    Renderer* screenshotRenderer = nullptr;
-    if (o.headless) {
-        auto platform = std::make_unique<HeadlessPlatform>(o.width, o.height);
-        HeadlessPlatform* headless = platform.get();
-        gameEngine = std::make_unique<Engine>(std::move(platform), nullptr);
-        headless->beforePoll = [&](HeadlessPlatform& p) {
-            std::vector<InputEvent> evs;
-            script.EventsForFrame(frame + 1, evs);
-            // The bot decides from the scene as the last frame left it, like a player's eyes.
-            if (pilot) pilot->Think(evs);
-            for (auto& e : evs) p.Queue(e);
-        };
+void GameRun::SeedRandom() {
+    seed_ = o_.seed ? *o_.seed
+                    : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::InitState(seed_);
+}
+
+bool GameRun::StartEngine(Refusal& r) {
+    if (o_.autoplay > 0) pilot_ = std::make_unique<Autopilot>(o_.autoplay);
+    if (o_.headless) {
+        engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
     } else {
 #if VALTORIS_HAVE_DESKTOP
         SdlPlatform::Options wo;
-        wo.width = o.width;
-        wo.height = o.height;
+        wo.width = o_.width;
+        wo.height = o_.height;
         // A screenshot run steps the same simulated clock as headless runs, so frame N shows
         // the same moment on every machine.
-        if (!o.screenshotFile.empty()) {
+        if (!o_.screenshotFile.empty()) {
             wo.fixedFrameSeconds = 1.0 / 60.0;
             // A screenshot needs no one watching: without a display, draw on a virtual one.
             VirtualDisplay::EnsureDisplay();
@@ -108,78 +123,116 @@ int RunGame(const Options& o) {
         }
         auto platform = std::make_unique<SdlPlatform>(wo);
         if (!platform->ok()) {
-            std::fprintf(stderr, "valtoris: no window: %s (use --headless to play without one)\n", platform->error().c_str());
-            return 2;
+            r.message = "no window: " + platform->error() + " (use --headless to play without one)";
+            return false;
         }
         auto renderer = std::make_unique<GlRenderer>();
         if (!renderer->ok()) {
-            std::fprintf(stderr, "valtoris: the OpenGL renderer cannot start: %s\n", renderer->error().c_str());
-            return 2;
+            r.message = "the OpenGL renderer cannot start: " + renderer->error();
+            return false;
         }
         renderer->SetPresentToWindow(!wo.hidden);
-        screenshotRenderer = renderer.get();
-        gameEngine = std::make_unique<Engine>(std::move(platform), std::move(renderer));
+        screenshotRenderer_ = renderer.get();
+        engine_ = std::make_unique<Engine>(std::move(platform), std::move(renderer));
 #endif
     }
+    // The one input feed of every kind of run: the script's events for the frame about to run,
+    // then the bot, which decides from the scene as the last frame left it, like a player's eyes.
+    engine_->SetInputFeed([this](std::vector<InputEvent>& events) {
+        std::vector<InputEvent> fed;
+        script_.EventsForFrame(frame_ + 1, fed);
+        if (pilot_) pilot_->Think(fed);
+        events.insert(events.end(), fed.begin(), fed.end());
+    });
+    return true;
+}
 
-    ContentOptions content;
-    content.dev = o.dev;
-    if (o.gallery) {
-        std::string galleryError;
-        if (!Gallery::Register(o.variant, galleryError)) {
-            std::fprintf(stderr, "valtoris: %s\n", galleryError.c_str());
-            return 2;
-        }
+bool GameRun::LoadContent(Refusal& r) {
+    if (o_.gallery) {
+        if (!Gallery::Register(o_.variant, r.message)) return false;
     } else {
+        ContentOptions content;
+        content.dev = o_.dev;
         RegisterContent(content);
     }
     SceneManager::LoadSceneImmediate(0);
+    return true;
+}
 
-    long maxFrames = o.frames;
-    double maxSeconds = o.seconds;
-    long shotFrame = o.screenshotFile.empty() ? -1 : (o.atFrame >= 0 ? o.atFrame : 1);
+Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
+    maxFrames_ = o_.frames;
+    maxSeconds_ = o_.seconds;
+    shotFrame_ = o_.screenshotFile.empty() ? -1 : (o_.atFrame >= 0 ? o_.atFrame : 1);
     // Without a limit a headless run would never end; play a minute of game clock. A window
     // plays until it is closed.
     // With the bot, the run lasts until it has played its levels (capped, should one never end).
-    if (o.headless && maxFrames < 0 && maxSeconds < 0)
-        maxSeconds = pilot ? Autopilot::kStuckSeconds * (o.autoplay + 1) : 60.0;
-    bool shotSaved = false;
-    auto wallStart = std::chrono::steady_clock::now();
-    while (true) {
-        if (maxFrames >= 0 && frame >= maxFrames) break;
-        if (maxSeconds >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds) break;
-        if (!o.headless) {
-            std::vector<InputEvent> evs;
-            script.EventsForFrame(frame + 1, evs);
-            if (pilot) pilot->Think(evs);
-            for (auto& e : evs) gameEngine->pendingInput().push_back(e);
-        }
-        // The game's sound option decides; the engine only knows a mute switch.
-        Audio::mute = o.headless || !Values::soundOn;
-        bool more = gameEngine->Frame();
-        ++frame;
-        if (shotFrame >= 0 && frame >= shotFrame) {
-            shotSaved = screenshotRenderer && screenshotRenderer->SaveScreenshot(o.screenshotFile.c_str());
-            if (!shotSaved) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o.screenshotFile.c_str());
-            break;
-        }
-        if (!more) break;
-        if (pilot && pilot->finished()) break;
-    }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (o_.headless && maxFrames_ < 0 && maxSeconds_ < 0)
+        maxSeconds_ = pilot_ ? Autopilot::kStuckSeconds * (o_.autoplay + 1) : 60.0;
+    wallStart_ = std::chrono::steady_clock::now();
+    Engine::Loop loop;
+    loop.beforeFrame = [this] { return BeforeFrame(); };
+    loop.afterFrame = [this](bool more) { return AfterFrame(more); };
+    loop.finished = [this, done = std::move(done)] { done(Finish()); };
+    loop.asFastAsPossible = o_.headless;
+    return loop;
+}
 
-    nlohmann::json report = BuildReport(seed, frame, wall);
-    if (!o.reportFile.empty()) {
+bool GameRun::BeforeFrame() {
+    if (maxFrames_ >= 0 && frame_ >= maxFrames_) return false;
+    if (maxSeconds_ >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds_) return false;
+    // The game's sound option decides; the engine only knows a mute switch.
+    Audio::mute = o_.headless || !Values::soundOn;
+    return true;
+}
+
+bool GameRun::AfterFrame(bool more) {
+    ++frame_;
+    if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
+        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
+        if (!shotSaved_) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
+        return false;
+    }
+    return more && !(pilot_ && pilot_->finished());
+}
+
+int GameRun::Finish() {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    nlohmann::json report = BuildReport(seed_, frame_, wall);
+    if (!o_.reportFile.empty()) {
         std::string err;
-        if (!WriteReport(o.reportFile, report, err)) {
+        if (!WriteReport(o_.reportFile, report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
             return 1;
         }
-    } else if (o.headless) {
+    } else if (o_.headless) {
         std::printf("%s\n", report.dump(2).c_str());
     }
     Engine::ResetGlobals();
-    gameEngine.reset();
-    if (shotFrame >= 0 && !shotSaved) return 1;
+    engine_.reset();
+    if (shotFrame_ >= 0 && !shotSaved_) return 1;
     return 0;
+}
+}  // namespace
+
+int RunGame(const Options& o) {
+    // The level check plays each level in a headless process of its own; it needs no window.
+    if (o.checkLevels) return LevelCheck::Run(o);
+    Refusal refusal;
+    if (RefuseUnbuilt(o, refusal.message)) {
+        std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());
+        return refusal.status;
+    }
+    auto run = std::make_shared<GameRun>(o);
+    bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
+    if (started) run->SeedRandom();
+    started = started && run->StartEngine(refusal) && run->LoadContent(refusal);
+    if (!started) {
+        std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());
+        return refusal.status;
+    }
+    // The loop keeps the run alive until its last frame: natively that is before Run returns,
+    // in the browser long after.
+    auto status = std::make_shared<int>(0);
+    run->gameEngine().Run(run->MakeLoop([run, status](int s) { *status = s; }));
+    return *status;
 }

@@ -354,12 +354,9 @@ void BM_RenderWholeGame(benchmark::State& state) {
     GlRenderer::Stats sums[2];
     std::vector<double> run, finale, runDraw, finaleDraw;
     for (auto* v : {&run, &finale, &runDraw, &finaleDraw}) v->reserve(8000);
-    // The moment the game's part of the frame ends and drawing begins.
-    std::chrono::steady_clock::time_point drawStart;
-    Engine::lateFrameHooks.push_back([&] { drawStart = std::chrono::steady_clock::now(); });
+    s.engine->SetInputFeed([&bot](std::vector<InputEvent>& events) { bot.Think(events); });
     for (auto _ : state) {
         for (int frame = 0; frame < 60 * 240 && !bot.finished(); ++frame) {
-            bot.Think(s.engine->pendingInput());
             // Start-up applies the quality class; the benchmark's argument overrides it.
             if (state.range(0) >= 0) QualitySettings::antiAliasing = static_cast<int>(state.range(0));
             auto t0 = std::chrono::steady_clock::now();
@@ -367,7 +364,8 @@ void BM_RenderWholeGame(benchmark::State& state) {
             glFinish();
             auto t1 = std::chrono::steady_clock::now();
             double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-            double drawMs = std::chrono::duration<double, std::milli>(t1 - drawStart).count();
+            // From the moment the game's part of the frame ended and drawing began.
+            double drawMs = std::chrono::duration<double, std::milli>(t1 - s.engine->renderStartedAt()).count();
             PlayerScript* p = PlayerScript::scr.get();
             if (!SA::Hide::isGame || !p) continue;
             bool fin = p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying());
@@ -386,6 +384,7 @@ void BM_RenderWholeGame(benchmark::State& state) {
             sum.presentMs += st.presentMs;
         }
     }
+    s.engine->SetInputFeed(nullptr);
     auto report = [&](std::vector<double>& v, const char* name) {
         if (v.empty()) return;
         std::sort(v.begin(), v.end());

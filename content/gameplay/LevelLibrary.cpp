@@ -81,6 +81,7 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                       auto* curve = trackObject->AddComponent<SplineCurve>();
                       curve->SetPoints(level->points);
                       controller->spline = curve;
+                      controller->roadWidth = level->roadWidth;
                       BuildRoad(*curve, level->roadWidth, root.transform());
 
                       for (size_t i = 0; i < level->objects.size(); ++i) {

@@ -7,24 +7,11 @@
 #include "../core/Log.h"
 #include "../core/Time.h"
 #include "../core/Transform.h"
-#include "../runtime/Engine.h"
 #include "AnimationEventReceiver.h"
 
 namespace engine {
 
 namespace {
-// The one late-frame hook that advances every animator. A type of its own so that the hook list
-// can be searched for it after the engine's globals were reset.
-struct AnimatorFrameHook {
-    void operator()() const { Animator::UpdateAll(); }
-};
-
-void EnsureFrameHook() {
-    for (auto& h : Engine::lateFrameHooks)
-        if (h.target<AnimatorFrameHook>()) return;
-    Engine::lateFrameHooks.push_back(AnimatorFrameHook{});
-}
-
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
         case AnimatorParameterType::Float:
@@ -56,7 +43,6 @@ void Animator::OnEnable() {
         registrySlot_ = static_cast<int>(registry_.size());
         registry_.push_back(this);
     }
-    EnsureFrameHook();
 }
 
 void Animator::OnDisable() {

@@ -19,8 +19,8 @@ namespace engine {
 /// Plays an AnimatorController on its object: keeps the parameter values, runs each layer's
 /// state machine, calls the states' motions to pose the children and fires animation events.
 ///
-/// Every enabled animator on an active object advances once per frame after LateUpdate (it
-/// hooks itself into Engine::lateFrameHooks), by the scaled frame time, or the real one with
+/// Every enabled animator on an active object advances once per frame after LateUpdate (the
+/// frame step calls UpdateAll), by the scaled frame time, or the real one with
 /// UpdateMode::UnscaledTime, times speed(). Owned by its GameObject; shares the controller.
 ///
 /// Unknown parameter or state names are logged once per animator and name, and ignored.

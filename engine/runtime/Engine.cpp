@@ -9,11 +9,17 @@
 #include "../core/SceneManager.h"
 #include "../core/Time.h"
 #include "../input/Input.h"
+#include "../anim/Animator.h"
 #include "../physics/PhysicsWorld.h"
 #include "../platform/Audio.h"
 #include "../render/ParticleSystem.h"
 #include "../render/QualitySettings.h"
 #include "../render/RenderSettings.h"
+#include "../ui/Canvas.h"
+#include "../ui/EventSystem.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
@@ -31,19 +37,17 @@ void Engine::ResetGlobals() {
     Time::Reset();
     Input::Reset();
     Application::quitRequested = false;
-    lateFrameHooks.clear();
-    inputHooks.clear();
+    EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();
     Audio::Reset();
 }
 
 bool Engine::Frame(double realSeconds) {
-    // 1. Input.
+    // 1. Input: the device's events, then the feed's (scripted input, the autopilot).
     events_.clear();
     bool keepGoing = platform_->PollEvents(events_);
-    events_.insert(events_.end(), pending_.begin(), pending_.end());
-    pending_.clear();
+    if (feed_) feed_(events_);
     double real = realSeconds >= 0 ? realSeconds : platform_->FrameSeconds();
     Screen::width = platform_->ScreenWidth();
     Screen::height = platform_->ScreenHeight();
@@ -59,7 +63,10 @@ bool Engine::Frame(double realSeconds) {
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
     Input::BeginFrame(events_, Time::unscaledDeltaTime);
-    for (auto& h : inputHooks) h();
+    // The interface is fitted to the screen first, so the pointer is tested against this
+    // frame's layout.
+    Canvas::RefitAll();
+    EventSystem::ProcessFrame();
 
     // Copied into a fixed pair each phase: a phase may load the persistent scene into the list.
     auto scenes = [] {
@@ -95,10 +102,11 @@ bool Engine::Frame(double realSeconds) {
 
     // 5. LateUpdate, then animators and particles.
     for (Scene* s : scenes()) if (s) s->RunLateUpdate();
-    for (auto& h : lateFrameHooks) h();
+    Animator::UpdateAll();
     ParticleSystem::UpdateAll();
 
     // 6. Render.
+    renderStart_ = std::chrono::steady_clock::now();
     renderer_->Render();
     platform_->Present();
 
@@ -108,12 +116,49 @@ bool Engine::Frame(double realSeconds) {
     return keepGoing && !Application::quitRequested;
 }
 
-void Engine::Run(long maxFrames, double maxSeconds) {
-    while (true) {
-        if (maxFrames >= 0 && frames_ >= maxFrames) break;
-        if (maxSeconds >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds) break;
-        if (!Frame()) break;
-    }
+bool Engine::LoopStep(const Loop& loop) {
+    if (loop.beforeFrame && !loop.beforeFrame()) return false;
+    bool more = Frame();
+    if (loop.afterFrame) return loop.afterFrame(more);
+    return more;
 }
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+// The browser owns the loop: one step per animation frame. The state lives on the heap because
+// the call to Run returns before the first frame.
+struct BrowserLoop {
+    Engine* engine;
+    Engine::Loop loop;
+    bool (*step)(Engine&, const Engine::Loop&);
+};
+
+void BrowserLoopTick(void* arg) {
+    auto* b = static_cast<BrowserLoop*>(arg);
+    // A fast run fills each animation frame with steps for a while, then lets the page breathe.
+    double budgetMs = b->loop.asFastAsPossible ? 40.0 : 0.0;
+    double start = emscripten_get_now();
+    bool more = true;
+    do {
+        more = b->step(*b->engine, b->loop);
+    } while (more && emscripten_get_now() - start < budgetMs);
+    if (more) return;
+    emscripten_cancel_main_loop();
+    std::unique_ptr<BrowserLoop> done(b);
+    if (done->loop.finished) done->loop.finished();
+}
+}  // namespace
+
+void Engine::Run(Loop loop) {
+    auto* b = new BrowserLoop{this, std::move(loop), [](Engine& e, const Loop& l) { return e.LoopStep(l); }};
+    emscripten_set_main_loop_arg(&BrowserLoopTick, b, 0, 0);
+}
+#else
+void Engine::Run(Loop loop) {
+    while (LoopStep(loop)) {
+    }
+    if (loop.finished) loop.finished();
+}
+#endif
 
 }  // namespace engine

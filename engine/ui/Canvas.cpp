@@ -4,7 +4,6 @@
 
 #include "../core/GameObject.h"
 #include "../input/Input.h"
-#include "../runtime/Engine.h"
 #include "CanvasScaler.h"
 #include "RectTransform.h"
 #include "UIRenderList.h"
@@ -62,16 +61,7 @@ void Canvas::RefitAll() {
     for (Canvas* c : RootCanvasesInOrder()) c->UpdateRootRect();
 }
 
-void Canvas::EnsureHook() {
-    using Fn = void (*)();
-    Fn mine = &Canvas::RefitAll;
-    for (auto& h : Engine::inputHooks)
-        if (const Fn* f = h.target<Fn>(); f && *f == mine) return;
-    Engine::inputHooks.push_back(mine);
-}
-
 void Canvas::OnEnable() {
-    EnsureHook();
     enableSerial_ = ++nextSerial;
     enabledCanvases().push_back(this);
     if (RectTransform* rt = rectTransform()) {

@@ -34,11 +34,9 @@ public:
     /// Re-fits a root overlay canvas to the current screen. Cheap when nothing changed; every
     /// rectangle query below the canvas calls it.
     void UpdateRootRect();
-    /// Re-fits every root canvas; runs once per frame right after input is read, so scaler
+    /// Re-fits every root canvas; the frame step calls it right after input is read, so scaler
     /// changes made by code take effect by the next frame at the latest.
     static void RefitAll();
-    /// Makes sure RefitAll is hooked into the frame (after Engine::ResetGlobals, too).
-    static void EnsureHook();
 
     /// Every enabled root canvas in drawing order (bottom first). The list is reused; valid
     /// until the next call.

@@ -5,7 +5,6 @@
 #include "../core/GameObject.h"
 #include "../core/Time.h"
 #include "../input/Input.h"
-#include "../runtime/Engine.h"
 #include "CanvasGroup.h"
 #include "Graphic.h"
 #include "IPointerClickHandler.h"
@@ -193,19 +192,10 @@ void EventSystem::ProcessFrame() {
     }
 }
 
-void EventSystem::EnsureHook() {
-    using Fn = void (*)();
-    Fn mine = &EventSystem::ProcessFrame;
-    for (auto& h : Engine::inputHooks)
-        if (const Fn* f = h.target<Fn>(); f && *f == mine) return;
-    // A missing hook means the engine was reset (or this is the first system): start clean.
-    state() = PointerState{};
-    Engine::inputHooks.push_back(mine);
-}
+void EventSystem::ResetState() { state() = PointerState{}; }
 
 void EventSystem::OnEnable() {
     systems().push_back(this);
-    EnsureHook();
 }
 
 void EventSystem::OnDisable() {

@@ -8,8 +8,8 @@
 namespace engine {
 
 /// Turns the pointer (the first touch, which is also the mouse) into pointer down, up and click
-/// events on interface elements. Once per frame, right after input is read (a hook in
-/// Engine::inputHooks), it lays the interface out, finds the top-most raycast-target graphic
+/// events on interface elements. Once per frame, right after input is read (the frame step
+/// calls it), it lays the interface out, finds the top-most raycast-target graphic
 /// under the pointer and:
 /// - on a press, sends pointer down to the first handler on that object or above it; the
 ///   object that took it (or else the nearest click handler) becomes the pressed object;
@@ -30,11 +30,11 @@ public:
     /// The object currently pressed by the pointer, or nullptr.
     static GameObject* pressedObject();
 
-    /// The frame's work; the input hook calls it once per frame (further calls in the same
+    /// The frame's work; the frame step calls it once per frame (further calls in the same
     /// frame do nothing). Public for the autopilot and tests that drive frames by hand.
     static void ProcessFrame();
-    /// Makes sure the input hook is registered (after Engine::ResetGlobals, too).
-    static void EnsureHook();
+    /// Forgets the pointer's press and click history (the engine's reset calls it).
+    static void ResetState();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -48,12 +48,14 @@ protected:
     // Steps (with the autopilot's touches when it plays) until pred holds; false on timeout.
     bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot = nullptr) {
         double end = Time::unscaledTimeAsDouble + seconds;
-        while (Time::unscaledTimeAsDouble < end) {
-            if (bot) bot->Think(engine().pendingInput());
+        if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
+        bool held = false;
+        while (!held && Time::unscaledTimeAsDouble < end) {
             Step();
-            if (pred()) return true;
+            held = pred();
         }
-        return false;
+        engine().SetInputFeed(nullptr);
+        return held;
     }
     Picture Shot(const char* name) {
         Picture p = Capture();

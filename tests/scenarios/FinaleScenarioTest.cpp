@@ -5,6 +5,9 @@
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "content/finale/FinaleLook.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/gameplay/DebugScript.h"
@@ -38,11 +41,7 @@ protected:
 
 TEST_F(FinaleScenario, AutopilotPlaysLevelOneThroughTheSprintAndTheFlightToAWin) {
     Autopilot pilot(1);
-    platform().beforePoll = [&](HeadlessPlatform& p) {
-        std::vector<InputEvent> events;
-        pilot.Think(events);
-        for (const InputEvent& e : events) p.Queue(e);
-    };
+    engine().SetInputFeed([&](std::vector<InputEvent>& events) { pilot.Think(events); });
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
 
@@ -78,4 +77,35 @@ TEST_F(FinaleScenario, AutopilotPlaysLevelOneThroughTheSprintAndTheFlightToAWin)
     EXPECT_GT(RunRecord::levels[0].finalHealth, 0);
     // The win is saved: the next attempt plays level 2.
     EXPECT_EQ(Values::currentLevel, 1);
+}
+
+TEST_F(FinaleScenario, ShippedGameSceneTintsTheEndPlatformsFromTheEndPalette) {
+    // The game scene as the game builds it, with no hand-set palette: each platform's body
+    // carries the blend of the two palette colours of its ten, and the row is not one colour.
+    RegisterContent(ContentOptions{});
+    SceneManager::LoadSceneImmediate(1);
+    Step(3);
+    GameManager* gm = GameManager::scr.get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->spawnedEndRoad(), nullptr);
+    const auto& palette = FinaleLook::EndPalette();
+    ASSERT_EQ(gm->endMats, palette);
+    std::vector<EndPlatte*> platforms = gm->spawnedEndRoad()->GetComponentsInChildren<EndPlatte>();
+    ASSERT_EQ(platforms.size(), 100u);
+    int white = 0;
+    for (int j : {0, 9, 15, 42, 69, 99}) {
+        EndPlatte* p = platforms[static_cast<size_t>(j)];
+        ASSERT_GE(p->mr->sharedMaterials.size(), 2u);
+        size_t step = static_cast<size_t>(j / 10);
+        Rgba want = Rgba::Lerp(palette[step % palette.size()]->color, palette[(step + 1) % palette.size()]->color,
+                               static_cast<float>(j % 10) / 10.0f);
+        for (const Material* m : {p->mr->sharedMaterials[1].get(), p->mrBody->sharedMaterial().get()}) {
+            ASSERT_NE(m, nullptr);
+            EXPECT_NEAR(m->color.r, want.r, 1e-5f) << "platform " << j;
+            EXPECT_NEAR(m->color.g, want.g, 1e-5f) << "platform " << j;
+            EXPECT_NEAR(m->color.b, want.b, 1e-5f) << "platform " << j;
+            white += m->color == Rgba::white();
+        }
+    }
+    EXPECT_EQ(white, 0);
 }

@@ -22,12 +22,14 @@ protected:
     // Frames with the bot's touches until `done` holds or `seconds` of real time have passed.
     bool Play(Autopilot& pilot, double seconds, const std::function<bool()>& done) {
         double end = Time::unscaledTimeAsDouble + seconds;
-        while (Time::unscaledTimeAsDouble < end) {
-            pilot.Think(engine().pendingInput());
+        engine().SetInputFeed([&pilot](std::vector<InputEvent>& events) { pilot.Think(events); });
+        bool held = false;
+        while (!held && Time::unscaledTimeAsDouble < end) {
             Step();
-            if (done()) return true;
+            held = done();
         }
-        return false;
+        engine().SetInputFeed(nullptr);
+        return held;
     }
     static std::vector<std::string> Named(const std::string& service, const std::string& name) {
         std::vector<std::string> r;

@@ -87,12 +87,8 @@ GameSession::GameSession(const Options& options) : options_(options), rng_(optio
 
     pilot_ = std::make_unique<Autopilot>(options_.levels);
     auto platform = std::make_unique<HeadlessPlatform>(720, 1280);
-    platform->beforePoll = [this](HeadlessPlatform& p) {
-        std::vector<InputEvent> events;
-        Think(events);
-        for (const InputEvent& e : events) p.Queue(e);
-    };
     engine_ = std::make_unique<Engine>(std::move(platform), nullptr);
+    engine_->SetInputFeed([this](std::vector<InputEvent>& events) { Think(events); });
     ContentOptions content;
     content.levelsFolder = options_.levelsFolder;
     RegisterContent(content);

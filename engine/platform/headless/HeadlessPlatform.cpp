@@ -5,7 +5,6 @@
 namespace engine {
 
 bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
-    if (beforePoll) beforePoll(*this);
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
     return true;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ public:
     bool hapticDevice = false;
     int vibrations = 0;
     std::vector<std::string> openedURLs;
-    /// Called before each poll, to feed scripted input for the frame about to start.
-    std::function<void(HeadlessPlatform&)> beforePoll;
 
 private:
     int width_, height_;

@@ -21,7 +21,7 @@ class Mesh;
 class MeshRenderer;
 class Texture2D;
 
-/// The OpenGL 3.3 core forward renderer. Each frame: for every camera in depth order, the
+/// The forward renderer on OpenGL 3.3 core or WebGL 2 (OpenGL ES 3.0), one file per pass. Each frame: for every camera in depth order, the
 /// shadow map of the main directional light, opaque meshes front to back, the sky, transparent
 /// meshes, particles and world text back to front; then the interface items in order; all into
 /// a multisampled target that is resolved, kept for screenshots, and copied to the window.
@@ -85,31 +85,52 @@ private:
         int first, count;
     };
 
+    // The frame (GlRenderer.cpp): targets, one camera after another, the interface, present.
     bool Init();
     void EnsureTargets(int w, int h);
     int SupportedSamplesAtMost(int wanted) const;
     void RenderCamera(Camera& cam, bool first, int w, int h);
-    void RenderShadowMap(Camera& cam);
-    void DrawMesh(const DrawItem& it, const GlShader& shader);
-    void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
-    void DrawSky(Camera& cam);
-    void DrawParticles(Camera& cam, const Matrix4& viewProj);
-    void DrawWorldText(Camera& cam, const Matrix4& viewProj, bool onTop);
-    void DrawInterface(int w, int h);
-    void AppendUiItem(const UIDrawItem& item);
-    void AppendUiQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
-                      const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin,
-                      Vec2 localMax);
-    void FlushBillboards(int mode, GLuint texture);
-    void EnsureQuadIndices(size_t quads);
+    /// Clears what the camera asks for; true when it draws the sky.
+    bool ClearForCamera(Camera& cam, bool first);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
     void Resolve();
     /// With profilePasses: finishes the GPU work so far and adds the time since the last mark.
     void Mark(double& into);
+
+    // Shadow pass (GlShadowPass.cpp).
+    void RenderShadowMap(Camera& cam);
+
+    // Scene pass (GlScenePass.cpp): visible meshes, opaque queue, sky.
+    void CollectVisibleMeshes(Camera& cam, const Matrix4& viewProj, Vec3 camPos);
+    void DrawOpaqueMeshes(const Matrix4& viewProj, Vec3 camPos, const Light* sun);
+    void DrawMesh(const DrawItem& it, const GlShader& shader);
+    void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
+    void DrawSky(Camera& cam);
+
+    // Transparent pass (GlTransparentPass.cpp): blended meshes, particles.
+    void DrawTransparentMeshes(const Matrix4& viewProj, Vec3 camPos, const Light* sun);
+    void DrawParticles(Camera& cam, const Matrix4& viewProj);
+    void FlushBillboards(int mode, GLuint texture);
+
+    // Text pass (GlTextPass.cpp): world labels, and the glyphs of interface labels.
+    void DrawWorldTexts(Camera& cam, const Matrix4& viewProj);
+    void DrawWorldText(Camera& cam, const Matrix4& viewProj, bool onTop);
+    void AppendUiText(const UIDrawItem& item, Vec2 size, float mode);
+
+    // Interface pass (GlInterfacePass.cpp).
+    void DrawInterface(int w, int h);
+    void AppendUiItem(const UIDrawItem& item);
+    void AppendUiImage(const UIDrawItem& item, Vec2 size, float mode);
+    void AppendUiQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, uint32_t color, Vec2 half,
+                      const float radii[4], float mode, float radial, float start, float dir, Vec2 localMin,
+                      Vec2 localMax);
+
+    // GPU copies of assets (GlGpuObjects.cpp).
     GLuint TextureFor(const Texture2D* tex);
     struct GlMeshData;
     GlMeshData* MeshFor(const Mesh& mesh);
+    void EnsureQuadIndices(size_t quads);
 
     bool ok_ = false;
     std::string error_;

@@ -6,14 +6,26 @@
 
 namespace engine {
 
+const char* GlslPrelude(GlslDialect dialect) {
+    switch (dialect) {
+        case GlslDialect::Es300:
+            return "#version 300 es\n"
+                   "precision highp float;\n"
+                   "precision highp int;\n"
+                   "precision highp sampler2D;\n";
+        case GlslDialect::Desktop330:
+            break;
+    }
+    // Desktop GLSL ignores precision qualifiers; the line keeps both dialects reading alike.
+    return "#version 330 core\n"
+           "precision highp float;\n";
+}
+
 namespace {
-const char* kHeader =
-    "#version 330 core\n"
-    "precision highp float;\n";
 
 GLuint Compile(GLenum type, const char* src, const char* defines, std::string& log) {
     GLuint s = glCreateShader(type);
-    const char* parts[3] = {kHeader, defines, src};
+    const char* parts[3] = {GlslPrelude(kRunningGlsl), defines, src};
     glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -8,8 +8,23 @@
 
 namespace engine {
 
-/// One linked GLSL program. The sources are written in the OpenGL ES 3.0 subset; the version
-/// line is added here for the running context. Owned by the renderer; freed with it.
+/// The two GLSL dialects every shader source is emitted in: desktop OpenGL 3.3 core and
+/// OpenGL ES 3.00 (WebGL 2, phones).
+enum class GlslDialect { Desktop330, Es300 };
+
+/// The dialect of the context this build draws with.
+#if defined(__EMSCRIPTEN__)
+inline constexpr GlslDialect kRunningGlsl = GlslDialect::Es300;
+#else
+inline constexpr GlslDialect kRunningGlsl = GlslDialect::Desktop330;
+#endif
+
+/// The lines that turn a source of the shared subset into a shader of `dialect`: the version and
+/// the default precisions (ES has no default float precision in fragment shaders).
+const char* GlslPrelude(GlslDialect dialect);
+
+/// One linked GLSL program. The sources are written once, in the OpenGL ES 3.0 subset; the
+/// prelude of the running dialect is put before them here. Owned by the renderer; freed with it.
 class GlShader {
 public:
     GlShader() = default;

@@ -1,10 +1,10 @@
 #pragma once
 
 namespace engine {
-
-// GLSL sources of the renderer, written in the OpenGL ES 3.0 subset (no geometry shaders, no
-// texture arrays of shadow maps, explicit locations only on vertex inputs). GlShader adds the
-// version line.
+// GLSL sources of the renderer, written once in the subset that desktop GLSL 3.30 and GLSL ES
+// 3.00 share (no geometry shaders, no texture arrays of shadow maps, explicit locations only on
+// vertex inputs, precision only where ES needs it). GlShader puts the dialect's prelude before
+// them.
 
 namespace GlShaderSources {
 

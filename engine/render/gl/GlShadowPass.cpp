@@ -1,0 +1,93 @@
+// The shadow pass: the depth of the shadow casters as the main directional light sees them,
+// in a box fitted around the near part of the view.
+#include "../../core/Transform.h"
+#include "../Camera.h"
+#include "../Light.h"
+#include "../Material.h"
+#include "../MeshRenderer.h"
+#include "../QualitySettings.h"
+#include "GlRenderHelpers.h"
+
+namespace engine {
+
+using namespace GlRender;
+
+void GlRenderer::RenderShadowMap(Camera& cam) {
+    int size = QualitySettings::ShadowMapSize();
+    if (size != shadowSize_ || !shadowFbo_) {
+        if (!shadowFbo_) {
+            glGenFramebuffers(1, &shadowFbo_);
+            glGenTextures(1, &shadowTex_);
+        }
+        shadowSize_ = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        glDrawBuffers(0, nullptr);
+        glReadBuffer(GL_NONE);
+    }
+    Light* sun = Light::MainDirectional();
+    Vec3 dir = sun->transform()->forward().normalized();
+    // A sphere around the slice of the view within the shadow distance.
+    float dist = std::min(QualitySettings::shadowDistance, cam.farClipPlane);
+    float t = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float hh = dist * t, hw = hh * cam.aspect();
+    float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
+    Vec3 centre = cam.transform()->position() + cam.transform()->forward() * (dist * 0.5f);
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    Matrix4 lightView = Matrix4::TRS({}, Quat::LookRotation(dir, up), Vec3::one()).InverseAffine();
+    Vec3 c = lightView.MultiplyPoint(centre);
+    // Snapping the box to whole texels keeps shadow edges still while the camera moves.
+    float texel = 2.0f * radius / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float behind = 60.0f;  // casters between the light and the box still cast into it
+    Matrix4 proj =
+        Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
+    lightVP_ = proj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depthShader_.Use();
+    glUniformMatrix4fv(depthShader_.Uniform("uLightVP"), 1, GL_FALSE, lightVP_.m);
+    GLint modelLoc = depthShader_.Uniform("uModel");
+    Plane planes[6];
+    FrustumPlanes(lightVP_, planes);
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadows || !r->isVisible() || r->destroyRequested()) continue;
+        const Material* m = r->sharedMaterials[0].get();
+        if (m->shader != ShaderKind::Lit || m->transparent()) continue;
+        if (!BoxVisible(planes, r->bounds())) continue;
+        GlMeshData* d = MeshFor(*r->mesh);
+        if (!d->indexCount) continue;
+        const Matrix4& model = r->transform()->localToWorldMatrix();
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
+        glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(d->vao);
+        glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glFrontFace(GL_CW);
+    shadowValid_ = true;
+}
+
+}  // namespace engine
