@@ -18,7 +18,7 @@
 #include "content/shell/LevelOverlay.h"
 #include "content/shell/MenuScreen.h"
 #include "content/shell/SettingsScreen.h"
-#include "content/track/FinaleLook.h"
+#include "content/track/FinaleSpawnerData.h"
 #include "content/track/SprintBar.h"
 #include "content/track/TrackLook.h"
 #include "content/track/TrackScene.h"
@@ -121,11 +121,7 @@ void BuildSun() {
 /// platforms, the end road and the end enemies.
 void BuildFinale(GameManager& spawner) {
     SprintBar::Build();
-    if (spawner.endMats.empty()) spawner.endMats = FinaleLook::EndPalette();
-    if (!spawner.endRoad) spawner.endRoad = Resources::Load("Run/EndRoad");
-    if (spawner.endEnemy.empty())
-        for (int i = 1; i <= EndEnemyLooks::kCount; ++i)
-            spawner.endEnemy.push_back(Resources::Load("Run/EndEnemy" + std::to_string(i)));
+    FinaleSpawnerData::Furnish(spawner);
 }
 
 // ---- The environment -----------------------------------------------------------------------

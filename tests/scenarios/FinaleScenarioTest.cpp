@@ -5,7 +5,7 @@
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
-#include "content/finale/FinaleLook.h"
+#include "content/track/FinaleLook.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/SceneManager.h"
