@@ -24,20 +24,7 @@
 #include "tests/support/SceneFixture.h"
 #include "content/ProcessState.h"
 
-class FinaleScenario : public SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
-    }
-};
+class FinaleScenario : public SceneFixture {};
 
 TEST_F(FinaleScenario, AutopilotPlaysLevelOneThroughTheSprintAndTheFlightToAWin) {
     Autopilot pilot(1);

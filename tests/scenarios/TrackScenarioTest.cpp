@@ -47,14 +47,6 @@ class TrackScenario : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
         Values::hapticAvailable = true;
     }
