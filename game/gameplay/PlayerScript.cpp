@@ -2,6 +2,7 @@
 // starting and stopping, health, size and death. Fusions, contacts and the sprint are in the
 // other PlayerScript_*.cpp files.
 #include "PlayerScript.h"
+#include "RunRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,10 +93,7 @@ void PlayerScript::Update() {
     OnSpike();
     if (!tackleMode) {
         if (SplineFollower* follower = splineFollower.get()) {
-            float base = inSpike ? Settings::moveSpeed / 1.5f : Settings::moveSpeed;
-            // Health makes the character faster on its own; the tuning multiplier only scales
-            // the base speed.
-            follower->followSpeed = static_cast<float>(health) / 18.0f + base * DebugScript::speed;
+            follower->followSpeed = RunRules::RunSpeed(health, inSpike);
         }
     } else {
         TackleFrame();

@@ -12,7 +12,7 @@ void HumanScript::Start() {
     tr_ = transform();
     start_ = transform()->position();
     alive = true;
-    health = 1;
+    health = kHealth;
     // A random phase, so that neighbours do not move in step.
     if (Animator* a = anim.get()) a->Play("Idle", 0, Random::Range(0.0f, 1.0f));
     transform()->SetLocalScale(transform()->localScale() * Random::Range(1.0f, 1.25f));

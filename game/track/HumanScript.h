@@ -20,6 +20,7 @@ public:
     Ref<ParticleSystem> ps;
     /// What collecting adds to the character; 1 from the first frame on, whatever the template says.
     int32_t health = 0;
+    static constexpr int32_t kHealth = 1;
     /// The figure's animator, with a state "Idle".
     Ref<Animator> anim;
     /// From the first frame until collected.
