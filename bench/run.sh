@@ -12,7 +12,7 @@ render=1
 if [ "${1:-}" = "--no-render" ]; then render=0; fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(valtoris bench_game bench_physics bench_frame_loop)
+targets=(valtoris bench_game bench_physics bench_frame_loop bench_finale)
 if [ $render = 1 ]; then targets+=(bench_render); fi
 ninja -C "$build" -j "${BENCH_JOBS:-4}" "${targets[@]}" >/dev/null
 
@@ -33,6 +33,7 @@ run() {  # run <binary> [filter]
 run bench_game
 run bench_physics
 run bench_frame_loop
+run bench_finale
 # The software renderer draws on every core, so bench_render runs unpinned.
 if [ $render = 1 ]; then pin=(); run bench_render 'BM_Render(Run|Finale|WholeGame)'; fi
 
@@ -57,6 +58,16 @@ row "  gameplay logic per frame, median / p99 (us)" "$(value bench_game WholeRun
 row "  physics per frame, median / p99 (us)" "$(value bench_game WholeRun physics_median_us) / $(value bench_game WholeRun physics_p99_us)" ""
 row "  physics per fixed step, mean (us)" "$(value bench_game WholeRun physics_step_mean_us)" ""
 row "physics step, finale worst case moving / settled (us)" "$(value bench_physics Moving ours_median_us) / $(value bench_physics Settled ours_median_us)" ""
+ratio() {  # ratio <binary> <name prefix>: ours / plain median
+  local o p
+  o=$(value "$1" "$2" ours_median_us); p=$(value "$1" "$2" plain_median_us)
+  if [ "$o" = n/a ] || [ "$p" = n/a ]; then echo n/a; else awk -v o="$o" -v p="$p" 'BEGIN { printf "%.2f\n", o / p }'; fi
+}
+row "physics layer / plain Bullet, finale moving / settled" "$(ratio bench_physics Moving) / $(ratio bench_physics Settled)" "<= 1.2 each"
+row "finales played by the autopilot (5 seeds x 12 levels)" "$(value bench_finale Finales finales)" ""
+row "  walls smashed: first / middle / last" "$(value bench_finale Finales wall1_hit) / $(value bench_finale Finales wall2_hit) / $(value bench_finale Finales wall3_hit)" ""
+row "  walls reached: first / middle / last" "$(value bench_finale Finales wall1_reached) / $(value bench_finale Finales wall2_reached) / $(value bench_finale Finales wall3_reached)" "= smashed"
+row "  platform contacts / bounces / final landings" "$(value bench_finale Finales platform_contacts) / $(value bench_finale Finales bounces) / $(value bench_finale Finales final_landings)" ""
 row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)" ""
 row "start-up to first interactive frame, first start (ms)" "$(value bench_game StartUp/0 startup_median_ms)" ""
 row "start-up to first interactive frame, returning (ms)" "$(value bench_game StartUp/1 startup_median_ms)" ""
