@@ -2,6 +2,7 @@
 // starting and stopping, health, size and death. Fusions, contacts and the sprint are in the
 // other PlayerScript_*.cpp files.
 #include "PlayerScript.h"
+#include "RunRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,11 @@ void PlayerScript::Start() {
         return;
     }
     follower->SetSpline(track);
+    // The sprint begins at the latest where the track ends: a character that reached the end
+    // without it would stand there for good, beside the end enemy, and the level would never end.
+    follower->onEndReached.AddListener([this] {
+        if (alive && !tackleMode) TackleMode();
+    });
 }
 
 void PlayerScript::OnDestroy() {
@@ -92,10 +98,7 @@ void PlayerScript::Update() {
     OnSpike();
     if (!tackleMode) {
         if (SplineFollower* follower = splineFollower.get()) {
-            float base = inSpike ? Settings::moveSpeed / 1.5f : Settings::moveSpeed;
-            // Health makes the character faster on its own; the tuning multiplier only scales
-            // the base speed.
-            follower->followSpeed = static_cast<float>(health) / 18.0f + base * DebugScript::speed;
+            follower->followSpeed = RunRules::RunSpeed(health, inSpike);
         }
     } else {
         TackleFrame();

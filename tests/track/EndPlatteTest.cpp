@@ -99,7 +99,8 @@ TEST_F(EndPlatteTest, Init_LabelsOnePointOneToElevenAndTintsTenPerPaletteStep) {
     } cases[] = {{0, "1.1X"}, {2, "1.3X"}, {8, "1.9X"}, {9, "2X"}, {19, "3X"}, {54, "6.5X"}, {99, "11X"}};
     for (const Case& c : cases) {
         EXPECT_EQ(EndPlatte::LabelFor(c.j), c.label);
-        ASSERT_EQ(ps[static_cast<size_t>(c.j)]->txt.size(), 2u);
+        // One number per platform, lying on its top.
+        ASSERT_EQ(ps[static_cast<size_t>(c.j)]->txt.size(), 1u);
         for (auto& t : ps[static_cast<size_t>(c.j)]->txt) EXPECT_EQ(t->text, c.label);
     }
     const std::regex oneDecimal(R"(^\d+(\.\d)?X$)");
