@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 
 bool EnsureFolder(const std::string& path) {
@@ -11,6 +15,18 @@ bool EnsureFolder(const std::string& path) {
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The page mounts IndexedDB storage here and loads it before the game starts (web/pre.js).
+std::string DefaultDataFolder() { return EnsureFolder("/data") ? "/data" : ""; }
+
+void PersistDataFolder() {
+    EM_ASM({
+        if (Module.valtorisPersist) Module.valtorisPersist();
+    });
+}
+#else
+void PersistDataFolder() {}
 
 std::string DefaultDataFolder() {
     std::string base;
@@ -20,5 +36,6 @@ std::string DefaultDataFolder() {
     std::string dir = base + "/valtoris";
     return EnsureFolder(dir) ? dir : "";
 }
+#endif
 
 }  // namespace engine

@@ -8,5 +8,9 @@ namespace engine {
 std::string DefaultDataFolder();
 /// Creates the folder (and parents); false when that failed.
 bool EnsureFolder(const std::string& path);
+/// Makes what was just written to the data folder outlive the process. The desktop's files are
+/// already durable once written (and synced); in the browser the folder lives in memory and is
+/// copied to the page's IndexedDB storage here, in the background.
+void PersistDataFolder();
 
 }  // namespace engine
