@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/LevelController.h"
@@ -37,10 +39,21 @@ nlohmann::json State(long frames) {
     // The start screen of a level, with no question in the way: a tap on the road starts it.
     s["tappable"] = inLevel && !SA::Hide::isGame && !AlertDialog::Current();
     s["dialog"] = AlertDialog::Current() != nullptr;
+    // Screen pixels, origin at the bottom left, as the engine's input has them.
+    s["screen"] = {{"width", Screen::width}, {"height", Screen::height}};
+    if (AlertDialog* dialog = AlertDialog::Current()) {
+        Vec2 accept = dialog->positiveButtonRect().center();
+        s["dialogAccept"] = {{"x", accept.x}, {"y", accept.y}};
+    }
     s["level"] = Values::currentLevel + 1;
     if (player) {
         Vec3 p = player->transform()->position();
         s["player"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+        // Across the road: what a drag changes (along it, the run does).
+        if (player->splineFollower) {
+            const SplineSample& on = player->splineFollower->result();
+            s["player"]["across"] = Vec3::Dot(p - on.position, on.right);
+        }
     }
     return s;
 }
