@@ -15,7 +15,8 @@ if ! command -v chromium >/dev/null; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends chromium >/dev/null
 fi
-./web.sh --build-only >"$root/build-web.log" 2>&1 || { tail -40 "$root/build-web.log" >&2; exit 1; }
+mkdir -p build-web/test
+./web.sh --build-only >build-web/test/build.log 2>&1 || { tail -40 build-web/test/build.log >&2; exit 1; }
 node_dir="$root/build-web/test-node"
 mkdir -p "$node_dir"
 if ! cmp -s tests/web/package.json "$node_dir/package.json" || [ ! -d "$node_dir/node_modules/playwright-core" ]; then
@@ -23,7 +24,6 @@ if ! cmp -s tests/web/package.json "$node_dir/package.json" || [ ! -d "$node_dir
   (cd "$node_dir" && npm install --no-audit --no-fund --silent >/dev/null)
 fi
 export VALTORIS_PLAYWRIGHT="$node_dir/node_modules/playwright-core"
-mkdir -p build-web/test
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >build-web/test/server.log 2>&1 &
