@@ -60,8 +60,10 @@ Module.valtorisTappable = function () {
 };
 
 // The live state (frames, whether a tap starts the level, the character's position).
+// Empty until the game runs.
 window.valtorisState = function () {
+  if (!runtimeInitialized || !window.valtorisTimes || !window.valtorisTimes.firstFrame) return {};
   return JSON.parse(UTF8ToString(Module._valtoris_state_json()));
 };
 // The report of the run so far, published as at the end of a run.
-window.valtorisReportNow = function () { Module._valtoris_publish_report(); };
+window.valtorisReportNow = function () { if (runtimeInitialized) Module._valtoris_publish_report(); };

@@ -3,12 +3,18 @@
 # Installs what it needs quietly: Debian's chromium, and playwright-core from the npm registry
 # into build-web/test-node (it downloads no browser). Serves build-web/ on a free local port.
 #   tests/web/run.sh            the browser test; its screenshot goes to build-web/test/
-#   tests/web/run.sh --bench    prints the budget figures as JSON to build-web/test/budgets.json
+#   tests/web/run.sh --bench [NATIVE_BUILD]
+#                               the budget figures, as JSON in build-web/test/budgets.json (the
+#                               native game to compare with is NATIVE_BUILD/valtoris, default build/)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 mode=test
-[ "${1:-}" = "--bench" ] && mode=bench
+native="$root/build"
+if [ "${1:-}" = "--bench" ]; then
+  mode=bench
+  [ -n "${2:-}" ] && native=$(cd "$2" && pwd)
+fi
 
 if ! command -v chromium >/dev/null; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -36,5 +42,5 @@ done
 if [ $mode = test ]; then
   node tests/web/browser_test.mjs "http://127.0.0.1:$port/" build-web/test/phone.png
 else
-  node bench/bench_web.mjs "http://127.0.0.1:$port/" "$root/build" build-web/test/budgets.json
+  node bench/bench_web.mjs "http://127.0.0.1:$port/" "$native" build-web/test/budgets.json
 fi
