@@ -23,6 +23,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/gameplay/PortalTrigger.h"
+#include "game/gameplay/RunRules.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/SA.h"
@@ -34,6 +36,7 @@
 #include "game/track/MulScript.h"
 #include "game/track/SpikeScript.h"
 #include "services/RunRecord.h"
+#include "content/run/PaperRun.h"
 
 namespace {
 // What the bot knows of one object on the track: where it stands along and across it, measured
@@ -48,7 +51,7 @@ struct Spot {
 
 struct Memory {
     Ref<GameManager> scene;
-    std::vector<Spot> gates, hazards, humans;
+    std::vector<Spot> gates, hazards, humans, portals;
     std::vector<Ref<EndPlatte>> platforms;
     bool platformsKnown = false;
 };
@@ -57,8 +60,15 @@ Memory& memory() {
     return m;
 }
 
-constexpr float kRoadHalf = 3.3f;
 constexpr float kGravity = 9.81f;
+
+// How far from the centre line the bot aims at most: the level's road holds the character's
+// centre within half its width, less the body.
+float RoadHalf() {
+    GameManager* gm = GameManager::scr.get();
+    LevelController* level = gm ? gm->lvl.get() : nullptr;
+    return level ? std::max(level->roadWidth * 0.5f - 0.7f, 0.5f) : 3.3f;
+}
 
 SplineCurve* Track() {
     GameManager* gm = GameManager::scr.get();
@@ -92,6 +102,7 @@ void Learn(GameManager* gm) {
     Measure<MineScript>(*track, m.hazards, 0.8f);
     Measure<BuildingScript>(*track, m.hazards, 2.0f);
     Measure<HumanScript>(*track, m.humans, 0.5f);
+    Measure<PortalTrigger>(*track, m.portals, 1.3f);
 }
 
 bool StillThere(const Spot& s) {
@@ -104,12 +115,11 @@ bool StillThere(const Spot& s) {
     return true;
 }
 
-// Health after running through the gate, or the current health when the gate does nothing.
+// Health after running through the gate, worked out the way the level check works out a level.
 int64_t After(const MulScript& gate, int32_t health) {
-    int32_t delta = 0, shown = 0;
-    bool plus = false;
-    if (!MulScript::Apply(gate.type, gate.value, health, delta, plus, shown)) return health;
-    return static_cast<int64_t>(health) + delta;
+    PaperRun run(health);
+    run.Gate(gate.type, gate.value, "gate");
+    return run.health();
 }
 }  // namespace
 
@@ -214,6 +224,23 @@ float Autopilot::TargetOffset() const {
         decided = true;
     }
     if (!decided) {
+        // A portal's Human gate sets health back to the human form's: take an element gate
+        // unless health is lower than that.
+        const Spot* portal = nullptr;
+        for (const Spot& g : m.portals) {
+            if (g.distance <= d0 + 0.3f || g.distance > d0 + 20.0f || !StillThere(g)) continue;
+            auto* trigger = static_cast<PortalTrigger*>(g.what.get());
+            const bool human = trigger->fusion == PortalFusion::Human;
+            if (human != (health < RunRules::kHumanFormHealth)) continue;
+            if (!portal || std::fabs(g.lateral) < std::fabs(portal->lateral) || g.distance < portal->distance - 1.0f)
+                portal = &g;
+        }
+        if (portal) {
+            target = portal->lateral;
+            decided = true;
+        }
+    }
+    if (!decided) {
         const Spot* human = nullptr;
         for (const Spot& h : m.humans)
             if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
@@ -221,20 +248,35 @@ float Autopilot::TargetOffset() const {
                 human = &h;
         if (human) target = human->lateral;
     }
+    const float kRoadHalf = RoadHalf();
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
-    // Step around what hurts, toward whichever side keeps the target on the road.
-    for (const Spot& hz : m.hazards) {
-        if (hz.distance < d0 - 1.0f || hz.distance > d0 + 14.0f || !StillThere(hz)) continue;
-        float clear = hz.halfWidth + 1.0f;
-        if (std::fabs(target - hz.lateral) >= clear) continue;
-        float left = hz.lateral - clear - 0.2f, right = hz.lateral + clear + 0.2f;
-        bool leftOk = left >= -kRoadHalf, rightOk = right <= kRoadHalf;
-        if (leftOk && (!rightOk || std::fabs(target - left) <= std::fabs(target - right)))
-            target = left;
-        else if (rightOk)
-            target = right;
+    return AroundHazards(target, d0);
+}
+
+// The place across the road nearest the wanted one that no hazard close ahead blocks. Close
+// ones block a wider band: the body grows with health, and there is less time to get round.
+float Autopilot::AroundHazards(float target, float d0) const {
+    const Memory& m = memory();
+    PlayerScript* p = PlayerScript::scr.get();
+    const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
+    auto blocked = [&](float x) {
+        for (const Spot& hz : m.hazards) {
+            if (hz.distance < d0 - 1.5f || hz.distance > d0 + 12.0f || !StillThere(hz)) continue;
+            if (std::fabs(x - hz.lateral) < hz.halfWidth + body + 0.4f) return true;
+        }
+        return false;
+    };
+    if (!blocked(target)) return target;
+    const float kRoadHalf = RoadHalf();
+    float best = target, bestMiss = std::numeric_limits<float>::max();
+    for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
+        if (blocked(x)) continue;
+        if (std::fabs(x - target) < bestMiss) {
+            bestMiss = std::fabs(x - target);
+            best = x;
+        }
     }
-    return target;
+    return best;
 }
 
 float Autopilot::FlightTarget() const {
@@ -269,18 +311,43 @@ void Autopilot::Think(std::vector<InputEvent>& out) {
         Release(out);
         return;
     }
-    double now = Time::unscaledTimeAsDouble;
-
+    const double now = Time::unscaledTimeAsDouble;
     // The privacy question comes first, wherever it shows.
-    if (AlertDialog* dialog = AlertDialog::Current()) {
-        if (fingerDown_) {
-            Release(out);
+    if (AnswerDialog(out)) return;
+    if (!WatchScene(now)) return;
+    switch (CurrentPhase()) {
+        case Phase::Waiting:
+            StartLevel(now, out);
             return;
-        }
-        PressAt(dialog->positiveButtonRect().center(), out);
-        return;
+        case Phase::Running:
+            started_ = true;
+            SteerRun(out);
+            return;
+        case Phase::Sprint:
+            started_ = true;
+            TapSprint(out);
+            return;
+        case Phase::Flight:
+            started_ = true;
+            SteerFlight(out);
+            return;
+        case Phase::Ended:
+            GoOn(now, out);
+            return;
     }
+}
 
+bool Autopilot::AnswerDialog(std::vector<InputEvent>& out) {
+    AlertDialog* dialog = AlertDialog::Current();
+    if (!dialog) return false;
+    if (fingerDown_)
+        Release(out);
+    else
+        PressAt(dialog->positiveButtonRect().center(), out);
+    return true;
+}
+
+bool Autopilot::WatchScene(double now) {
     GameManager* gm = GameManager::scr.get();
     if (gm && gm->lvl && gm != scene_.get()) {
         scene_ = gm;
@@ -297,90 +364,86 @@ void Autopilot::Think(std::vector<InputEvent>& out) {
         Log::Warning("Autopilot: the level has not ended after " + std::to_string(static_cast<int>(kStuckSeconds)) +
                      " s; stopping");
         finished_ = true;
+        return false;
+    }
+    return true;
+}
+
+void Autopilot::StartLevel(double now, std::vector<InputEvent>& out) {
+    if (fingerDown_) {
+        Release(out);
         return;
     }
+    if (!GameManager::scr.get() || started_ || now - sceneSince_ < 0.5) return;
+    Vec2 spot;
+    if (FreeSpot(spot)) {
+        recordedInScene_ = RunRecord::levels.size();
+        PressAt(spot, out);
+        tapAt_ = now;
+    }
+}
 
-    switch (CurrentPhase()) {
-        case Phase::Waiting: {
-            if (fingerDown_) {
-                Release(out);
-                return;
-            }
-            if (!gm || started_ || now - sceneSince_ < 0.5) return;
-            Vec2 spot;
-            if (FreeSpot(spot)) {
-                recordedInScene_ = RunRecord::levels.size();
-                PressAt(spot, out);
-                tapAt_ = now;
-            }
-            return;
+void Autopilot::SteerRun(std::vector<InputEvent>& out) {
+    PlayerScript* p = PlayerScript::scr.get();
+    const SplineSample& s = p->splineFollower->result();
+    const float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
+    const float target = TargetOffset();
+    float want = Mathf::Clamp((target - lateral) * 3.0f, -12.0f, 12.0f);
+    if (std::fabs(target - lateral) < 0.15f) want = 0.0f;
+    Steer(want, Settings::mul * Settings::sens, out);
+}
+
+void Autopilot::TapSprint(std::vector<InputEvent>& out) {
+    // As fast as a thumb goes: down one frame, up the next.
+    if (fingerDown_) {
+        Release(out);
+        return;
+    }
+    Vec2 spot;
+    if (FreeSpot(spot)) PressAt(spot, out);
+}
+
+void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
+    Memory& m = memory();
+    if (!m.platformsKnown) {
+        for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) m.platforms.push_back(platform);
+        m.platformsKnown = true;
+    }
+    EndEnemy* enemy = EndEnemy::scr.get();
+    Rigidbody* hip = enemy ? enemy->hip.get() : nullptr;
+    if (!hip || !enemy->canMove) {
+        Release(out);
+        return;
+    }
+    const float x = hip->transform()->position().x;
+    const float error = FlightTarget() - x;
+    const float want = std::fabs(error) < 0.1f ? 0.0f : Mathf::Clamp(error * 2.5f, -14.0f, 14.0f);
+    Steer(want, EndEnemy::kSteer * Settings::mul * Settings::sens, out);
+}
+
+void Autopilot::GoOn(double now, std::vector<InputEvent>& out) {
+    if (fingerDown_) {
+        Release(out);
+        return;
+    }
+    if (levelsEnded() >= wanted_) {
+        // Stop once the result is on the screen, as a person would look at it.
+        if (GameScript::ShownPanelButton() || now - endedAt_ > 3.0) finished_ = true;
+        return;
+    }
+    GameObject* button = GameScript::ShownPanelButton();
+    if (!button) {
+        if (now - endedAt_ > 8.0) {
+            Log::Warning("Autopilot: no end panel came up to go on with; stopping");
+            finished_ = true;
         }
-        case Phase::Running: {
-            started_ = true;
-            PlayerScript* p = PlayerScript::scr.get();
-            const SplineSample& s = p->splineFollower->result();
-            float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
-            float want = Mathf::Clamp((TargetOffset() - lateral) * 3.0f, -12.0f, 12.0f);
-            if (std::fabs(TargetOffset() - lateral) < 0.15f) want = 0.0f;
-            Steer(want, Settings::mul * Settings::sens, out);
-            return;
-        }
-        case Phase::Sprint: {
-            started_ = true;
-            // As fast as a thumb goes: down one frame, up the next.
-            if (fingerDown_) {
-                Release(out);
-                return;
-            }
-            Vec2 spot;
-            if (FreeSpot(spot)) PressAt(spot, out);
-            return;
-        }
-        case Phase::Flight: {
-            started_ = true;
-            Memory& m = memory();
-            if (!m.platformsKnown) {
-                for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) m.platforms.push_back(platform);
-                m.platformsKnown = true;
-            }
-            EndEnemy* enemy = EndEnemy::scr.get();
-            Rigidbody* hip = enemy ? enemy->hip.get() : nullptr;
-            if (!hip || !enemy->canMove) {
-                Release(out);
-                return;
-            }
-            float x = hip->transform()->position().x;
-            float error = FlightTarget() - x;
-            float want = std::fabs(error) < 0.1f ? 0.0f : Mathf::Clamp(error * 2.5f, -14.0f, 14.0f);
-            Steer(want, EndEnemy::kSteer * Settings::mul * Settings::sens, out);
-            return;
-        }
-        case Phase::Ended: {
-            if (fingerDown_) {
-                Release(out);
-                return;
-            }
-            if (levelsEnded() >= wanted_) {
-                // Stop once the result is on the screen, as a person would look at it.
-                if (GameScript::ShownPanelButton() || now - endedAt_ > 3.0) finished_ = true;
-                return;
-            }
-            GameObject* button = GameScript::ShownPanelButton();
-            if (!button) {
-                if (now - endedAt_ > 8.0) {
-                    Log::Warning("Autopilot: no end panel came up to go on with; stopping");
-                    finished_ = true;
-                }
-                return;
-            }
-            // Once per second at most, in case a fade still covers the panel.
-            if (pressedPanel_ && now - tapAt_ < 1.0) return;
-            if (RectTransform* rt = RectTransform::Find(button)) {
-                PressAt(rt->screenRect().center(), out);
-                pressedPanel_ = true;
-                tapAt_ = now;
-            }
-            return;
-        }
+        return;
+    }
+    // Once per second at most, in case a fade still covers the panel.
+    if (pressedPanel_ && now - tapAt_ < 1.0) return;
+    if (RectTransform* rt = RectTransform::Find(button)) {
+        PressAt(rt->screenRect().center(), out);
+        pressedPanel_ = true;
+        tapAt_ = now;
     }
 }

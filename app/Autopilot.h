@@ -33,6 +33,17 @@ private:
     enum class Phase { Waiting, Running, Sprint, Flight, Ended };
 
     Phase CurrentPhase() const;
+    // Think's steps, one per thing a player looks at.
+    /// Presses the dialog's positive button; true while a dialog is up.
+    bool AnswerDialog(std::vector<InputEvent>& out);
+    /// Notices a new level attempt and its end; false once the bot gives up on a stuck level.
+    bool WatchScene(double now);
+    void StartLevel(double now, std::vector<InputEvent>& out);
+    void SteerRun(std::vector<InputEvent>& out);
+    void TapSprint(std::vector<InputEvent>& out);
+    void SteerFlight(std::vector<InputEvent>& out);
+    /// After the end: the panel's button, or stop once the wanted levels are played.
+    void GoOn(double now, std::vector<InputEvent>& out);
     void PressAt(Vec2 p, std::vector<InputEvent>& out);
     void Release(std::vector<InputEvent>& out);
     void MoveBy(float dx, std::vector<InputEvent>& out);
@@ -41,6 +52,8 @@ private:
     void Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out);
     /// Where the character should be across the track now (units from the centre line).
     float TargetOffset() const;
+    /// The nearest place to target (units across) that no hazard just ahead of d0 blocks.
+    float AroundHazards(float target, float d0) const;
     /// World x the flying enemy should come down at.
     float FlightTarget() const;
     /// A point on the screen no interface element covers, or false.

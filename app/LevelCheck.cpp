@@ -13,21 +13,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "BaselinePlayers.h"
+#include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/run/LevelLibrary.h"
-#include "content/track/TrackKinds.h"
-#include "game/gameplay/DebugScript.h"
-#include "game/gameplay/Settings.h"
+#include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
-#include "game/track/MulScript.h"
 
 extern char** environ;
 
@@ -36,16 +34,13 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 using Line = LevelCheck::Line;
 
-// The game's numbers the paper run follows (the character, the contacts and the track objects
-// use the same ones).
-constexpr int kTallestRandomBuilding = 59;
-constexpr float kFeverSeconds = 5.0f;
-constexpr float kSpikeInterval = 0.375f;
-constexpr float kFrame = 1.0f / 60.0f;
 // The sprint trigger should stand this far before the end, so the sprint has room to build.
 constexpr float kSprintRoomMin = 35.0f, kSprintRoomMax = 50.0f;
 // Steeper than this and the character visibly floats over or sinks into the road.
 constexpr float kSteepestGrade = 12.0f;
+// The difficulty curve: the first level is for everyone, the twelfth for few, and none is
+// much easier than the one before it.
+constexpr double kFirstLevelShare = 0.9, kTwelfthLevelShare = 0.3, kEasierAtMost = 0.10;
 
 std::string Fixed(double v, int digits = 1) {
     char buf[64];
@@ -53,221 +48,20 @@ std::string Fixed(double v, int digits = 1) {
     return buf;
 }
 
-std::optional<PortalFusion> FusionNamed(const std::string& name) {
-    for (int k = 0; k < kPortalFusionCount; ++k)
-        if (name == PortalFusionName(static_cast<PortalFusion>(k))) return static_cast<PortalFusion>(k);
-    return std::nullopt;
-}
+std::string Percent(double share) { return Fixed(share * 100.0, 0) + " %"; }
 
 std::vector<PortalFusion> PortalGates(const json& settings) {
+    if (!settings.contains("gates") || !settings.at("gates").is_array()) return {PortalFusion::Fire, PortalFusion::Water};
     std::vector<PortalFusion> gates;
-    if (!settings.contains("gates")) return {PortalFusion::Fire, PortalFusion::Water};
     for (const json& g : settings.at("gates"))
-        if (g.is_string())
-            if (auto f = FusionNamed(g.get<std::string>())) gates.push_back(*f);
+        for (int k = 0; k < kPortalFusionCount; ++k)
+            if (g.is_string() && g.get<std::string>() == PortalFusionName(static_cast<PortalFusion>(k)))
+                gates.push_back(static_cast<PortalFusion>(k));
     return gates;
 }
 
-// The health a gate leaves, or h when the label does not parse (the parser refused it then).
-int32_t ThroughGate(const json& settings, const char* field, const char* fallback, int32_t h) {
-    std::string label = settings.contains(field) && settings.at(field).is_string()
-                            ? settings.at(field).get<std::string>()
-                            : std::string(fallback);
-    MulScript::Type type;
-    int value = 0;
-    if (!TrackKinds::ParseGate(label, type, value).empty()) return h;
-    int32_t delta = 0, shown = 0;
-    bool plus = false;
-    if (!MulScript::Apply(type, value, h, delta, plus, shown)) return h;
-    int64_t sum = static_cast<int64_t>(h) + delta;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int IntSetting(const json& settings, const char* field, int fallback) {
-    if (!settings.contains(field) || !settings.at(field).is_number()) return fallback;
-    return static_cast<int>(settings.at(field).get<double>());
-}
-
-float NumberSetting(const json& settings, const char* field, float fallback) {
-    if (!settings.contains(field) || !settings.at(field).is_number()) return fallback;
-    return settings.at(field).get<float>();
-}
-
-// One paper run: the character's health, stage and fever as it goes along the track.
-class Walk {
-public:
-    explicit Walk(bool best) : best_(best) {
-        // The character starts in the human form with the starting health (the tuning default).
-        Change(DebugScript::start, "start");
-    }
-
-    bool alive() const { return line_.survives; }
-
-    void RunTo(float distance) {
-        if (distance <= at_) return;
-        time_ += (distance - at_) / Speed(false);
-        at_ = distance;
-        EndFeverIfOver();
-    }
-
-    void Meet(const LevelFile::Object& o) {
-        const json& s = o.settings;
-        const std::string& kind = o.kind;
-        if (kind == "gate_pair") {
-            int32_t left = ThroughGate(s, "left", "+10", health_), right = ThroughGate(s, "right", "x2", health_);
-            int32_t pick = best_ ? std::max(left, right) : std::min(left, right);
-            Change(static_cast<int64_t>(pick) - health_, "gate_pair");
-        } else if (kind == "gate") {
-            int32_t after = ThroughGate(s, "op", "+10", health_);
-            if (best_ ? after > health_ : after < health_) Change(static_cast<int64_t>(after) - health_, "gate");
-        } else if (kind == "portal") {
-            Portal(PortalGates(s));
-        } else if (kind == "human") {
-            for (int i = IntSetting(s, "count", 1); i > 0 && alive(); --i) Change(1, "human");
-        } else if (kind == "building") {
-            // A single building leaves half the road free; a pair fills it and one of the two
-            // has to come down.
-            if (IntSetting(s, "count", 1) >= 2) Building(IntSetting(s, "health", 0));
-        } else if (kind == "spikes") {
-            Spikes(NumberSetting(s, "length", 3.0f));
-        }
-        // Mines stand beside the line; magnets, pickups and scenery change no number.
-    }
-
-    Line Finish() {
-        if (line_.survives) {
-            line_.health = health_;
-            line_.stage = stage_;
-        }
-        line_.seconds = time_;
-        std::sort(line_.zones.begin(), line_.zones.end());
-        line_.zones.erase(std::unique(line_.zones.begin(), line_.zones.end()), line_.zones.end());
-        return line_;
-    }
-
-private:
-    float Speed(bool inSpikes) const {
-        float base = inSpikes ? Settings::moveSpeed / 1.5f : Settings::moveSpeed;
-        return std::max(static_cast<float>(health_) / 18.0f + base * DebugScript::speed, 0.5f);
-    }
-
-    void EndFeverIfOver() {
-        if (fever_ && time_ >= feverEnds_) fever_ = false;
-    }
-
-    void Change(int64_t delta, const char* cause) {
-        if (!alive()) return;
-        int64_t sum = static_cast<int64_t>(health_) + delta;
-        health_ = static_cast<int32_t>(
-            std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        CheckStage();
-        if (!fever_ && !feverOnce_ && health_ >= 100) {
-            fever_ = feverOnce_ = true;
-            feverEnds_ = time_ + kFeverSeconds;
-            line_.feverAt = at_;
-        }
-        if (health_ <= 0) {
-            line_.survives = false;
-            line_.health = health_;
-            line_.lostAt = at_;
-            line_.lostTo = cause;
-        }
-    }
-
-    // The stage rule every health change runs: a new top stage turns the world into the
-    // element's zone; the same stage changes nothing.
-    void CheckStage() {
-        std::optional<int> s;
-        if (health_ >= 0 && health_ < DebugScript::mid)
-            s = 0;
-        else if (health_ >= DebugScript::mid && health_ < DebugScript::final)
-            s = 1;
-        else if (health_ >= DebugScript::final)
-            s = 2;
-        if (!s || s == stage_) return;
-        if (*s == 2)
-            for (PortalFusion f : forms_)
-                if (f != PortalFusion::Human) line_.zones.push_back(f);
-        stage_ = s;
-    }
-
-    void Portal(const std::vector<PortalFusion>& gates) {
-        if (gates.empty()) return;
-        std::vector<PortalFusion> elements;
-        bool human = false;
-        for (PortalFusion f : gates) {
-            if (f == PortalFusion::Human)
-                human = true;
-            else
-                elements.push_back(f);
-        }
-        // The Human gate sets health to exactly 5; an element gate keeps it.
-        const int32_t humanHealth = 5;
-        bool takeHuman;
-        if (elements.empty())
-            takeHuman = true;
-        else if (!human)
-            takeHuman = false;
-        else
-            takeHuman = best_ ? humanHealth > health_ : humanHealth <= health_;
-        // Passing a gate picks the form's stage by 25 health per stage, without a zone change.
-        stage_.reset();
-        if (takeHuman) {
-            forms_ = {PortalFusion::Human};
-            Change(static_cast<int64_t>(humanHealth) - health_, "portal");
-        } else {
-            forms_ = elements;
-            stage_ = health_ >= 50 ? 2 : health_ >= 25 ? 1 : 0;
-        }
-    }
-
-    void Building(int height) {
-        int left = height > 0 ? height : kTallestRandomBuilding;
-        // In fever the whole group bursts on touch.
-        if (fever_) return;
-        // Blows come faster the longer the character stands there; each is whole frames apart.
-        float standing = 0.0f;
-        while (left > 0 && alive()) {
-            float interval = std::clamp(0.08f - standing / 15.0f, 0.02f, 0.08f);
-            float wait = std::ceil(interval / kFrame - 1e-4f) * kFrame;
-            standing += wait;
-            time_ += wait;
-            Change(-1, "building");
-            --left;
-        }
-        EndFeverIfOver();
-    }
-
-    void Spikes(float length) {
-        // One point on entering, one more for each interval spent inside, at the slowed speed.
-        Change(-1, "spikes");
-        float inside = (length + 1.0f) / Speed(true);
-        for (float t = kSpikeInterval; t < inside && alive(); t += kSpikeInterval) Change(-1, "spikes");
-        time_ += inside;
-        at_ += length;
-        EndFeverIfOver();
-    }
-
-    bool best_;
-    int32_t health_ = 0;
-    std::optional<int> stage_;
-    std::vector<PortalFusion> forms_{PortalFusion::Human};
-    bool fever_ = false, feverOnce_ = false;
-    float feverEnds_ = 0.0f;
-    float at_ = 0.0f, time_ = 0.0f;
-    Line line_;
-};
-
-Line WalkLevel(const std::vector<const LevelFile::Object*>& inOrder, float sprintAt, bool best) {
-    Walk walk(best);
-    for (const LevelFile::Object* o : inOrder) {
-        if (o->distance >= sprintAt || !walk.alive()) break;
-        walk.RunTo(o->distance);
-        walk.Meet(*o);
-    }
-    if (walk.alive()) walk.RunTo(sprintAt);
-    return walk.Finish();
+int Count(const json& settings) {
+    return settings.contains("count") && settings.at("count").is_number_integer() ? settings.at("count").get<int>() : 1;
 }
 
 std::string FormNames(const std::vector<PortalFusion>& forms) {
@@ -295,6 +89,13 @@ json LineJson(const Line& l) {
     return j;
 }
 
+json RunJson(const LevelCheck::BotRun& a) {
+    return {{"player", a.player},           {"seed", a.seed},
+            {"outcome", a.outcome},         {"seconds", a.seconds},
+            {"final_health", a.finalHealth}, {"peak_health", a.peakHealth},
+            {"forms", a.forms}};
+}
+
 // Starts the game binary with fixed arguments (no shell in between), its output discarded.
 pid_t Spawn(const std::vector<std::string>& args, std::string& error) {
     std::vector<char*> argv;
@@ -315,9 +116,9 @@ pid_t Spawn(const std::vector<std::string>& args, std::string& error) {
     return pid;
 }
 
-LevelCheck::BotRun ReadRun(const std::string& reportPath, int number, unsigned long long seed) {
+
+LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
     LevelCheck::BotRun run;
-    run.seed = seed;
     std::ifstream in(reportPath);
     if (!in) return run;
     json report = json::parse(in, nullptr, false);
@@ -340,16 +141,9 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number, unsigned l
         }
     return run;
 }
-}  // namespace
 
-LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
-    Report r;
-    r.number = number;
-    r.file = level.file;
-    r.name = level.name;
-    r.valid = true;
-    r.trackLength = level.trackLength;
-
+// The track's shape: length, climb, slopes and its straight end.
+void ExamineTrack(const LevelFile& level, LevelCheck::Report& r) {
     for (size_t i = 1; i < level.points.size(); ++i) {
         const Vec3 a = level.points[i - 1], b = level.points[i];
         float run = std::hypot(b.x - a.x, b.z - a.z);
@@ -366,32 +160,29 @@ LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
         if (a.x != b.x || a.y != b.y)
             r.warnings.push_back("the last two points differ in x or y; the track should end straight along +z");
     }
+}
 
-    std::vector<const LevelFile::Object*> inOrder;
-    for (const LevelFile::Object& o : level.objects) inOrder.push_back(&o);
-    std::stable_sort(inOrder.begin(), inOrder.end(),
-                     [](const LevelFile::Object* a, const LevelFile::Object* b) { return a->distance < b->distance; });
-
+// What stands on the track: counts, forms, the one sprint trigger; returns where the sprint starts.
+float ExamineObjects(const LevelFile& level, LevelCheck::Report& r) {
     std::set<PortalFusion> forms;
     float sprintAt = -1.0f, firstPortal = -1.0f, firstHuman = -1.0f;
     int sprints = 0;
-    for (const LevelFile::Object* o : inOrder) {
-        ++r.counts[o->kind];
-        if (o->kind == "tackle_start") {
+    for (const LevelFile::Object& o : level.objects) {
+        ++r.counts[o.kind];
+        if (o.kind == "tackle_start") {
             ++sprints;
-            if (sprintAt < 0.0f) sprintAt = o->distance;
-        } else if (o->kind == "portal") {
-            for (PortalFusion f : PortalGates(o->settings)) forms.insert(f);
-            if (firstPortal < 0.0f) firstPortal = o->distance;
-        } else if (o->kind == "human") {
-            if (firstHuman < 0.0f) firstHuman = o->distance;
-        } else if (o->kind == "building" && IntSetting(o->settings, "count", 1) == 1 && std::fabs(o->offset) < 1.5f) {
-            r.warnings.push_back("the single building at " + Fixed(o->distance) +
+            if (sprintAt < 0.0f || o.distance < sprintAt) sprintAt = o.distance;
+        } else if (o.kind == "portal") {
+            for (PortalFusion f : PortalGates(o.settings)) forms.insert(f);
+            if (firstPortal < 0.0f || o.distance < firstPortal) firstPortal = o.distance;
+        } else if (o.kind == "human") {
+            if (firstHuman < 0.0f || o.distance < firstHuman) firstHuman = o.distance;
+        } else if (o.kind == "building" && Count(o.settings) == 1 && std::fabs(o.offset) < 1.5f) {
+            r.warnings.push_back("the single building at " + Fixed(o.distance) +
                                  " stands near the middle; put it 2 units to one side so the other half is free");
         }
     }
     r.forms.assign(forms.begin(), forms.end());
-
     if (sprints == 0) {
         r.valid = false;
         r.error = level.file + ": objects: no \"tackle_start\"; the sprint never begins and the level cannot end";
@@ -405,24 +196,54 @@ LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
                                  Fixed(kSprintRoomMin, 0) + " to " + Fixed(kSprintRoomMax, 0) + " gives it room");
     }
     if (firstHuman >= 0.0f && (firstPortal < 0.0f || firstHuman < firstPortal))
-        r.warnings.push_back("humans at " + Fixed(firstHuman) +
-                             " stand before the first portal, where they show nothing");
+        r.warnings.push_back("humans at " + Fixed(firstHuman) + " stand before the first portal, where they show nothing");
+    return sprintAt;
+}
 
-    float end = sprintAt >= 0.0f ? sprintAt : level.trackLength;
-    r.best = WalkLevel(inOrder, end, true);
-    r.worst = WalkLevel(inOrder, end, false);
+bool Won(const std::vector<LevelCheck::BotRun>& runs, const std::string& player) {
+    for (const LevelCheck::BotRun& a : runs)
+        if (a.player == player && a.outcome == "win") return true;
+    return false;
+}
+
+// Where a run of a level goes: its data folder with a save that has the level next.
+bool PrepareRun(const fs::path& dir, int number, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    // A player who has come this far: the level is next and the privacy question answered.
+    Data data;
+    data.privacyPolicyAccepted = true;
+    data.currentLevel = data.allLevels = number - 1;
+    data.firstStart = false;
+    return SaveFile::Write(dir.string() + Config::Settings::saveDataFileName, data, error);
+}
+}  // namespace
+
+LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
+    Report r;
+    r.number = number;
+    r.file = level.file;
+    r.name = level.name;
+    r.valid = true;
+    r.trackLength = level.trackLength;
+    ExamineTrack(level, r);
+    const float sprintAt = ExamineObjects(level, r);
+    PaperWalk::Result walk =
+        PaperWalk::Walk(level, sprintAt >= 0.0f ? sprintAt : level.trackLength, RunRules::StartHealth());
+    r.best = walk.best;
+    r.worst = walk.worst;
+    r.combinations = walk.combinations;
+    r.surviving = walk.surviving;
+    r.sampled = walk.sampled;
+    r.survivalShare = walk.share;
     return r;
 }
 
 std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& folder) {
+    // Listed by name only: a directory or symlink loop named LevelN.json is the loader's to refuse.
+    std::string listError;
     std::map<int, fs::path> files;
-    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::smatch m;
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(name, m, pattern)) files[std::stoi(m[1].str())] = entry.path();
-    }
+    for (const auto& [number, path] : LevelLibrary::LevelFiles(folder, listError)) files[number] = path;
     std::vector<Report> reports;
     int expected = 1;
     for (const auto& [number, path] : files) {
@@ -434,45 +255,87 @@ std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& fol
             reports.push_back(gap);
         }
         ++expected;
-        LevelFile level;
-        std::string error;
-        if (!LevelFile::Load(path.string(), level, error)) {
-            Report refused;
-            refused.number = number;
-            refused.file = path.filename().string();
-            refused.error = error;
-            reports.push_back(refused);
-            continue;
-        }
-        reports.push_back(Examine(level, number));
+        std::vector<Report> one = ExamineFiles({path.string()});
+        reports.push_back(one.front());
     }
     return reports;
 }
 
-bool LevelCheck::Autoplay(const std::string& game, std::vector<Report>& reports,
-                          const std::vector<unsigned long long>& seeds, const std::string& workDir, int parallel,
-                          std::string& error) {
+std::vector<LevelCheck::Report> LevelCheck::ExamineFiles(const std::vector<std::string>& files) {
+    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
+    std::vector<Report> reports;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path path(files[i]);
+        std::smatch m;
+        const std::string name = path.filename().string();
+        const int number = std::regex_match(name, m, pattern) ? std::stoi(m[1].str()) : static_cast<int>(i) + 1;
+        LevelFile level;
+        std::string error;
+        Report r;
+        if (!LevelFile::Load(path.string(), level, error)) {
+            r.number = number;
+            r.file = name;
+            r.error = error;
+        } else {
+            r = Examine(level, number);
+        }
+        r.path = fs::absolute(path).string();
+        reports.push_back(r);
+    }
+    return reports;
+}
+
+bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
+                      const std::vector<unsigned long long>& seeds, int randomPlayers, const std::string& workDir,
+                      int parallel, const std::function<void(size_t, size_t)>& progress, std::string& error) {
     struct Job {
         size_t report;
-        unsigned long long seed;
+        BotRun run;
+        std::vector<std::string> args;
         std::string reportPath;
         pid_t pid = -1;
     };
+    // The baselines' touch scripts, written once and shared by every level.
+    const std::vector<BaselinePlayers::Player> players = BaselinePlayers::All(randomPlayers);
+    std::vector<std::string> scripts;
+    for (const BaselinePlayers::Player& p : players) {
+        fs::path file = fs::path(workDir) / (p.name + (p.seed ? "-" + std::to_string(p.seed) : "") + ".json");
+        std::ofstream out(file);
+        out << p.script.dump() << "\n";
+        if (!out) {
+            error = "cannot write " + file.string();
+            return false;
+        }
+        scripts.push_back(file.string());
+    }
+
     std::vector<Job> jobs;
     for (size_t i = 0; i < reports.size(); ++i) {
         if (!reports[i].valid) continue;
-        for (unsigned long long seed : seeds) {
-            Report& r = reports[i];
-            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-seed" + std::to_string(seed));
-            std::error_code ec;
-            fs::create_directories(dir, ec);
-            // A player who has come this far: the level is next and the privacy question answered.
-            Data data;
-            data.privacyPolicyAccepted = true;
-            data.currentLevel = data.allLevels = r.number - 1;
-            data.firstStart = false;
-            if (!SaveFile::Write(dir.string() + Config::Settings::saveDataFileName, data, error)) return false;
-            jobs.push_back({i, seed, (dir / "report.json").string()});
+        const Report& r = reports[i];
+        auto add = [&](const std::string& name, unsigned long long seed, std::vector<std::string> how) -> bool {
+            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" +
+                                                std::to_string(seed));
+            if (!PrepareRun(dir, r.number, error)) return false;
+            Job j;
+            j.report = i;
+            j.run.player = name;
+            j.run.seed = seed;
+            j.reportPath = (dir / "report.json").string();
+            j.args = {game, "--headless", "--seed", std::to_string(seed), "--data-dir", dir.string(), "--report",
+                      j.reportPath};
+            j.args.insert(j.args.end(), how.begin(), how.end());
+            jobs.push_back(std::move(j));
+            return true;
+        };
+        for (unsigned long long seed : seeds)
+            if (!add("autopilot", seed, {"--autoplay=1"})) return false;
+        // The baselines play with the first seed; the random ones differ by their own seed.
+        for (size_t k = 0; k < players.size(); ++k) {
+            const unsigned long long seed = players[k].seed ? players[k].seed : seeds.front();
+            const std::string name = players[k].name;
+            const double seconds = static_cast<double>(BaselinePlayers::kFrames) / 60.0;
+            if (!add(name, seed, {"--input", scripts[k], "--seconds", Fixed(seconds, 0)})) return false;
         }
     }
 
@@ -482,10 +345,7 @@ bool LevelCheck::Autoplay(const std::string& game, std::vector<Report>& reports,
     while (done < jobs.size()) {
         while (running.size() < limit && next < jobs.size()) {
             Job& j = jobs[next];
-            fs::path dir = fs::path(j.reportPath).parent_path();
-            j.pid = Spawn({game, "--headless", "--autoplay=1", "--seed", std::to_string(j.seed), "--data-dir",
-                           dir.string(), "--report", j.reportPath},
-                          error);
+            j.pid = Spawn(j.args, error);
             if (j.pid < 0) {
                 for (size_t k : running) waitpid(jobs[k].pid, nullptr, 0);
                 return false;
@@ -499,21 +359,61 @@ bool LevelCheck::Autoplay(const std::string& game, std::vector<Report>& reports,
                 running.erase(running.begin() + static_cast<long>(k));
                 ++done;
                 reaped = true;
+                if (progress) progress(done, jobs.size());
                 break;
             }
         }
         if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    for (const Job& j : jobs) {
+    for (Job& j : jobs) {
         Report& r = reports[j.report];
-        r.autoplay.push_back(ReadRun(j.reportPath, r.number, j.seed));
+        BotRun run = ReadRun(j.reportPath, r.number);
+        run.player = j.run.player;
+        run.seed = j.run.seed;
+        (run.player == "autopilot" ? r.autoplay : r.players).push_back(run);
     }
     return true;
 }
 
+void LevelCheck::Judge(std::vector<Report>& reports) {
+    const Report* before = nullptr;
+    for (Report& r : reports) {
+        r.failures.clear();
+        if (!r.valid) {
+            r.failures.push_back(r.error);
+            before = nullptr;
+            continue;
+        }
+        for (const BotRun& a : r.autoplay) {
+            if (a.outcome != "win")
+                r.failures.push_back("the autopilot " + std::string(a.outcome == "lose" ? "loses" : "does not finish") +
+                                     " it with seed " + std::to_string(a.seed));
+            else if (a.seconds < kShortestRun || a.seconds > kLongestRun)
+                r.failures.push_back("the autopilot's run with seed " + std::to_string(a.seed) + " lasts " +
+                                     Fixed(a.seconds) + " s; a run should last " + Fixed(kShortestRun, 0) + " to " +
+                                     Fixed(kLongestRun, 0) + " s");
+        }
+        if (r.number >= 2) {
+            if (Won(r.players, "tap")) r.failures.push_back("a player who only taps to start wins it");
+            if (Won(r.players, "hold")) r.failures.push_back("a player who holds a finger still wins it");
+        }
+        if (r.number == 1 && r.survivalShare < kFirstLevelShare)
+            r.failures.push_back("only " + Percent(r.survivalShare) + " of the ways through survive; the first level should forgive almost every choice (" +
+                                 Percent(kFirstLevelShare) + " or more)");
+        if (r.number >= 12 && r.survivalShare > kTwelfthLevelShare)
+            r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive; from the twelfth level on at most " +
+                                 Percent(kTwelfthLevelShare));
+        if (before && before->number == r.number - 1 && r.survivalShare > before->survivalShare + kEasierAtMost + 1e-9)
+            r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive against " +
+                                 Percent(before->survivalShare) + " on level " + std::to_string(before->number) +
+                                 "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) + " points easier than the one before");
+        before = &r;
+    }
+}
+
 std::string LevelCheck::Format(const std::vector<Report>& reports) {
     std::ostringstream out;
-    int valid = 0, runs = 0, wins = 0;
+    int valid = 0, runs = 0, wins = 0, failing = 0;
     for (const Report& r : reports) {
         out << r.file;
         if (!r.name.empty()) out << "  \"" << r.name << "\"";
@@ -527,24 +427,72 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
             << Fixed(r.steepest, 0) << "%)\n  objects:";
         for (const auto& [kind, n] : r.counts) out << " " << kind << " " << n;
         out << "\n  portal forms: " << FormNames(r.forms) << "\n";
-        out << "  best line:  " << Describe(r.best) << "\n";
-        out << "  worst line: " << Describe(r.worst) << "\n";
+        out << "  survival: " << r.surviving << " of " << r.combinations << " ways (" << Percent(r.survivalShare)
+            << (r.sampled ? ", sampled" : "") << ")\n";
+        out << "  best way:  " << Describe(r.best) << "\n";
+        out << "  worst way: " << Describe(r.worst) << "\n";
         for (const std::string& w : r.warnings) out << "  note: " << w << "\n";
-        if (!r.autoplay.empty()) {
-            for (const BotRun& a : r.autoplay) {
-                ++runs;
-                if (a.outcome == "win") ++wins;
-                out << "  autopilot, seed " << a.seed << ": " << a.outcome;
+        for (const std::vector<BotRun>* list : {&r.autoplay, &r.players})
+            for (const BotRun& a : *list) {
+                if (list == &r.autoplay) {
+                    ++runs;
+                    if (a.outcome == "win") ++wins;
+                }
+                out << "  " << a.player << ", seed " << a.seed << ": " << a.outcome;
                 if (a.outcome != "none") out << " in " << Fixed(a.seconds) << " s with " << a.finalHealth << " health";
                 out << " (peak " << a.peakHealth;
                 for (size_t k = 0; k < a.forms.size(); ++k) out << (k ? ", " : "; through ") << a.forms[k];
                 out << ")\n";
             }
+        for (const std::string& f : r.failures) out << "  FAILS: " << f << "\n";
+        if (!r.failures.empty()) ++failing;
+        out << "\n";
+    }
+
+    // The table a designer compares levels by.
+    bool played = false;
+    for (const Report& r : reports) played = played || !r.players.empty() || !r.autoplay.empty();
+    if (valid > 0) {
+        out << "level  survive   best  worst";
+        if (played) out << "  tap   hold  drag<  drag>  random  autopilot s";
+        out << "\n";
+        for (const Report& r : reports) {
+            if (!r.valid) continue;
+            char line[160];
+            std::snprintf(line, sizeof line, "%5d  %6s  %5d  %5s", r.number, Percent(r.survivalShare).c_str(),
+                          r.best.health, r.worst.survives ? std::to_string(r.worst.health).c_str() : "lost");
+            out << line;
+            if (played) {
+                auto outcome = [&](const std::string& player) {
+                    std::string s = "-";
+                    for (const BotRun& a : r.players)
+                        if (a.player == player) s = a.outcome;
+                    return s;
+                };
+                int randomWins = 0, randomRuns = 0;
+                for (const BotRun& a : r.players)
+                    if (a.player == "random") {
+                        ++randomRuns;
+                        if (a.outcome == "win") ++randomWins;
+                    }
+                double lo = 1e9, hi = 0;
+                for (const BotRun& a : r.autoplay) {
+                    lo = std::min(lo, a.seconds);
+                    hi = std::max(hi, a.seconds);
+                }
+                std::snprintf(line, sizeof line, "  %-4s  %-4s  %-5s  %-5s  %d/%d    %s-%s", outcome("tap").c_str(),
+                              outcome("hold").c_str(), outcome("drag_left").c_str(), outcome("drag_right").c_str(),
+                              randomWins, randomRuns, r.autoplay.empty() ? "-" : Fixed(lo).c_str(),
+                              r.autoplay.empty() ? "-" : Fixed(hi).c_str());
+                out << line;
+            }
+            out << (r.failures.empty() ? "" : "  FAILS") << "\n";
         }
         out << "\n";
     }
     out << valid << " of " << reports.size() << " levels valid";
     if (runs > 0) out << "; the autopilot won " << wins << " of " << runs << " runs";
+    if (failing > 0) out << "; " << failing << " level" << (failing == 1 ? "" : "s") << " fail the check";
     out << "\n";
     return out.str();
 }
@@ -552,7 +500,7 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
 json LevelCheck::ToJson(const std::vector<Report>& reports) {
     json levels = json::array();
     for (const Report& r : reports) {
-        json j = {{"number", r.number}, {"file", r.file}, {"valid", r.valid}};
+        json j = {{"number", r.number}, {"file", r.file}, {"valid", r.valid}, {"failures", r.failures}};
         if (!r.valid) {
             j["error"] = r.error;
             levels.push_back(j);
@@ -565,17 +513,18 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
         j["counts"] = r.counts;
         j["forms"] = json::array();
         for (PortalFusion f : r.forms) j["forms"].push_back(PortalFusionName(f));
+        j["survival"] = {{"share", r.survivalShare},
+                         {"combinations", r.combinations},
+                         {"surviving", r.surviving},
+                         {"sampled", r.sampled},
+                         {"start_health", RunRules::StartHealth()}};
         j["best"] = LineJson(r.best);
         j["worst"] = LineJson(r.worst);
         j["warnings"] = r.warnings;
         j["autopilot"] = json::array();
-        for (const BotRun& a : r.autoplay)
-            j["autopilot"].push_back({{"seed", a.seed},
-                                      {"outcome", a.outcome},
-                                      {"seconds", a.seconds},
-                                      {"final_health", a.finalHealth},
-                                      {"peak_health", a.peakHealth},
-                                      {"forms", a.forms}});
+        for (const BotRun& a : r.autoplay) j["autopilot"].push_back(RunJson(a));
+        j["players"] = json::array();
+        for (const BotRun& a : r.players) j["players"].push_back(RunJson(a));
         levels.push_back(j);
     }
     return {{"levels", levels}, {"all_good", AllGood(reports)}};
@@ -584,7 +533,7 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
 bool LevelCheck::AllGood(const std::vector<Report>& reports) {
     if (reports.empty()) return false;
     for (const Report& r : reports) {
-        if (!r.valid) return false;
+        if (!r.valid || !r.failures.empty()) return false;
         for (const BotRun& a : r.autoplay)
             if (a.outcome != "win") return false;
     }
@@ -609,11 +558,11 @@ int LevelCheck::Run(const Options& o) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) {
-        std::fprintf(stderr, "valtoris: cannot find the game's own program to run the autopilot\n");
+        std::fprintf(stderr, "valtoris: cannot find the game's own program to play the levels\n");
         return 2;
     }
-    // The bot's runs go to a scratch folder, or are kept under --data-dir for a closer look
-    // (each with its save, its event log and its run report).
+    // The runs go to a scratch folder, or are kept under --data-dir for a closer look (each
+    // with its save, its event log and its run report).
     std::string work;
     if (!o.dataDir.empty()) {
         work = (fs::path(o.dataDir) / "check-levels").string();
@@ -628,28 +577,44 @@ int LevelCheck::Run(const Options& o) {
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (!mkdtemp(buf.data())) {
-            std::fprintf(stderr, "valtoris: cannot make a folder for the autopilot runs in %s\n",
+            std::fprintf(stderr, "valtoris: cannot make a folder for the runs in %s\n",
                          fs::temp_directory_path().string().c_str());
             return 2;
         }
         work = buf.data();
     }
+    // Each run is a process of its own (the game keeps process-wide state), one per core.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const bool terminal = isatty(STDERR_FILENO);
+    auto progress = [terminal](size_t done, size_t all) {
+        if (!terminal) return;
+        std::fprintf(stderr, "\rvaltoris: playing the levels: %zu of %zu runs%s", done, all, done == all ? "\n" : "");
+        std::fflush(stderr);
+    };
     std::string error;
-    bool played = Autoplay(self.string(), reports, seeds, work, 4, error);
+    bool played = Play(self.string(), reports, seeds, 3, work, cores, progress, error);
     if (o.dataDir.empty()) fs::remove_all(work, ec);
     if (!played) {
         std::fprintf(stderr, "valtoris: %s\n", error.c_str());
         return 2;
     }
+    Judge(reports);
 
     std::printf("%s", Format(reports).c_str());
     if (!o.reportFile.empty()) {
         std::ofstream out(o.reportFile);
-        out << ToJson(reports).dump(2) << "\n";
+        out << ToJson(reports).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         if (!out) {
             std::fprintf(stderr, "valtoris: cannot write %s\n", o.reportFile.c_str());
             return 2;
         }
     }
+    if (!AllGood(reports))
+        for (const Report& r : reports)
+            for (const std::string& f : r.failures)
+                std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(), f.c_str());
+    // A refused or missing file is bad data (2); a level that plays but fails the check is a result (1).
+    for (const Report& r : reports)
+        if (!r.valid) return 2;
     return AllGood(reports) ? 0 : 1;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // `valtoris --check-levels`: reads every level file, validates it the way the game does, and
-// reports on each what a designer wants to know before playing it: the track's length and
-// climb, how many objects of each kind stand on it, the health a player reaches at the sprint
-// on the better and on the worse gate of every choice, and whether the bot wins the level.
+// reports on each what a designer wants to know before calling it done: the track's length and
+// climb, how many objects of each kind stand on it, the paper walk (every combination of choices
+// from the real start health: the share that survives, the best and the worst health at the
+// sprint), and how people play it through the real game, headless, with ordinary touches: the
+// autopilot over several seeds, and baseline players nobody skilled would be (one tap and
+// nothing else, a finger held still, a drag to one side and held, random drags).
 //
-// The health lines are worked out on paper from the level file, with the game's own numbers
-// (gate maths, stage thresholds, fever, blow and spike timing). Both lines collect every human,
-// step around every mine and single building (each leaves half the road free), and pay for what
-// fills the road: spikes and two-building groups (one of the pair, from its side). They differ
-// only in the choices: the better or the worse gate of each pair, a lone gate taken when it
-// helps (best) or when it hurts (worst), and at a portal an element gate (best) or the Human
-// gate that sets health back to 5 (worst). A building of random height counts as the tallest
-// it can roll.
+// A level fails the check when the autopilot loses it on any seed, when its autopilot run takes
+// under 30 or over 60 seconds, when from the second level on the tap-only or the held-finger
+// player wins it, or when its survival share is off the curve: about 100 % on the first level,
+// at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,36 +20,25 @@
 
 #include "CommandLine.h"
 #include "content/run/LevelFile.h"
+#include "content/run/PaperRun.h"
 #include "game/gameplay/PortalTypes.h"
 
 class LevelCheck {
 public:
     /// One way through a level, from the start to the sprint trigger.
-    struct Line {
-        /// Health when the sprint starts (or when it ran out).
-        int health = 0;
-        bool survives = true;
-        /// Where health ran out (units along the track) and the kind that took the last of it.
-        float lostAt = -1.0f;
-        std::string lostTo;
-        /// Where health first reached 100 and fever began; -1 when it never did.
-        float feverAt = -1.0f;
-        /// Monster stage at the sprint (0 to 2); empty when health ran out.
-        std::optional<int> stage;
-        /// Element forms whose top stage turned the world into their zone on the way.
-        std::vector<PortalFusion> zones;
-        /// Seconds of running from the start to the sprint trigger.
-        float seconds = 0.0f;
-    };
+    using Line = PaperRun::Result;
 
-    /// One bot run of one level.
+    /// One run of one level through the game: the autopilot or a baseline player.
     struct BotRun {
+        /// "autopilot", or the baseline player's name ("tap", "hold", "drag_left", ...).
+        std::string player = "autopilot";
         unsigned long long seed = 0;
-        /// "win", "lose", or "none" when the run recorded no level (a crash or a stall).
+        /// "win", "lose", or "none" when the run recorded no level end (a stall or a crash).
         std::string outcome = "none";
+        /// From the start tap to the end.
         double seconds = 0.0;
         int finalHealth = 0;
-        /// The highest health of the run, and the forms the bot's portal passes gave, in order.
+        /// The highest health of the run, and the forms the portal passes gave, in order.
         int peakHealth = 0;
         std::vector<std::string> forms;
     };
@@ -58,6 +47,8 @@ public:
     struct Report {
         int number = 0;
         std::string file;
+        /// Where the file was read from (for the game's --level when it is not a shipped one).
+        std::string path;
         /// The designers' name of the level.
         std::string name;
         bool valid = false;
@@ -72,31 +63,48 @@ public:
         std::map<std::string, int> counts;
         /// Every fusion kind a portal of the level offers.
         std::vector<PortalFusion> forms;
+        /// The paper walk: the most and the least health at the sprint over every combination.
         Line best, worst;
+        uint64_t combinations = 0, surviving = 0;
+        bool sampled = false;
+        double survivalShare = 0.0;
+        /// The runs through the game.
         std::vector<BotRun> autoplay;
+        std::vector<BotRun> players;
+        /// Why the level fails the check (empty: it passes).
+        std::vector<std::string> failures;
     };
 
-    /// Checks one parsed level (the parser already refused what it refuses) and works out its
-    /// health lines.
+    /// Checks one parsed level (the parser already refused what it refuses) and walks it on
+    /// paper from the game's start health.
     static Report Examine(const LevelFile& level, int number);
     /// Every LevelN.json of the folder in number order, each parsed and examined; a gap in the
     /// numbers is reported as a refused level, because the game's cycle stops there.
     static std::vector<Report> ExamineFolder(const std::string& folder);
-    /// Plays every valid level once per seed with the bot, each in its own headless process of
-    /// `game` started at that level from a fresh data folder under workDir; at most `parallel`
-    /// at a time. Fills each report's autoplay list. False (with a message) when a run could
-    /// not be started.
-    static bool Autoplay(const std::string& game, std::vector<Report>& reports,
-                         const std::vector<unsigned long long>& seeds, const std::string& workDir, int parallel,
-                         std::string& error);
-    /// The reports as text for a terminal, one block per level and a closing summary.
+    /// The given files, each numbered from its name (LevelN.json) or else by its place.
+    static std::vector<Report> ExamineFiles(const std::vector<std::string>& files);
+    /// Plays every valid level through `game`, each run in its own headless process started at
+    /// that level from a fresh data folder under workDir, at most `parallel` at a time: the
+    /// autopilot once per seed, and each baseline player (with `randomPlayers` random ones).
+    /// Fills each report's autoplay and players lists. `progress` (may be empty) is called
+    /// after each run with the runs done and the runs in all. False (with a message) when a
+    /// run could not be started.
+    static bool Play(const std::string& game, std::vector<Report>& reports,
+                     const std::vector<unsigned long long>& seeds, int randomPlayers, const std::string& workDir,
+                     int parallel, const std::function<void(size_t, size_t)>& progress, std::string& error);
+    /// Applies the failure rules to every report (fills failures).
+    static void Judge(std::vector<Report>& reports);
+    /// The reports as text for a terminal, one block per level and a closing table.
     static std::string Format(const std::vector<Report>& reports);
     static nlohmann::json ToJson(const std::vector<Report>& reports);
-    /// True when every level is valid and every bot run it holds was won.
+    /// True when every level is valid and none fails the check.
     static bool AllGood(const std::vector<Report>& reports);
     /// The command: prints the reports, writes --report FILE as JSON when given; --seed N plays
-    /// that seed only (default seeds 1 to 5); --data-dir DIR keeps the bot runs in DIR/check-levels
-    /// (replaced on every check). Returns the exit status: 0 when all is good,
-    /// 1 when a level is refused or lost, 2 when the check itself could not run.
+    /// that seed only (default seeds 1 to 5); --data-dir DIR keeps the runs in DIR/check-levels
+    /// (replaced on every check). Returns the exit status: 0 when all is good, 1 when a level
+    /// is refused or fails, 2 when the check itself could not run.
     static int Run(const Options& options);
+
+    /// The autopilot's run from the start tap to the end must last this long.
+    static constexpr double kShortestRun = 30.0, kLongestRun = 60.0;
 };

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "SceneParts.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "finale/EndEnemyRagdoll.h"
@@ -8,20 +9,15 @@
 #include "finale/EndWallTemplate.h"
 #include "finale/FinaleLook.h"
 #include "finale/FinaleRoad.h"
+#include "finale/FinaleSpawnerData.h"
 #include "finale/SprintBar.h"
 #include "finale/TackleStartKind.h"
 #include "game/gameplay/GameManager.h"
 
 void BuildFinalePart(Scene&) {
     SprintBar::Build();
-    // The end palette is the finale's; the level spawner only carries it for the platforms.
-    if (GameManager* gm = GameManager::scr.get()) {
-        if (gm->endMats.empty()) gm->endMats = FinaleLook::EndPalette();
-        if (!gm->endRoad) gm->endRoad = Resources::Load("Run/EndRoad");
-        if (gm->endEnemy.empty())
-            for (int i = 1; i <= EndEnemyLooks::kCount; ++i)
-                gm->endEnemy.push_back(Resources::Load("Run/EndEnemy" + std::to_string(i)));
-    }
+    // The spawner made by the run's part has not woken yet, so GameManager::scr is still empty.
+    if (GameManager* spawner = FindObjectOfType<GameManager>(true)) FinaleSpawnerData::Furnish(*spawner);
 }
 
 void RegisterFinaleTemplates() {

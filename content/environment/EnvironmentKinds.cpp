@@ -11,72 +11,62 @@
 #include "engine/core/Transform.h"
 
 namespace {
-using json = nlohmann::json;
-
-struct WaterSettings {
+struct Water {
     float width = 8.0f;
     float length = 10.0f;
 };
 
-std::string ReadWater(const json& settings, WaterSettings& w) {
-    LevelSettings s(settings);
-    w.width = s.Number("width", w.width, 1.0f, 100.0f);
-    w.length = s.Number("length", w.length, 1.0f, 200.0f);
-    return s.error();
-}
-
-struct DecorationSettings {
+struct Decoration {
     std::string look = "tree";
     float scale = 1.0f;
     float turn = 0.0f;
 };
-
-std::string ReadDecoration(const json& settings, DecorationSettings& d) {
-    LevelSettings s(settings);
-    d.look = s.Word("look", d.look, EnvironmentTemplates::DecorationLooks());
-    d.scale = s.Number("scale", d.scale, 0.1f, 20.0f);
-    d.turn = s.Number("turn", d.turn, -360.0f, 360.0f);
-    return s.error();
-}
 
 GameObject* Place(const std::string& path, const LevelObjectPlacement& at) {
     GameObject* go = Instantiate(Resources::Load(path), at.levelRoot);
     if (go) at.PlaceOnTrack(*go);
     return go;
 }
+
+// Water drowns the character at once; the paper runner steers round it, like round a mine.
+void RegisterWater() {
+    LevelObjectDescriptor<Water> water;
+    water.name = "water";
+    water.read = [](LevelSettings& s, Water& v) {
+        v.width = s.Number("width", v.width, 1.0f, 100.0f);
+        v.length = s.Number("length", v.length, 1.0f, 200.0f);
+    };
+    water.build = [](const Water& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Environment/Water", at);
+        if (!go) return "template Environment/Water is not registered";
+        go->transform()->SetLocalScale({v.width, 1.0f, v.length});
+        return {};
+    };
+    LevelObjectKinds::Register(water);
+}
+
+void RegisterDecoration() {
+    LevelObjectDescriptor<Decoration> decoration;
+    decoration.name = "decoration";
+    decoration.read = [](LevelSettings& s, Decoration& v) {
+        v.look = s.Word("look", v.look, EnvironmentTemplates::DecorationLooks());
+        v.scale = s.Number("scale", v.scale, 0.1f, 20.0f);
+        v.turn = s.Number("turn", v.turn, -360.0f, 360.0f);
+    };
+    decoration.build = [](const Decoration& v, const LevelObjectPlacement& at) -> std::string {
+        const std::string path = "Environment/Decoration/" + v.look;
+        GameObject* go = Place(path, at);
+        if (!go) return "template " + path + " is not registered";
+        Transform* t = go->transform();
+        t->SetLocalScale({v.scale, v.scale, v.scale});
+        if (v.turn != 0.0f) t->Rotate({0, v.turn, 0});
+        return {};
+    };
+    LevelObjectKinds::Register(decoration);
+}
 }  // namespace
 
 void EnvironmentKinds::Register() {
-    LevelObjectKinds::Register(
-        "water",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            WaterSettings w;
-            if (std::string why = ReadWater(settings, w); !why.empty()) return why;
-            GameObject* go = Place("Environment/Water", at);
-            if (!go) return "template Environment/Water is not registered";
-            go->transform()->SetLocalScale({w.width, 1.0f, w.length});
-            return {};
-        },
-        [](const json& settings) {
-            WaterSettings w;
-            return ReadWater(settings, w);
-        });
-
-    LevelObjectKinds::Register(
-        "decoration",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            DecorationSettings d;
-            if (std::string why = ReadDecoration(settings, d); !why.empty()) return why;
-            const std::string path = "Environment/Decoration/" + d.look;
-            GameObject* go = Place(path, at);
-            if (!go) return "template " + path + " is not registered";
-            Transform* t = go->transform();
-            t->SetLocalScale({d.scale, d.scale, d.scale});
-            if (d.turn != 0.0f) t->Rotate({0, d.turn, 0});
-            return {};
-        },
-        [](const json& settings) {
-            DecorationSettings d;
-            return ReadDecoration(settings, d);
-        });
+    RegisterWater();
+    RegisterDecoration();
 }

@@ -1,5 +1,8 @@
 #include "TackleStartKind.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "content/run/LevelObjectKinds.h"
 #include "content/run/LevelSettings.h"
 #include "engine/core/GameObject.h"
@@ -9,34 +12,46 @@
 #include "game/gameplay/TackleTrigger.h"
 
 namespace {
-struct Size {
-    float width, depth;
+struct TackleStart {
+    float width = 14.0f;
+    float depth = 1.0f;
 };
-Size Read(LevelSettings& s) { return {s.Number("width", 14.0f, 2.0f, 60.0f), s.Number("depth", 1.0f, 0.2f, 10.0f)}; }
+
+std::string Num(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
 }  // namespace
 
 void TackleStartKind::Register() {
-    LevelObjectKinds::Register(
-        "tackle_start",
-        [](const nlohmann::json& settings, const LevelObjectPlacement& at) -> std::string {
-            LevelSettings s(settings);
-            Size size = Read(s);
-            if (!s.ok()) return s.error();
-            GameObject* go = GameObject::Create("TackleStart", at.levelRoot);
-            at.PlaceOnTrack(*go);
-            auto* box = go->AddComponent<BoxCollider>();
-            box->SetIsTrigger(true);
-            box->center = {0, 2.0f, 0};
-            box->size = {size.width, 4.0f, size.depth};
-            auto* trigger = go->AddComponent<TackleTrigger>();
-            trigger->onEnter.AddListener([] {
-                if (PlayerScript* p = PlayerScript::scr.get()) p->TackleMode();
-            });
-            return {};
-        },
-        [](const nlohmann::json& settings) -> std::string {
-            LevelSettings s(settings);
-            Read(s);
-            return s.error();
+    LevelObjectDescriptor<TackleStart> start;
+    start.name = "tackle_start";
+    start.read = [](LevelSettings& s, TackleStart& v) {
+        v.width = s.Number("width", v.width, 2.0f, 60.0f);
+        v.depth = s.Number("depth", v.depth, 0.2f, 10.0f);
+    };
+    // The road holds the character anywhere across it, so a trigger that leaves part of the road
+    // uncovered lets a runner slip past the sprint, and the level would never end.
+    start.fits = [](LevelSettings& s, const TackleStart& v, const LevelObjectContext& level) {
+        const float left = level.offset - v.width * 0.5f, right = level.offset + v.width * 0.5f;
+        const float half = level.roadWidth * 0.5f;
+        if (left > -half || right < half)
+            s.Fail("width", "the trigger must span the road (" + Num(level.roadWidth) + " units wide), got " +
+                                Num(v.width) + (level.offset != 0.0f ? " at offset " + Num(level.offset) : ""));
+    };
+    start.build = [](const TackleStart& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = GameObject::Create("TackleStart", at.levelRoot);
+        at.PlaceOnTrack(*go);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetIsTrigger(true);
+        box->center = {0, 2.0f, 0};
+        box->size = {v.width, 4.0f, v.depth};
+        auto* trigger = go->AddComponent<TackleTrigger>();
+        trigger->onEnter.AddListener([] {
+            if (PlayerScript* p = PlayerScript::scr.get()) p->TackleMode();
         });
+        return {};
+    };
+    LevelObjectKinds::Register(start);
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "LevelLimits.h"
 #include "LevelObjectKinds.h"
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Utf8.h"
 #include "engine/spline/SplineCurve.h"
 
 namespace {
@@ -40,125 +42,142 @@ constexpr float kMaxOffset = 50.0f;
 }  // namespace
 
 bool LevelFile::Load(const std::string& path, LevelFile& out, std::string& error) {
-    std::string fileName = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fileName + ": cannot be read";
+    std::string fileName = Utf8::Valid(std::filesystem::path(path).filename().string());
+    std::string text, why;
+    // Read bounded: a directory, FIFO, device or symlink loop named LevelN.json is refused
+    // here, as is a file beyond the size limit, before a byte of it is parsed.
+    if (!BoundedJson::ReadFile(path, LevelLimits::kMaxFileBytes, text, why)) {
+        error = fileName + ": (file): " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), fileName, out, error);
+    return Parse(text, fileName, out, error);
 }
 
-bool LevelFile::Parse(const std::string& text, const std::string& fileName, LevelFile& out, std::string& error) {
-    auto fail = [&](const std::string& field, const std::string& why) {
-        error = fileName + ": " + field + ": " + why;
-        return false;
-    };
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Let the parser say where; its exception message names the byte.
-        try {
-            json probe = json::parse(text);
-            (void)probe;
-        } catch (const json::exception& e) {  // a number too large to hold is out_of_range, not parse_error
-            return fail("(file)", std::string("is not valid JSON (") + e.what() + ")");
-        }
-        return fail("(file)", "is not valid JSON");
-    }
-    if (!doc.is_object()) return fail("(file)", "expected an object with \"points\" and \"objects\"");
+namespace {
+// Parse's steps. Each returns "" or "<field>: <why>"; Parse puts the file name in front.
+using Why = std::string;
 
-    LevelFile level;
-    level.file = fileName;
+Why Field(const std::string& field, const std::string& why) { return field + ": " + why; }
+
+Why ReadDocument(const std::string& text, json& doc) {
+    // Size, nesting and counts first, so a file far too large is refused in bounded time and
+    // memory, before a single object is read.
+    if (Why why = LevelLimits::CheckSize(text.size()); !why.empty()) return Field("(file)", why);
+    if (Why why; !BoundedJson::Parse(text, doc, why)) return Field("(file)", why);
+    if (!doc.is_object()) return Field("(file)", "expected an object with \"points\" and \"objects\"");
+    return LevelLimits::Check(doc);
+}
+
+Why ReadHeader(const json& doc, LevelFile& level) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         if (IsComment(key) || key == "name" || key == "points" || key == "objects" || key == "roadWidth") continue;
-        return fail(key, "unknown field (comments start with \"_\")");
+        return Field(key, "unknown field (comments start with \"_\")");
     }
-
     if (doc.contains("name")) {
-        if (!doc["name"].is_string()) return fail("name", "expected a string");
+        if (!doc["name"].is_string()) return Field("name", "expected a string");
         level.name = doc["name"].get<std::string>();
     }
     if (doc.contains("roadWidth")) {
         const json& w = doc["roadWidth"];
         if (!IsFiniteNumber(w) || w.get<double>() < 2.0 || w.get<double>() > 40.0)
-            return fail("roadWidth", "expected a number from 2 to 40");
+            return Field("roadWidth", "expected a number from 2 to 40");
         level.roadWidth = w.get<float>();
     }
+    return {};
+}
 
-    if (!doc.contains("points")) return fail("points", "missing");
+Why ReadPoints(const json& doc, LevelFile& level) {
+    if (!doc.contains("points")) return Field("points", "missing");
     const json& points = doc["points"];
-    if (!points.is_array()) return fail("points", "expected an array of [x, y, z] positions");
-    if (points.size() < 2) return fail("points", "expected at least two points, got " + std::to_string(points.size()));
+    if (!points.is_array()) return Field("points", "expected an array of [x, y, z] positions");
+    if (points.size() < 2) return Field("points", "expected at least two points, got " + std::to_string(points.size()));
     for (size_t i = 0; i < points.size(); ++i) {
         std::string field = "points[" + std::to_string(i) + "]";
         Vec3 p;
         if (!ReadPoint(points[i], p))
-            return fail(field, "expected three numbers [x, y, z], each from -" + Num(kMaxCoordinate) + " to " +
-                                   Num(kMaxCoordinate));
+            return Field(field, "expected three numbers [x, y, z], each from -" + Num(kMaxCoordinate) + " to " +
+                                    Num(kMaxCoordinate));
         if (i == 0 && p != Vec3::zero())
-            return fail(field, "the track must start at [0, 0, 0], where the character stands");
+            return Field(field, "the track must start at [0, 0, 0], where the character stands");
         if (i > 0 && (p - level.points.back()).magnitude() < 0.5f)
-            return fail(field, "less than 0.5 units from the point before");
+            return Field(field, "less than 0.5 units from the point before");
         level.points.push_back(p);
     }
-    {
-        SplineCurve curve;
-        curve.SetPoints(level.points);
-        level.trackLength = curve.CalculateLength();
+    SplineCurve curve;
+    curve.SetPoints(level.points);
+    level.trackLength = curve.CalculateLength();
+    return {};
+}
+
+// One entry of "objects": where it stands, and its settings as its kind's descriptor reads them.
+Why ReadObject(const json& o, const std::string& at, const LevelFile& level, LevelFile::Object& obj) {
+    if (!o.is_object()) return Field(at, "expected an object with \"kind\", \"distance\" and \"offset\"");
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string& key = it.key();
+        if (IsComment(key) || key == "kind" || key == "distance" || key == "offset" || key == "settings") continue;
+        return Field(at + "." + key, "unknown field");
+    }
+    if (!o.contains("kind") || !o["kind"].is_string()) return Field(at + ".kind", "expected the kind's name");
+    obj.kind = o["kind"].get<std::string>();
+    const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(obj.kind);
+    if (!kind) return Field(at + ".kind", "unknown kind \"" + obj.kind + "\"");
+
+    if (!o.contains("distance") || !IsFiniteNumber(o["distance"]))
+        return Field(at + ".distance", "expected a number of units along the track");
+    // Compared before the conversion to float: a number beyond float's range has no float.
+    const double distance = o["distance"].get<double>();
+    if (distance < 0.0 || distance > level.trackLength)
+        return Field(at + ".distance", "expected 0 to " + Num(std::floor(level.trackLength * 10) / 10) +
+                                           " (the track's length), got " + Num(distance));
+    obj.distance = static_cast<float>(distance);
+
+    if (o.contains("offset")) {
+        if (!IsFiniteNumber(o["offset"])) return Field(at + ".offset", "expected a number of units across the track");
+        const double offset = o["offset"].get<double>();
+        if (std::fabs(offset) > kMaxOffset)
+            return Field(at + ".offset", "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(offset));
+        obj.offset = static_cast<float>(offset);
     }
 
-    if (!doc.contains("objects")) return fail("objects", "missing (use [] for a level without objects)");
+    if (o.contains("settings")) {
+        if (!o["settings"].is_object()) return Field(at + ".settings", "expected an object");
+        obj.settings = o["settings"];
+    }
+    if (kind->check) {
+        LevelObjectContext context;
+        context.roadWidth = level.roadWidth;
+        context.offset = obj.offset;
+        if (std::string why = kind->check(obj.settings, context); !why.empty()) return at + "." + why;
+    }
+    return {};
+}
+
+Why ReadObjects(const json& doc, LevelFile& level) {
+    if (!doc.contains("objects")) return Field("objects", "missing (use [] for a level without objects)");
     const json& objects = doc["objects"];
-    if (!objects.is_array()) return fail("objects", "expected an array");
+    if (!objects.is_array()) return Field("objects", "expected an array");
     for (size_t i = 0; i < objects.size(); ++i) {
-        std::string at = "objects[" + std::to_string(i) + "]";
-        const json& o = objects[i];
-        if (!o.is_object()) return fail(at, "expected an object with \"kind\", \"distance\" and \"offset\"");
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const std::string& key = it.key();
-            if (IsComment(key) || key == "kind" || key == "distance" || key == "offset" || key == "settings") continue;
-            return fail(at + "." + key, "unknown field");
-        }
-        Object obj;
-        if (!o.contains("kind") || !o["kind"].is_string()) return fail(at + ".kind", "expected the kind's name");
-        obj.kind = o["kind"].get<std::string>();
-        const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(obj.kind);
-        if (!kind) return fail(at + ".kind", "unknown kind \"" + obj.kind + "\"");
-
-        if (!o.contains("distance") || !IsFiniteNumber(o["distance"]))
-            return fail(at + ".distance", "expected a number of units along the track");
-        // Compared before the conversion to float: a number beyond float's range has no float.
-        double distance = o["distance"].get<double>();
-        if (distance < 0.0 || distance > level.trackLength)
-            return fail(at + ".distance", "expected 0 to " + Num(std::floor(level.trackLength * 10) / 10) +
-                                              " (the track's length), got " + Num(distance));
-        obj.distance = static_cast<float>(distance);
-
-        if (o.contains("offset")) {
-            if (!IsFiniteNumber(o["offset"]))
-                return fail(at + ".offset", "expected a number of units across the track");
-            double offset = o["offset"].get<double>();
-            if (std::fabs(offset) > kMaxOffset)
-                return fail(at + ".offset",
-                            "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(offset));
-            obj.offset = static_cast<float>(offset);
-        }
-
-        if (o.contains("settings")) {
-            if (!o["settings"].is_object()) return fail(at + ".settings", "expected an object");
-            obj.settings = o["settings"];
-        }
-        if (kind->check) {
-            std::string why = kind->check(obj.settings);
-            if (!why.empty()) {
-                error = fileName + ": " + at + "." + why;
-                return false;
-            }
-        }
+        LevelFile::Object obj;
+        if (Why why = ReadObject(objects[i], "objects[" + std::to_string(i) + "]", level, obj); !why.empty()) return why;
         level.objects.push_back(std::move(obj));
+    }
+    return {};
+}
+}  // namespace
+
+bool LevelFile::Parse(const std::string& text, const std::string& fileName, LevelFile& out, std::string& error) {
+    json doc;
+    LevelFile level;
+    level.file = fileName;
+    Why why = ReadDocument(text, doc);
+    if (why.empty()) why = ReadHeader(doc, level);
+    if (why.empty()) why = ReadPoints(doc, level);
+    if (why.empty()) why = ReadObjects(doc, level);
+    if (!why.empty()) {
+        // The parser's message can quote any byte of the file.
+        error = Utf8::Valid(fileName + ": " + why);
+        return false;
     }
     out = std::move(level);
     return true;

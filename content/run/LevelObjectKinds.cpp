@@ -16,8 +16,21 @@ void LevelObjectPlacement::PlaceOnTrack(GameObject& object) const {
     object.transform()->SetPositionAndRotation(position, rotation);
 }
 
-void LevelObjectKinds::Register(const std::string& kind, Factory build, Check check) {
-    table()[kind] = Kind{kind, std::move(build), std::move(check)};
+void LevelObjectKinds::Register(Kind kind) {
+    std::string name = kind.name;
+    table()[name] = std::move(kind);
+}
+
+void LevelObjectKinds::Register(const std::string& kind, Factory build,
+                                std::function<std::string(const nlohmann::json&)> check) {
+    Kind k;
+    k.name = kind;
+    k.build = std::move(build);
+    if (check)
+        k.check = [check = std::move(check)](const nlohmann::json& settings, const LevelObjectContext&) {
+            return check(settings);
+        };
+    Register(std::move(k));
 }
 
 const LevelObjectKinds::Kind* LevelObjectKinds::Find(const std::string& kind) {

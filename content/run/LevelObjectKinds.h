@@ -1,49 +1,89 @@
 #pragma once
 // The kinds of objects a level file can place along its track ("gate_pair", "portal", "human",
-// "tackle_start", ...). Each kind is registered once at start-up by the content file that owns
-// it, with a factory that builds one object under the level root and, optionally, a check that
-// the level validator runs on the object's settings when the file is loaded:
+// "tackle_start", ...). Each kind is described once, by the content file that owns it, in a
+// LevelObjectDescriptor: its settings with their defaults (the fields' initial values of the
+// settings struct S), the reader that checks each field, a check against the level it stands
+// in, the builder, and - where the kind touches health - what meeting it does to a runner.
+// The loader, the validator, `--check-levels` and the autopilot all go through it:
 //
-//     LevelObjectKinds::Register("spikes",
-//         [](const nlohmann::json& settings, const LevelObjectPlacement& at) -> std::string {
-//             LevelSettings s(settings);
-//             float length = s.Number("length", 4.0f, 0.5f, 40.0f);
-//             if (!s.ok()) return s.error();
-//             GameObject* go = Instantiate(Resources::Load("Track/Spikes"), at.levelRoot);
-//             at.PlaceOnTrack(*go);
-//             ...
-//             return {};
-//         },
-//         [](const nlohmann::json& settings) {
-//             LevelSettings s(settings);
-//             s.Number("length", 4.0f, 0.5f, 40.0f);
-//             return s.error();
-//         });
+//     struct SpikeSettings { float length = 3.0f; };
+//     LevelObjectDescriptor<SpikeSettings> spikes;
+//     spikes.name = "spikes";
+//     spikes.read = [](LevelSettings& s, SpikeSettings& v) { v.length = s.Number("length", v.length, 1, 20); };
+//     spikes.build = [](const SpikeSettings& v, const LevelObjectPlacement& at) -> std::string { ... };
+//     spikes.meet = [](const SpikeSettings& v, int, PaperRun& run) { run.Spikes(v.length); };
+//     LevelObjectKinds::Register(spikes);
 //
-// Both return an empty string when the settings are good, otherwise one message that names the
-// field ("settings.value: expected an integer"); the loader prefixes the file and the object.
+// Messages name the field ("settings.value: expected an integer"); the loader prefixes the file
+// and the object.
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "LevelObjectPlacement.h"
+#include "LevelSettings.h"
+
+class PaperRun;
+
+/// What a kind's check may need to know of the level around the object.
+struct LevelObjectContext {
+    float roadWidth = 8.0f;
+    float offset = 0.0f;
+};
+
+/// One object read from its settings, ready to be met on paper, any number of times.
+struct LevelObjectEncounter {
+    /// The ways a runner can take past it: 1 for most kinds, 2 for a gate pair (left, right) or a
+    /// lone gate (through it, beside it), one per gate for a portal.
+    int ways = 1;
+    /// What passing it the given way does to the runner; empty for kinds that change no number.
+    std::function<void(int way, PaperRun& run)> meet;
+    /// A short name of a way, for reports ("left +10").
+    std::function<std::string(int way)> wayName;
+};
+
+/// One kind's description; S is its settings, with the defaults as initial values.
+template <class S>
+struct LevelObjectDescriptor {
+    std::string name;
+    /// Reads every field into v (which starts with the defaults); problems are kept by s.
+    std::function<void(LevelSettings& s, S& v)> read;
+    /// Checks the read settings against the level they stand in (optional).
+    std::function<void(LevelSettings& s, const S& v, const LevelObjectContext& level)> fits;
+    /// Builds one object under at.levelRoot; returns "" or what is missing.
+    std::function<std::string(const S& v, const LevelObjectPlacement& at)> build;
+    /// The ways past it (optional; 1).
+    std::function<int(const S& v)> ways;
+    /// The effect on a runner who passes it the given way (optional: no effect).
+    std::function<void(const S& v, int way, PaperRun& run)> meet;
+    std::function<std::string(const S& v, int way)> wayName;
+};
 
 class LevelObjectKinds {
 public:
     /// Builds one object under at.levelRoot; returns "" or a message naming the bad field.
     using Factory = std::function<std::string(const nlohmann::json& settings, const LevelObjectPlacement& at)>;
     /// Checks settings without building anything; returns "" or a message naming the field.
-    using Check = std::function<std::string(const nlohmann::json& settings)>;
+    using Check = std::function<std::string(const nlohmann::json& settings, const LevelObjectContext& level)>;
+    /// Reads settings for the paper run; only called on settings that passed the check.
+    using Prepare = std::function<LevelObjectEncounter(const nlohmann::json& settings)>;
 
     struct Kind {
         std::string name;
         Factory build;
         Check check;
+        Prepare prepare;
     };
 
-    /// Registers (or replaces) a kind. Call from a Register*Templates function.
-    static void Register(const std::string& kind, Factory build, Check check = nullptr);
+    /// Registers (or replaces) a kind from its descriptor.
+    template <class S>
+    static void Register(const LevelObjectDescriptor<S>& d);
+    /// Registers (or replaces) a kind by its parts; check may take no level.
+    static void Register(const std::string& kind, Factory build,
+                         std::function<std::string(const nlohmann::json&)> check = nullptr);
+    static void Register(Kind kind);
     /// The kind, or nullptr when none is registered under that name.
     static const Kind* Find(const std::string& kind);
     /// Every registered kind name, sorted.
@@ -51,3 +91,35 @@ public:
     /// Forgets every kind (between tests).
     static void Clear();
 };
+
+template <class S>
+void LevelObjectKinds::Register(const LevelObjectDescriptor<S>& d) {
+    auto desc = std::make_shared<const LevelObjectDescriptor<S>>(d);
+    auto read = [desc](const nlohmann::json& settings, S& v, const LevelObjectContext* level) {
+        LevelSettings s(settings);
+        if (desc->read) desc->read(s, v);
+        if (s.ok() && level && desc->fits) desc->fits(s, v, *level);
+        return s.error();
+    };
+    Kind k;
+    k.name = d.name;
+    k.check = [read](const nlohmann::json& settings, const LevelObjectContext& level) {
+        S v{};
+        return read(settings, v, &level);
+    };
+    k.build = [desc, read](const nlohmann::json& settings, const LevelObjectPlacement& at) -> std::string {
+        S v{};
+        if (std::string why = read(settings, v, nullptr); !why.empty()) return why;
+        return desc->build ? desc->build(v, at) : std::string();
+    };
+    k.prepare = [desc, read](const nlohmann::json& settings) {
+        S v{};
+        read(settings, v, nullptr);
+        LevelObjectEncounter e;
+        e.ways = desc->ways ? std::max(desc->ways(v), 1) : 1;
+        if (desc->meet) e.meet = [desc, v](int way, PaperRun& run) { desc->meet(v, way, run); };
+        if (desc->wayName) e.wayName = [desc, v](int way) { return desc->wayName(v, way); };
+        return e;
+    };
+    Register(std::move(k));
+}

@@ -24,6 +24,8 @@ public:
     Vec3 Vector(const std::string& field, Vec3 fallback);
     /// True when the field is present (any type).
     bool Has(const std::string& field) const;
+    /// The field as written, or nullptr when absent; for settings of a shape of their own.
+    const nlohmann::json* Raw(const std::string& field) const { return Has(field) ? &settings_.at(field) : nullptr; }
 
     bool ok() const { return error_.empty(); }
     /// The first problem, or "".

@@ -5,6 +5,7 @@
 #include "TrackTemplates.h"
 #include "content/run/LevelObjectKinds.h"
 #include "content/run/LevelSettings.h"
+#include "content/run/PaperRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -16,15 +17,24 @@ using json = nlohmann::json;
 
 const char* kGateHelp = "expected a gate like \"+10\", \"-5\", \"x2\" or \"/2\"";
 
-// Reads a gate field; an absent one keeps the fallback.
-void ReadGate(LevelSettings& s, const json& settings, const std::string& field, MulScript::Type& type, int& value) {
-    if (!s.Has(field)) return;
-    const json& v = settings.at(field);
-    if (!v.is_string()) {
+struct Gate {
+    MulScript::Type type = MulScript::Type::Add;
+    int value = 10;
+    std::string Label() const {
+        const char* symbol = MulScript::Symbol(type);
+        return std::string(symbol ? symbol : "?") + std::to_string(value);
+    }
+};
+
+// Reads a gate field; an absent one keeps the default.
+void ReadGate(LevelSettings& s, const std::string& field, Gate& g) {
+    const json* v = s.Raw(field);
+    if (!v) return;
+    if (!v->is_string()) {
         s.Fail(field, kGateHelp);
         return;
     }
-    const std::string why = TrackKinds::ParseGate(v.get<std::string>(), type, value);
+    const std::string why = TrackKinds::ParseGate(v->get<std::string>(), g.type, g.value);
     if (!why.empty()) s.Fail(field, why);
 }
 
@@ -36,103 +46,225 @@ GameObject* Place(const char* path, const LevelObjectPlacement& at) {
 
 std::string Missing(const char* path) { return std::string("template ") + path + " is not registered"; }
 
-// ---- gate, gate_pair ----
-
-struct GateSettings {
-    MulScript::Type type = MulScript::Type::Add;
-    int value = 10;
-};
-
-std::string ReadSingleGate(const json& settings, GateSettings& g) {
-    LevelSettings s(settings);
-    ReadGate(s, settings, "op", g.type, g.value);
-    return s.error();
+std::string PlaceOnly(const char* path, const LevelObjectPlacement& at) {
+    return Place(path, at) ? std::string() : Missing(path);
 }
 
-struct PairSettings {
-    GateSettings left{MulScript::Type::Add, 10};
-    GateSettings right{MulScript::Type::Mul, 2};
+// ---- gates ----
+
+struct SingleGate {
+    Gate op;
 };
 
-std::string ReadPair(const json& settings, PairSettings& p) {
-    LevelSettings s(settings);
-    ReadGate(s, settings, "left", p.left.type, p.left.value);
-    ReadGate(s, settings, "right", p.right.type, p.right.value);
-    return s.error();
+struct GatePair {
+    Gate left{MulScript::Type::Add, 10};
+    Gate right{MulScript::Type::Mul, 2};
+};
+
+void RegisterGates() {
+    LevelObjectDescriptor<SingleGate> gate;
+    gate.name = "gate";
+    gate.read = [](LevelSettings& s, SingleGate& v) { ReadGate(s, "op", v.op); };
+    gate.build = [](const SingleGate& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Track/Gate", at);
+        if (!go) return Missing("Track/Gate");
+        TrackTemplates::SetGate(*go, v.op.type, v.op.value);
+        return {};
+    };
+    // A lone gate fills half the road: through it, or beside it.
+    gate.ways = [](const SingleGate&) { return 2; };
+    gate.meet = [](const SingleGate& v, int way, PaperRun& run) {
+        if (way == 0) run.Gate(v.op.type, v.op.value, "gate");
+    };
+    gate.wayName = [](const SingleGate& v, int way) { return (way == 0 ? "through " : "beside ") + v.op.Label(); };
+    LevelObjectKinds::Register(gate);
+
+    LevelObjectDescriptor<GatePair> pair;
+    pair.name = "gate_pair";
+    pair.read = [](LevelSettings& s, GatePair& v) {
+        ReadGate(s, "left", v.left);
+        ReadGate(s, "right", v.right);
+    };
+    pair.build = [](const GatePair& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Track/GatePair", at);
+        if (!go) return Missing("Track/GatePair");
+        if (Transform* l = go->transform()->Find("Left")) TrackTemplates::SetGate(*l->gameObject(), v.left.type, v.left.value);
+        if (Transform* r = go->transform()->Find("Right"))
+            TrackTemplates::SetGate(*r->gameObject(), v.right.type, v.right.value);
+        return {};
+    };
+    pair.ways = [](const GatePair&) { return 2; };
+    pair.meet = [](const GatePair& v, int way, PaperRun& run) {
+        const Gate& g = way == 0 ? v.left : v.right;
+        run.Gate(g.type, g.value, "gate_pair");
+    };
+    pair.wayName = [](const GatePair& v, int way) { return way == 0 ? "left " + v.left.Label() : "right " + v.right.Label(); };
+    LevelObjectKinds::Register(pair);
 }
 
 // ---- portal ----
 
-std::string ReadPortal(const json& settings, std::vector<PortalFusion>& gates) {
-    LevelSettings s(settings);
-    gates = {PortalFusion::Fire, PortalFusion::Water};
-    if (!s.Has("gates")) return s.error();
-    const json& v = settings.at("gates");
+struct Portal {
+    std::vector<PortalFusion> gates{PortalFusion::Fire, PortalFusion::Water};
+};
+
+void ReadPortal(LevelSettings& s, Portal& p) {
+    const json* v = s.Raw("gates");
+    if (!v) return;
     const char* help = "expected a list of 1 to 3 of \"Human\", \"Fire\", \"Heart\", \"Thunder\", \"Water\"";
-    if (!v.is_array() || v.empty() || v.size() > 3) {
+    if (!v->is_array() || v->empty() || v->size() > 3) {
         s.Fail("gates", help);
-        return s.error();
+        return;
     }
-    gates.clear();
-    for (size_t i = 0; i < v.size(); ++i) {
+    p.gates.clear();
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& g = (*v)[i];
         bool found = false;
-        if (v[i].is_string())
+        if (g.is_string())
             for (int k = 0; k < kPortalFusionCount && !found; ++k)
-                if (v[i].get<std::string>() == PortalFusionName(static_cast<PortalFusion>(k))) {
-                    gates.push_back(static_cast<PortalFusion>(k));
+                if (g.get<std::string>() == PortalFusionName(static_cast<PortalFusion>(k))) {
+                    p.gates.push_back(static_cast<PortalFusion>(k));
                     found = true;
                 }
         if (!found) {
             s.Fail("gates[" + std::to_string(i) + "]", help);
-            break;
+            return;
         }
     }
-    return s.error();
 }
 
-// ---- human ----
+void RegisterPortal() {
+    LevelObjectDescriptor<Portal> portal;
+    portal.name = "portal";
+    portal.read = ReadPortal;
+    portal.build = [](const Portal& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Track/Portal", at);
+        if (!go) return Missing("Track/Portal");
+        TrackTemplates::SetPortal(*go, v.gates);
+        return {};
+    };
+    portal.ways = [](const Portal& v) { return static_cast<int>(v.gates.size()); };
+    portal.meet = [](const Portal& v, int way, PaperRun& run) {
+        if (way >= 0 && way < static_cast<int>(v.gates.size())) run.Portal(v.gates[static_cast<size_t>(way)]);
+    };
+    portal.wayName = [](const Portal& v, int way) {
+        return std::string("portal ") + PortalFusionName(v.gates[static_cast<size_t>(way)]);
+    };
+    LevelObjectKinds::Register(portal);
+}
 
-struct HumanSettings {
+// ---- humans ----
+
+struct Humans {
     int count = 1;
     float spacing = 1.4f;
 };
 
-std::string ReadHuman(const json& settings, HumanSettings& h) {
-    LevelSettings s(settings);
-    h.count = s.Integer("count", 1, 1, 30);
-    h.spacing = s.Number("spacing", 1.4f, 0.8f, 5.0f);
-    return s.error();
+void RegisterHumans() {
+    LevelObjectDescriptor<Humans> human;
+    human.name = "human";
+    human.read = [](LevelSettings& s, Humans& v) {
+        v.count = s.Integer("count", v.count, 1, 30);
+        v.spacing = s.Number("spacing", v.spacing, 0.8f, 5.0f);
+    };
+    human.build = [](const Humans& v, const LevelObjectPlacement& at) -> std::string {
+        // A small crowd: rows of three across, each row a step further along the track.
+        for (int i = 0; i < v.count; ++i) {
+            GameObject* go = Place("Track/Human", at);
+            if (!go) return Missing("Track/Human");
+            const int row = i / 3, col = i % 3;
+            const float across = v.count == 1 ? 0.0f : (static_cast<float>(col) - 1.0f) * v.spacing;
+            const float along = static_cast<float>(row) * v.spacing;
+            go->transform()->SetPosition(at.position + at.sample.right * across + at.sample.forward * along);
+        }
+        return {};
+    };
+    // The paper runner collects every human of the crowd.
+    human.meet = [](const Humans& v, int, PaperRun& run) { run.Humans(v.count); };
+    LevelObjectKinds::Register(human);
 }
 
-// ---- building ----
+// ---- buildings ----
 
-struct BuildingSettings {
+struct Buildings {
     int health = 0;
     int count = 1;
 };
 
-std::string ReadBuilding(const json& settings, BuildingSettings& b) {
-    LevelSettings s(settings);
-    b.health = s.Integer("health", 0, 0, 200);
-    b.count = s.Integer("count", 1, 1, 2);
-    return s.error();
+void RegisterBuildings() {
+    LevelObjectDescriptor<Buildings> building;
+    building.name = "building";
+    building.read = [](LevelSettings& s, Buildings& v) {
+        v.health = s.Integer("health", v.health, 0, 200);
+        v.count = s.Integer("count", v.count, 1, 2);
+    };
+    building.build = [](const Buildings& v, const LevelObjectPlacement& at) -> std::string {
+        // The group object: buildings under one parent burst together during fever.
+        GameObject* group = GameObject::Create("BuildingGroup", at.levelRoot);
+        at.PlaceOnTrack(*group);
+        const float step = TrackTemplates::kBuildingScale;
+        for (int i = 0; i < v.count; ++i) {
+            GameObject* go = Instantiate(Resources::Load("Track/Building"), group->transform());
+            if (!go) return Missing("Track/Building");
+            go->transform()->SetLocalPosition({(static_cast<float>(i) - (v.count - 1) * 0.5f) * step, 0, 0});
+            go->transform()->SetLocalRotation(Quat::identity());
+            if (auto* bs = go->GetComponent<BuildingScript>()) bs->health = v.health;
+        }
+        return {};
+    };
+    // A single building leaves half the road free; a pair fills it and one of the two has to
+    // come down.
+    building.meet = [](const Buildings& v, int, PaperRun& run) {
+        if (v.count >= 2) run.Building(v.health);
+    };
+    LevelObjectKinds::Register(building);
 }
 
-// ---- spikes, powerup ----
+// ---- hazards and power-ups ----
 
-std::string ReadSpikes(const json& settings, float& length) {
-    LevelSettings s(settings);
-    length = s.Number("length", 3.0f, 1.0f, 20.0f);
-    return s.error();
+struct Spikes {
+    float length = 3.0f;
+};
+struct NoSettings {};
+struct PowerUp {
+    std::string type = "magnet";
+};
+
+void RegisterHazards() {
+    LevelObjectDescriptor<Spikes> spikes;
+    spikes.name = "spikes";
+    spikes.read = [](LevelSettings& s, Spikes& v) { v.length = s.Number("length", v.length, 1.0f, 20.0f); };
+    spikes.build = [](const Spikes& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Track/Spikes", at);
+        if (!go) return Missing("Track/Spikes");
+        go->transform()->SetLocalScale({1, 1, v.length});
+        return {};
+    };
+    // Spikes cover the road: every runner pays.
+    spikes.meet = [](const Spikes& v, int, PaperRun& run) { run.Spikes(v.length); };
+    LevelObjectKinds::Register(spikes);
+
+    // A mine fills a lane; the paper runner steps round it (it costs MineScript::kDamage).
+    LevelObjectDescriptor<NoSettings> mine;
+    mine.name = "mine";
+    mine.build = [](const NoSettings&, const LevelObjectPlacement& at) { return PlaceOnly("Track/Mine", at); };
+    LevelObjectKinds::Register(mine);
 }
 
-std::string ReadPowerUp(const json& settings, std::string& type) {
-    LevelSettings s(settings);
-    type = s.Word("type", "magnet", {"magnet", "none"});
-    return s.error();
-}
+void RegisterPowerUps() {
+    LevelObjectDescriptor<PowerUp> power;
+    power.name = "powerup";
+    power.read = [](LevelSettings& s, PowerUp& v) { v.type = s.Word("type", v.type, {"magnet", "none"}); };
+    power.build = [](const PowerUp& v, const LevelObjectPlacement& at) {
+        return PlaceOnly(v.type == "none" ? "Track/PowerUp" : "Track/Magnet", at);
+    };
+    LevelObjectKinds::Register(power);
 
-std::string ReadNothing(const json& settings) { return LevelSettings(settings).error(); }
+    LevelObjectDescriptor<NoSettings> magnet;
+    magnet.name = "magnet";
+    magnet.build = [](const NoSettings&, const LevelObjectPlacement& at) { return PlaceOnly("Track/Magnet", at); };
+    LevelObjectKinds::Register(magnet);
+}
 }  // namespace
 
 std::string TrackKinds::ParseGate(const std::string& text, MulScript::Type& type, int& value) {
@@ -177,141 +309,10 @@ std::string TrackKinds::ParseGate(const std::string& text, MulScript::Type& type
 }
 
 void TrackKinds::Register() {
-    LevelObjectKinds::Register(
-        "gate",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            GateSettings g;
-            if (std::string e = ReadSingleGate(settings, g); !e.empty()) return e;
-            GameObject* go = Place("Track/Gate", at);
-            if (!go) return Missing("Track/Gate");
-            TrackTemplates::SetGate(*go, g.type, g.value);
-            return {};
-        },
-        [](const json& settings) {
-            GateSettings g;
-            return ReadSingleGate(settings, g);
-        });
-
-    LevelObjectKinds::Register(
-        "gate_pair",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            PairSettings p;
-            if (std::string e = ReadPair(settings, p); !e.empty()) return e;
-            GameObject* go = Place("Track/GatePair", at);
-            if (!go) return Missing("Track/GatePair");
-            Transform* l = go->transform()->Find("Left");
-            Transform* r = go->transform()->Find("Right");
-            if (l) TrackTemplates::SetGate(*l->gameObject(), p.left.type, p.left.value);
-            if (r) TrackTemplates::SetGate(*r->gameObject(), p.right.type, p.right.value);
-            return {};
-        },
-        [](const json& settings) {
-            PairSettings p;
-            return ReadPair(settings, p);
-        });
-
-    LevelObjectKinds::Register(
-        "portal",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            std::vector<PortalFusion> gates;
-            if (std::string e = ReadPortal(settings, gates); !e.empty()) return e;
-            GameObject* go = Place("Track/Portal", at);
-            if (!go) return Missing("Track/Portal");
-            TrackTemplates::SetPortal(*go, gates);
-            return {};
-        },
-        [](const json& settings) {
-            std::vector<PortalFusion> gates;
-            return ReadPortal(settings, gates);
-        });
-
-    LevelObjectKinds::Register(
-        "human",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            HumanSettings h;
-            if (std::string e = ReadHuman(settings, h); !e.empty()) return e;
-            // A small crowd: rows of three across, each row a step further along the track.
-            for (int i = 0; i < h.count; ++i) {
-                GameObject* go = Place("Track/Human", at);
-                if (!go) return Missing("Track/Human");
-                const int row = i / 3, col = i % 3;
-                const float across = h.count == 1 ? 0.0f : (static_cast<float>(col) - 1.0f) * h.spacing;
-                const float along = static_cast<float>(row) * h.spacing;
-                go->transform()->SetPosition(at.position + at.sample.right * across + at.sample.forward * along);
-            }
-            return {};
-        },
-        [](const json& settings) {
-            HumanSettings h;
-            return ReadHuman(settings, h);
-        });
-
-    LevelObjectKinds::Register(
-        "building",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            BuildingSettings b;
-            if (std::string e = ReadBuilding(settings, b); !e.empty()) return e;
-            // The group object: buildings under one parent burst together during fever.
-            GameObject* group = GameObject::Create("BuildingGroup", at.levelRoot);
-            at.PlaceOnTrack(*group);
-            const float step = TrackTemplates::kBuildingScale;
-            for (int i = 0; i < b.count; ++i) {
-                GameObject* go = Instantiate(Resources::Load("Track/Building"), group->transform());
-                if (!go) return Missing("Track/Building");
-                go->transform()->SetLocalPosition({(static_cast<float>(i) - (b.count - 1) * 0.5f) * step, 0, 0});
-                go->transform()->SetLocalRotation(Quat::identity());
-                if (auto* bs = go->GetComponent<BuildingScript>()) bs->health = b.health;
-            }
-            return {};
-        },
-        [](const json& settings) {
-            BuildingSettings b;
-            return ReadBuilding(settings, b);
-        });
-
-    LevelObjectKinds::Register(
-        "spikes",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            float length = 3.0f;
-            if (std::string e = ReadSpikes(settings, length); !e.empty()) return e;
-            GameObject* go = Place("Track/Spikes", at);
-            if (!go) return Missing("Track/Spikes");
-            go->transform()->SetLocalScale({1, 1, length});
-            return {};
-        },
-        [](const json& settings) {
-            float length = 0;
-            return ReadSpikes(settings, length);
-        });
-
-    LevelObjectKinds::Register(
-        "mine",
-        [](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            if (std::string e = ReadNothing(settings); !e.empty()) return e;
-            return Place("Track/Mine", at) ? std::string() : Missing("Track/Mine");
-        },
-        ReadNothing);
-
-    auto buildPower = [](const std::string& type, const LevelObjectPlacement& at) -> std::string {
-        const char* path = type == "none" ? "Track/PowerUp" : "Track/Magnet";
-        return Place(path, at) ? std::string() : Missing(path);
-    };
-    LevelObjectKinds::Register(
-        "powerup",
-        [buildPower](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            std::string type;
-            if (std::string e = ReadPowerUp(settings, type); !e.empty()) return e;
-            return buildPower(type, at);
-        },
-        [](const json& settings) {
-            std::string type;
-            return ReadPowerUp(settings, type);
-        });
-    LevelObjectKinds::Register(
-        "magnet",
-        [buildPower](const json& settings, const LevelObjectPlacement& at) -> std::string {
-            if (std::string e = ReadNothing(settings); !e.empty()) return e;
-            return buildPower("magnet", at);
-        },
-        ReadNothing);
+    RegisterGates();
+    RegisterPortal();
+    RegisterHumans();
+    RegisterBuildings();
+    RegisterHazards();
+    RegisterPowerUps();
 }

@@ -14,6 +14,8 @@ class LevelController : public Component {
 public:
     /// (editor) The level's track curve, inside the template.
     Ref<SplineCurve> spline;
+    /// (editor) Width of the road along the track; the character is held on it.
+    float roadWidth = 8.0f;
     /// The level's humans that are active before its first frame, in hierarchy order.
     std::vector<Ref<HumanScript>> humans;
 

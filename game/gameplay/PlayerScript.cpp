@@ -2,8 +2,10 @@
 // starting and stopping, health, size and death. Fusions, contacts and the sprint are in the
 // other PlayerScript_*.cpp files.
 #include "PlayerScript.h"
+#include "RunRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
@@ -76,6 +79,11 @@ void PlayerScript::Start() {
         return;
     }
     follower->SetSpline(track);
+    // The sprint begins at the latest where the track ends: a character that reached the end
+    // without it would stand there for good, beside the end enemy, and the level would never end.
+    follower->onEndReached.AddListener([this] {
+        if (alive && !tackleMode) TackleMode();
+    });
 }
 
 void PlayerScript::OnDestroy() {
@@ -90,10 +98,7 @@ void PlayerScript::Update() {
     OnSpike();
     if (!tackleMode) {
         if (SplineFollower* follower = splineFollower.get()) {
-            float base = inSpike ? Settings::moveSpeed / 1.5f : Settings::moveSpeed;
-            // Health makes the character faster on its own; the tuning multiplier only scales
-            // the base speed.
-            follower->followSpeed = static_cast<float>(health) / 18.0f + base * DebugScript::speed;
+            follower->followSpeed = RunRules::RunSpeed(health, inSpike);
         }
     } else {
         TackleFrame();
@@ -112,6 +117,8 @@ void PlayerScript::FixedUpdate() {
         Vec3 target = (own ? own->right() : Vec3::right()) * d;
         float k = Mathf::Clamp01(step * 30.0f);
         v = v + (target - v) * k;
+        // The finger keeps its steering value at the edge; only the push past it goes.
+        v = HoldOnRoad(v, step);
         SetBodyVelocity(rb, v);
         if (Transform* pivot = trRotate.get()) {
             float lean = Mathf::Clamp(distX * 6.0f, -40.0f, 40.0f);
@@ -122,6 +129,57 @@ void PlayerScript::FixedUpdate() {
         TackleStep();
     }
     if (!moveNormal) timeOnBuilding += step;
+}
+
+float PlayerScript::RoadLimit() const {
+    GameManager* spawner = GameManager::scr.get();
+    LevelController* level = spawner ? spawner->lvl.get() : nullptr;
+    float halfRoad = (level ? level->roadWidth : 8.0f) * 0.5f;
+    // The trigger volume is what meets the track's objects, so its width is the character's:
+    // measured across its own x axis, which the follower keeps across the track.
+    float halfOwn = 0.0f;
+    if (const Collider* volume = gameObject()->GetComponent<Collider>()) {
+        Collider::Shape shape = volume->WorldShape();
+        switch (shape.kind) {
+            case Collider::Shape::Kind::Box: halfOwn = shape.halfExtents.x; break;
+            case Collider::Shape::Kind::Sphere: halfOwn = shape.radius; break;
+            case Collider::Shape::Kind::Capsule:
+                halfOwn = shape.radius + (shape.axis == 0 ? shape.halfHeight : 0.0f);
+                break;
+        }
+        halfOwn += std::fabs(shape.center.x);
+    }
+    return std::max(0.0f, halfRoad - halfOwn);
+}
+
+float PlayerScript::RoadOffset() const {
+    const SplineFollower* follower = splineFollower.get();
+    const Transform* own = tr.get();
+    if (!follower || !own || !follower->spline()) return 0.0f;
+    const SplineSample& s = follower->result();
+    return Vec3::Dot(own->position() - s.position, s.right);
+}
+
+Vec3 PlayerScript::HoldOnRoad(Vec3 velocity, float step) {
+    SplineFollower* follower = splineFollower.get();
+    Transform* own = tr.get();
+    if (!follower || !own || !follower->spline()) return velocity;
+    // The centre line at the character's current distance along the track: the follower
+    // places the character at this sample plus its sideways offset.
+    const SplineSample& s = follower->result();
+    Vec3 right = s.right;
+    float limit = RoadLimit();
+    float offset = Vec3::Dot(own->position() - s.position, right);
+    if (std::fabs(offset) > limit) {
+        float held = Mathf::Clamp(offset, -limit, limit);
+        own->SetPosition(own->position() + right * (held - offset));
+        offset = held;
+    }
+    // The sideways speed that would reach the edge exactly within this step, at most.
+    float across = Vec3::Dot(velocity, right);
+    float room = step > 0.0f ? (across > 0.0f ? limit - offset : -limit - offset) / step : 0.0f;
+    float allowed = across > 0.0f ? std::min(across, std::max(room, 0.0f)) : std::max(across, std::min(room, 0.0f));
+    return velocity + right * (allowed - across);
 }
 
 void PlayerScript::Move(bool m) {

@@ -214,6 +214,12 @@ public:
     bool isTackleMode() const { return tackleMode; }
     float currentTackleSpeed() const { return tackleSpeed; }
     std::optional<int32_t> currentMonsterStage() const { return monsterStage; }
+    /// How far the character's centre may stray from the track's centre line: half the
+    /// level's road width less the character's own half width (never below 0).
+    float RoadLimit() const;
+    /// The character's signed distance from the track's centre line (right positive) at its
+    /// current distance along the track; 0 before it is on a track.
+    float RoadOffset() const;
 
 private:
     friend struct PlayerScriptAccess;
@@ -221,6 +227,10 @@ private:
     // Run controller.
     void GetInput();
     void SetSize();
+    /// Keeps the character on the road: puts it back within RoadLimit when something carried
+    /// it beyond, and returns the sideways velocity with the part that would carry it past the
+    /// edge during the next step dropped.
+    Vec3 HoldOnRoad(Vec3 velocity, float step);
 
     // Fusions.
     void CheckStage();

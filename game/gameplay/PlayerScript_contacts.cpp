@@ -9,6 +9,7 @@
 #include "GameManager.h"
 #include "LevelController.h"
 #include "PlayerScript.h"
+#include "RunRules.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -23,13 +24,11 @@
 #include "game/track/PowerUpScript.h"
 
 namespace {
-// Fever lasts this many seconds of scaled time.
-constexpr float kFeverSeconds = 5.0f;
-constexpr float kMagnetSeconds = 5.0f;
-constexpr float kMagnetRange = 5.0f;
-constexpr float kCollectSeconds = 0.4f;
-// More than this much time inside spikes costs another point.
-constexpr float kSpikeInterval = 0.375f;
+constexpr float kFeverSeconds = RunRules::kFeverSeconds;
+constexpr float kMagnetSeconds = RunRules::kMagnetSeconds;
+constexpr float kMagnetRange = RunRules::kMagnetRange;
+constexpr float kCollectSeconds = RunRules::kCollectSeconds;
+constexpr float kSpikeInterval = RunRules::kSpikeInterval;
 
 bool Contains(const std::vector<Ref<BuildingScript>>& list, const BuildingScript* b) {
     return std::any_of(list.begin(), list.end(), [b](const Ref<BuildingScript>& r) { return r.get() == b; });
@@ -93,7 +92,7 @@ void PlayerScript::OnTriggerExit(Collider& other) {
 bool PlayerScript::SetAttackSpeed() {
     attackTime += Time::deltaTime;
     // Blows come faster the longer the character stands at the building.
-    const float interval = Mathf::Clamp(0.08f - timeOnBuilding / 15.0f, 0.02f, 0.08f);
+    const float interval = RunRules::BlowInterval(timeOnBuilding);
     if (attackTime < interval) return false;
     attackTime = 0.0f;
     return true;
@@ -163,7 +162,7 @@ void PlayerScript::CheckMagnet() {
 }
 
 void PlayerScript::CheckFever() {
-    if (fever || onceFever || health < 100) return;
+    if (fever || onceFever || health < RunRules::kFeverHealth) return;
     FeverScript* bar = FeverScript::scr.get();
     if (bar)
         if (GameObject* o = bar->obj.get()) o->SetActive(true);

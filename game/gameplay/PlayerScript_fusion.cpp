@@ -7,6 +7,7 @@
 #include "GameManager.h"
 #include "LevelController.h"
 #include "PlayerScript.h"
+#include "RunRules.h"
 #include "PortalScript.h"
 #include "PortalTrigger.h"
 #include "engine/anim/Animator.h"
@@ -85,7 +86,7 @@ void PlayerScript::CheckFusion() {
             if (r.fus1 != myFusions[0] || r.fus2 != myFusions[1]) continue;
             currentFus = r;
             // A human form always starts over at 5 health.
-            if (myFusions[1] == PortalFusion::Human) SetHealth(5 - health);
+            if (myFusions[1] == PortalFusion::Human) SetHealth(RunRules::kHumanFormHealth - health);
             if (skin && !monsterStage && health >= 25 * k) {
                 monsterStage = k;
                 skin->SetActive(true);

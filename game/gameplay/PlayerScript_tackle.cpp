@@ -113,6 +113,13 @@ void PlayerScript::TackleStep() {
     Vec3 p = own->position();
     Vec3 q = track->Project(p).position;
     own->SetPosition(Vec3::MoveTowards(p, q, 2.0f * step));
+    // The sprint keeps the run's road: whatever carries the character sideways meets the edge.
+    // The body is left alone unless that changes its velocity.
+    if (Rigidbody* body = rb.get()) {
+        Vec3 was = body->velocity();
+        Vec3 held = HoldOnRoad(was, step);
+        if (held != was) body->SetVelocity(held);
+    }
     if (Transform* pivot = trRotate.get()) {
         Vec3 toEnd = track->GetPoint(track->pointCount() - 1) - own->position();
         if (toEnd.sqrMagnitude() > 1e-8f)

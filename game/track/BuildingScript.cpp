@@ -34,7 +34,7 @@ void BuildingScript::Start() {
     } else {
         allBuildings.push_back(this);
     }
-    if (health == 0) health = Random::Range(2, 60);
+    if (health == 0) health = Random::Range(kRandomLowest, kRandomHighest + 1);
 
     const int n = health > 0 ? (health + d_ - 1) / d_ : 0;
     GameManager* gm = GameManager::scr.get();

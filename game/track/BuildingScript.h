@@ -49,6 +49,8 @@ public:
 
     /// Health per floor.
     static constexpr int32_t kHealthPerFloor = 4;
+    /// A building left at health 0 rolls its health from this range at its first frame.
+    static constexpr int32_t kRandomLowest = 2, kRandomHighest = 59;
 
     /// Takes dmg health: tint, texts, floors that reach their threshold burst, and at 0 the
     /// building breaks.

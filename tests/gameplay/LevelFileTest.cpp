@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "content/run/LevelObjectKinds.h"
 #include "content/run/LevelSettings.h"
+#include "content/finale/TackleStartKind.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineCurve.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         RunFixture::SetUp();
         RegisterMarkerKind();
+        TackleStartKind::Register();
     }
     static std::string Refusal(const std::string& text) {
         LevelFile level;
@@ -55,6 +57,12 @@ TEST_F(LevelFileTest, MalformedFilesAreRefusedNamingFileAndField) {
         std::string expected;
     };
     const Case cases[] = {
+        {"a sprint trigger narrower than the road",
+         R"({"roadWidth": 10, "points": [[0,0,0],[0,0,100]], "objects": [{"kind": "tackle_start", "distance": 60, "settings": {"width": 8}}]})",
+         "Bad.json: objects[0].settings.width: the trigger must span the road (10 units wide), got 8"},
+        {"a sprint trigger shifted off the road",
+         R"({"points": [[0,0,0],[0,0,100]], "objects": [{"kind": "tackle_start", "distance": 60, "offset": 4}]})",
+         "Bad.json: objects[0].settings.width: the trigger must span the road (8 units wide), got 14 at offset 4"},
         {"not JSON", "{\"points\": [", "Bad.json: (file): is not valid JSON"},
         {"not an object", "[1, 2]", "Bad.json: (file): expected an object"},
         {"no points", R"({"objects": []})", "Bad.json: points: missing"},

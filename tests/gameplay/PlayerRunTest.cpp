@@ -1,5 +1,6 @@
 // The character's run controller: speed from health, steering by drag, the starting form,
 // size, and death.
+#include <algorithm>
 #include <cmath>
 
 #include "RunFixture.h"
@@ -69,14 +70,17 @@ TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
     Step();
     EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
 
-    // Held still: the value stays, the character keeps sliding right and the lean settles on
-    // the clamp.
-    float x0 = Vec3::Dot(p->tr->position(), Vec3::right());
-    StepSeconds(1.0);
+    // Held still: the value stays and the character keeps sliding right at the full speed...
+    StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_NEAR(Sideways(*p), 15.0f, 0.05f);
+    // ...until the road's edge holds it (half of 8 less its own 0.6), still leaning on the clamp.
+    StepSeconds(0.85);
     EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
     EXPECT_NEAR(LeanDegrees(*p), 40.0f, 0.5f);
-    EXPECT_NEAR(Sideways(*p), 15.0f, 0.05f);
-    EXPECT_GT(Vec3::Dot(p->tr->position(), Vec3::right()) - x0, 10.0f);
+    EXPECT_NEAR(Sideways(*p), 0.0f, 1e-4f);
+    EXPECT_NEAR(p->RoadLimit(), 3.4f, 1e-4f);
+    EXPECT_NEAR(p->RoadOffset(), 3.4f, 1e-3f);
 
     // Lifting: the frame of the lift keeps the value, the next frame clears it.
     TouchUp(740, 600);
@@ -90,7 +94,7 @@ TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
 }
 
 TEST_F(RunFixture, Steering_StoppedHalvesTheSlideButNotTheLean) {
-    PlayerScript* p = StartRun();  // 720 wide: mul 1
+    PlayerScript* p = StartRun(200.0f, 40.0f);  // 720 wide: mul 1; a road wide enough to slide on
     SA::StartGame();
     p->Move(false);  // as at a building
     TouchDown(300, 600);
@@ -103,8 +107,80 @@ TEST_F(RunFixture, Steering_StoppedHalvesTheSlideButNotTheLean) {
     EXPECT_NEAR(LeanDegrees(*p), -40.0f, 0.5f);
 
     p->Move(true);
-    StepSeconds(1.0);
+    StepSeconds(0.5);
     EXPECT_NEAR(Sideways(*p), -15.0f, 0.05f);
+}
+
+TEST_F(RunFixture, RoadBound_AHeldFingerMeetsTheEdgeOnBendsAndLeavesItAtOnce) {
+    struct Case {
+        const char* what;
+        float roadWidth;
+        float dragPx;  // one frame's movement on a 720-wide screen: distX = px x 0.75
+    };
+    const Case cases[] = {
+        {"default road, right", 8.0f, 20.0f},
+        {"default road, left", 8.0f, -20.0f},
+        {"narrow road, a hard drag", 3.0f, 60.0f},
+        {"the narrowest road a file may give", 2.0f, -20.0f},
+    };
+    // Bends both ways, so the centre line's right vector turns under the character.
+    const std::string bends =
+        R"({"points": [[0,0,0],[0,0,30],[15,0,60],[0,0,90],[-10,0,120],[-10,0,300]], "roadWidth": )";
+    for (const Case& c : cases) {
+        scene().DestroyAll();
+        MakeLevel(bends + std::to_string(c.roadWidth) + R"(, "objects": []})", 1);
+        AddSpawner(1);
+        AddSettings();
+        PlayerScript* p = AddCharacter();
+        Step();
+        SA::StartGame();
+        float limit = std::max(0.0f, c.roadWidth * 0.5f - 0.6f);
+        EXPECT_NEAR(p->RoadLimit(), limit, 1e-4f) << c.what;
+
+        TouchDown(360, 600);
+        Step();
+        TouchMove(360 + c.dragPx, 600);
+        Step();
+        float worst = 0.0f;
+        for (int i = 0; i < 6 * 60; ++i) {  // 6 s held still: across both bends
+            Step();
+            worst = std::max(worst, std::fabs(p->RoadOffset()));
+        }
+        float side = c.dragPx > 0 ? 1.0f : -1.0f;
+        EXPECT_LE(worst, limit + 1e-3f) << c.what;
+        EXPECT_NEAR(p->RoadOffset(), side * limit, 1e-3f) << c.what;
+        EXPECT_NE(PlayerScriptAccess::distX(*p), 0.0f) << c.what << ": the held finger keeps its steering";
+        EXPECT_GT(p->splineFollower->distance(), 40.0f) << c.what << ": the run goes on along the edge";
+
+        // Steering back leaves the edge at once: nothing of the push into it was kept.
+        TouchMove(360, 600);
+        Step(3);
+        if (limit > 0.5f) EXPECT_LT(side * p->RoadOffset(), limit - 0.2f) << c.what;
+        TouchUp(360, 600);
+        Step(2);
+    }
+}
+
+TEST_F(RunFixture, RoadBound_HoldsInTheSprintToo) {
+    PlayerScript* p = StartRun(300.0f);
+    SA::StartGame();
+    StepSeconds(0.5);
+    p->TackleMode();
+    ASSERT_TRUE(p->isTackleMode());
+    // Whatever shoves the character sideways in the sprint meets the edge; the sprint's own
+    // pull then brings it back toward the middle.
+    for (int i = 0; i < 60; ++i) {
+        p->rb->SetVelocity(p->tr->right() * 30.0f);
+        Step();
+        ASSERT_LE(std::fabs(p->RoadOffset()), p->RoadLimit() + 1e-3f) << "frame " << i;
+    }
+    EXPECT_NEAR(p->RoadOffset(), p->RoadLimit(), 0.05f);
+    // Something that moves the character itself past the edge is put back on the next step.
+    p->tr->SetPosition(p->tr->position() + p->tr->right() * 5.0f);
+    Step();
+    EXPECT_LE(p->RoadOffset(), p->RoadLimit() + 1e-3f);
+    StepSeconds(1.0);
+    EXPECT_LT(p->RoadOffset(), p->RoadLimit() - 1.5f);
 }
 
 TEST_F(RunFixture, Steering_NothingBeforeTheStartOrWithoutSettings) {

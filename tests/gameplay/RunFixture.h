@@ -43,9 +43,10 @@ protected:
         ResetGameProcessState();
     }
 
-    /// A straight track along +z of the given length, no objects.
-    static std::string StraightLevel(float length = 200.0f) {
-        return R"({"points": [[0,0,0],[0,0,)" + std::to_string(length) + R"(]], "objects": []})";
+    /// A straight track along +z of the given length and road width, no objects.
+    static std::string StraightLevel(float length = 200.0f, float roadWidth = 8.0f) {
+        return R"({"points": [[0,0,0],[0,0,)" + std::to_string(length) + R"(]], "roadWidth": )" +
+               std::to_string(roadWidth) + R"(, "objects": []})";
     }
 
     /// Parses the text as a level file (failing the test when it is refused) and keeps its
@@ -79,8 +80,8 @@ protected:
     }
     /// Spawner with a straight level 1, settings and the character; one frame run so every
     /// Start has happened.
-    PlayerScript* StartRun(float length = 200.0f) {
-        MakeLevel(StraightLevel(length), 1);
+    PlayerScript* StartRun(float length = 200.0f, float roadWidth = 8.0f) {
+        MakeLevel(StraightLevel(length, roadWidth), 1);
         AddSpawner(1);
         AddSettings();
         PlayerScript* p = AddCharacter();

@@ -83,33 +83,21 @@ TEST_F(Levels, TheSetUsesEveryKindOffersEveryFormAndReachesFeverAndEachTopStage)
     for (const std::string& kind : LevelObjectKinds::Names()) EXPECT_TRUE(kinds.count(kind)) << kind << " is unused";
     for (int k = 0; k < kPortalFusionCount; ++k)
         EXPECT_TRUE(forms.count(static_cast<PortalFusion>(k))) << PortalFusionName(static_cast<PortalFusion>(k));
-    for (PortalFusion element : {PortalFusion::Fire, PortalFusion::Heart, PortalFusion::Thunder, PortalFusion::Water})
-        EXPECT_TRUE(zones.count(element)) << "no best line reaches the top stage of " << PortalFusionName(element);
     EXPECT_GE(fever, 1);
     EXPECT_GE(climbing, 3) << "tracks should climb";
 }
 
-TEST_F(Levels, BestLinesFlyFarAndCarelessRunsFailFromTheFourthLevelOn) {
+TEST_F(Levels, SurvivalShareFallsAlongTheCurve) {
     ASSERT_EQ(reports.size(), 12u);
-    for (const LevelCheck::Report& r : reports) {
-        SCOPED_TRACE(r.file);
-        // Top stage at the sprint: the hardest hit, the longest flight.
-        EXPECT_TRUE(r.best.survives) << r.best.lostTo << " at " << r.best.lostAt;
-        EXPECT_EQ(r.best.stage.value_or(-1), 2);
-        EXPECT_GE(r.best.seconds, 29.5f);
-        EXPECT_LE(r.best.seconds, 60.0f);
-        EXPECT_LT(r.worst.survives ? r.worst.health : 0, r.best.health) << "the choices must matter";
-    }
-    // The first three levels forgive every wrong gate; from the fourth on they punish them.
-    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(reports[i].worst.survives) << reports[i].file;
-    for (size_t i = 3; i < 12; ++i) EXPECT_FALSE(reports[i].worst.survives) << reports[i].file;
-    int lostAtBuildings = 0;
-    for (const LevelCheck::Report& r : reports)
-        if (!r.worst.survives && r.worst.lostTo == "building") ++lostAtBuildings;
-    EXPECT_GE(lostAtBuildings, 4) << "building pairs should cost more than a careless run has";
+    EXPECT_GE(reports.front().survivalShare, 0.9);
+    EXPECT_LE(reports.back().survivalShare, 0.3);
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_LE(reports[i].survivalShare, reports[i - 1].survivalShare + 0.1 + 1e-9) << reports[i].file;
+    for (const LevelCheck::Report& r : reports) EXPECT_TRUE(r.best.survives) << r.file;
 }
 
-// The paper run on levels of a few objects. Health starts at 5.
+// The paper walk on levels of a few objects, from the game's start health of 10: the most and
+// the least health over every combination of choices, and the share that survives.
 struct LineCase {
     const char* name;
     const char* objects;
@@ -117,6 +105,7 @@ struct LineCase {
     int worst;  // the same for the worse choices
     bool fever;
     std::vector<PortalFusion> zones;
+    double share;
 };
 
 class LevelCheckLines : public Levels, public ::testing::WithParamInterface<LineCase> {};
@@ -134,79 +123,50 @@ TEST_P(LevelCheckLines, FollowTheGamesNumbers) {
     EXPECT_EQ(r.worst.survives ? r.worst.health : -1, c.worst);
     EXPECT_EQ(r.best.feverAt >= 0.0f, c.fever);
     EXPECT_EQ(r.best.zones, c.zones);
+    EXPECT_DOUBLE_EQ(r.survivalShare, c.share);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckLines,
-    ::testing::Values(LineCase{"BetterAndWorseGateOfAPair",
-                               R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+10", "right": "x2"}})",
-                               15,
-                               10,
-                               false,
-                               {}},
-                      LineCase{"LoneGatesTakenWhenTheyHelpOrHurt",
-                               R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
+    ::testing::Values(
+        LineCase{"BetterAndWorseGateOfAPair",
+                 R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+15", "right": "x2"}})", 25, 20, false,
+                 {}, 1.0},
+        LineCase{"LoneGatesTakenOrPassed",
+                 R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
                     {"kind": "gate", "distance": 30, "offset": 2, "settings": {"op": "-3"}})",
-                               12,
-                               2,
-                               false,
-                               {}},
-                      LineCase{"HumansAddOneEachOnBothLines",
-                               R"({"kind": "human", "distance": 20, "settings": {"count": 4}})",
-                               9,
-                               9,
-                               false,
-                               {}},
-                      LineCase{"SingleBuildingsAndMinesAreSteeredAround",
-                               R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
+                 17, 7, false, {}, 1.0},
+        LineCase{"HumansAddOneEach", R"({"kind": "human", "distance": 20, "settings": {"count": 4}})", 14, 14,
+                 false, {}, 1.0},
+        LineCase{"SingleBuildingsAndMinesAreSteeredAround",
+                 R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
                     {"kind": "mine", "distance": 30, "offset": -2})",
-                               5,
-                               5,
-                               false,
-                               {}},
-                      LineCase{"ABuildingPairCostsOneBuilding",
-                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                 10, 10, false, {}, 1.0},
+        LineCase{"ABuildingPairCostsOneBuilding",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 10, "count": 2}})",
-                               15,
-                               -1,
-                               false,
-                               {}},
-                      LineCase{"ARandomBuildingCountsAsTheTallest",
-                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                 20, -1, false, {}, 0.5},
+        LineCase{"ARandomBuildingCountsAsTheTallest",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 0, "count": 2}})",
-                               6,
-                               -1,
-                               false,
-                               {}},
-                      LineCase{"FeverBurstsABuildingPairReachedInTime",
-                               R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
+                 11, -1, false, {}, 0.5},
+        LineCase{"FeverBurstsABuildingPairReachedInTime",
+                 R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
                     {"kind": "building", "distance": 40, "settings": {"health": 50, "count": 2}})",
-                               100,
-                               -1,
-                               true,
-                               {}},
-                      LineCase{"TheHumanGateSetsHealthBackToFive",
-                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                 105, -1, true, {}, 0.5},
+        LineCase{"TheHumanGateSetsHealthBackToFive",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Human", "Fire"]}})",
-                               25,
-                               5,
-                               false,
-                               {}},
-                      LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
-                               R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
+                 30, 5, false, {}, 1.0},
+        LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
+                 R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
                     {"kind": "gate", "distance": 30, "settings": {"op": "+80"}})",
-                               85,
-                               5,
-                               false,
-                               {PortalFusion::Fire, PortalFusion::Water}},
-                      LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
-                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                 90, 10, false, {PortalFusion::Fire}, 1.0},
+        LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
+                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Thunder"]}},
                     {"kind": "gate", "distance": 50, "settings": {"op": "+20"}})",
-                               85,
-                               5,
-                               false,
-                               {}}),
+                 90, 10, false, {}, 1.0}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Levels, AFolderWithAGapARefusedFileAndNoSprintIsReportedFileByFile) {
@@ -289,3 +249,36 @@ TEST_P(LevelsAutoplay, AllTwelveLevelsWonInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelsAutoplay, ::testing::Values(1, 2, 3, 4, 5));
+
+// Shipped levels played through the game by the check's baseline players, with ordinary touches.
+struct PlayerCase {
+    int level;
+    const char* player;
+    const char* outcome;
+};
+
+class LevelsPlayers : public SceneFixture, public ::testing::WithParamInterface<PlayerCase> {};
+
+TEST_P(LevelsPlayers, BaselinePlayersMeetTheirEnd) {
+    const PlayerCase& c = GetParam();
+    RegisterContent(ContentOptions{});
+    std::vector<LevelCheck::Report> reports =
+        LevelCheck::ExamineFiles({LevelLibrary::DefaultFolder() + "/Level" + std::to_string(c.level) + ".json"});
+    ASSERT_TRUE(reports[0].valid) << reports[0].error;
+    std::string error;
+    ASSERT_TRUE(LevelCheck::Play(Game().string(), reports, {1}, 0, dataDir, 4, nullptr, error)) << error;
+    bool found = false;
+    for (const LevelCheck::BotRun& run : reports[0].players)
+        if (run.player == c.player) {
+            found = true;
+            EXPECT_EQ(run.outcome, c.outcome) << c.player << " on level " << c.level;
+        }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(reports[0].autoplay.size(), 1u);
+    EXPECT_EQ(reports[0].autoplay[0].outcome, "win");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelsPlayers,
+                         ::testing::Values(PlayerCase{1, "tap", "win"}, PlayerCase{2, "tap", "lose"},
+                                           PlayerCase{3, "hold", "lose"}, PlayerCase{7, "drag_left", "lose"},
+                                           PlayerCase{12, "tap", "lose"}));

@@ -1,0 +1,18 @@
+#include "FinaleSpawnerData.h"
+
+#include <string>
+
+#include "FinaleLook.h"
+#include "content/run/EndEnemyLooks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "game/gameplay/GameManager.h"
+
+void FinaleSpawnerData::Furnish(GameManager& spawner) {
+    if (spawner.endMats.empty()) spawner.endMats = FinaleLook::EndPalette();
+    if (!spawner.endRoad) spawner.endRoad = Resources::Load("Run/EndRoad");
+    if (spawner.endEnemy.empty())
+        for (int i = 1; i <= EndEnemyLooks::kCount; ++i)
+            if (const Prefab* enemy = Resources::Load("Run/EndEnemy" + std::to_string(i)))
+                spawner.endEnemy.push_back(enemy);
+}
