@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { launch, phone, state, toCss, waitFor } from '../tests/web/browser.mjs';
+import { launch, phone, state, tap, toCss, waitFor } from '../tests/web/browser.mjs';
 
 const [base, nativeBuild, outFile] = process.argv.slice(2);
 const bundle = join(fileURLToPath(new URL('.', import.meta.url)), '..', 'build-web');
@@ -35,6 +35,7 @@ out.bundle_raw_mb = +(raw / 1048576).toFixed(3);
 const browser = await launch();
 const context = await browser.newContext(phone);
 const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
 
 // First visit: navigation to the first frame; then the privacy question answered.
 await page.goto(base + 'index.html');
@@ -42,7 +43,7 @@ await waitFor(page, () => window.valtorisState && window.valtorisState().dialog,
 out.first_visit_first_frame_ms = Math.round(await page.evaluate(() => window.valtorisTimes.firstFrame));
 let s = await state(page);
 const accept = toCss(s, s.dialogAccept);
-await page.touchscreen.tap(accept.x, accept.y);
+await tap(cdp, accept);
 await waitFor(page, () => window.valtorisState().tappable, null, 30000);
 await page.evaluate(() => navigator.serviceWorker.ready);
 // A returning player: the start screen, tappable, after each reload (bundle from the cache).

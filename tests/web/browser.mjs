@@ -35,6 +35,15 @@ export function toCss(s, p) {
   return { x: (p.x / s.screen.width) * phone.viewport.width, y: ((s.screen.height - p.y) / s.screen.height) * phone.viewport.height };
 }
 
+// A touch tap over the DevTools protocol, held as long as a thumb does (a slow software-drawn
+// frame must not swallow the press and the lift together).
+export async function tap(cdp, p, holdMs = 150) {
+  const point = [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await new Promise((r) => setTimeout(r, holdMs));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 // A touch drag over the DevTools protocol: down, moves, up.
 export async function drag(cdp, from, to, steps = 12, stepMs = 40) {
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];

@@ -8,9 +8,10 @@
 //   3. a reload continues at level 2 (the save reached the browser's storage);
 //   4. with the network off (DevTools network emulation) a reload still starts the game from
 //      the service worker's cache;
-//   5. a screenshot of the run shows a real scene; and no console error anywhere.
+//   5. the save is the same 945-byte file, and an unreadable one is kept aside there too;
+//   6. a screenshot of the run shows a real scene; and no console error anywhere.
 import { writeFileSync } from 'node:fs';
-import { launch, phone, watchConsole, state, waitFor, toCss, drag, decodePng } from './browser.mjs';
+import { launch, phone, watchConsole, state, waitFor, toCss, tap, drag, decodePng } from './browser.mjs';
 
 const [base, shotFile] = process.argv.slice(2);
 if (!base || !shotFile) {
@@ -38,12 +39,12 @@ try {
   let s = await state(page);
   check('the privacy dialog shows on the first start', s.dialog === true);
   const accept = toCss(s, s.dialogAccept);
-  await page.touchscreen.tap(accept.x, accept.y);
+  await tap(cdp, accept);
   await waitFor(page, () => window.valtorisState().tappable, null, 30000);
   s = await state(page);
   check('the privacy dialog closes after a tap on accept', !s.dialog);
   // A tap on the road below the character starts the level.
-  await page.touchscreen.tap(phone.viewport.width * 0.5, phone.viewport.height * 0.7);
+  await tap(cdp, { x: phone.viewport.width * 0.5, y: phone.viewport.height * 0.7 });
   await waitFor(page, () => window.valtorisState().playing, null, 20000);
   // The run as the player sees it, before any steering.
   await page.waitForTimeout(500);
@@ -108,11 +109,32 @@ try {
   s = await state(page);
   check('offline, a reload starts the game from the cache', s.tappable && s.level === 2);
   await context.setOffline(false);
+
+  // 5. The save in the browser's storage: the same 945-byte file; an unreadable one is kept
+  //    aside there too and the game starts afresh.
+  const saves = await page.evaluate(() => Module.FS.readdir('/data').filter((n) => n !== '.' && n !== '..')
+    .map((n) => ({ name: n, size: Module.FS.stat('/data/' + n).size })));
+  const save = saves.find((f) => f.size === 945);
+  check('the save is the 945-byte file in /data', !!save, JSON.stringify(saves));
+  if (save) {
+    await page.evaluate((name) => new Promise((resolve) => {
+      Module.FS.writeFile('/data/' + name, 'not a save');
+      Module.valtorisPersist();
+      Module.valtorisAfterPersist(resolve);
+    }), save.name);
+    await page.reload();
+    // Afresh means the privacy question again: the answer was in the lost save.
+    await waitFor(page, () => window.valtorisState && (window.valtorisState().tappable || window.valtorisState().dialog), null, 60000);
+    s = await state(page);
+    const aside = await page.evaluate((name) => Module.FS.readdir('/data').filter((n) => n.startsWith(name + '.unreadable')), save.name);
+    check('an unreadable save is kept aside and the game starts at level 1', aside.length === 1 && s.level === 1,
+      `aside ${JSON.stringify(aside)}, level ${s.level}`);
+  }
 } catch (e) {
   check('the steps ran to the end', false, String(e && e.stack || e));
 }
 
-// 5. No console errors, on any page of the run.
+// 6. No console errors, on any page of the run.
 // (The offline probe's failed request is the one error on purpose.)
 const errors = consoleLines.filter((l) => (l.type === 'error' || l.type === 'pageerror') && !/offline-probe/.test(l.url + l.text));
 check('no console error', errors.length === 0, errors.slice(0, 5).map((e) => e.text).join(' | '));
