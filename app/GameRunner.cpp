@@ -12,7 +12,8 @@
 #include "WebPage.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
-#include "content/run/LevelLibrary.h"
+#include "content/ProcessState.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -281,6 +282,8 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());
         return refusal.status;
     }
+    // The same fresh process state every test fixture starts from.
+    ResetGameProcessState();
     auto run = std::make_shared<GameRun>(o);
     bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
     if (started) run->SeedRandom();

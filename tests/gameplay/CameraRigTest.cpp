@@ -1,7 +1,7 @@
 // The camera rig: pose switching, the follow rule, real-time versus scaled glides, and the
 // tuning values it applies at its start.
 #include "RunFixture.h"
-#include "content/run/CameraRig.h"
+#include "content/gameplay/CameraRig.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
