@@ -5,11 +5,18 @@
 #
 #   bench/run.sh            everything (the renderer needs Xvfb, which bench_render starts)
 #   bench/run.sh --no-render  skip the renderer's frame times
+#   bench/run.sh --no-web     skip the web bundle's budgets (they build it and start chromium)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build-bench}"
 render=1
-if [ "${1:-}" = "--no-render" ]; then render=0; fi
+web=1
+for a in "$@"; do
+  case "$a" in
+    --no-render) render=0 ;;
+    --no-web) web=0 ;;
+  esac
+done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(valtoris bench_game bench_physics bench_frame_loop bench_finale)
@@ -36,6 +43,14 @@ run bench_frame_loop
 run bench_finale
 # The software renderer draws on every core, so bench_render runs unpinned.
 if [ $render = 1 ]; then pin=(); run bench_render 'BM_Render(Run|Finale|WholeGame)'; fi
+# The web bundle in headless chromium at the phone viewport (unpinned: the browser uses every core).
+if [ $web = 1 ]; then
+  if bash tests/web/run.sh --bench "$build" >"$out/web.log" 2>&1; then cp build-web/test/budgets.json "$out/web.json"
+  else echo "bench: the web budgets failed; see $out/web.log" >&2; fi
+fi
+web_value() {  # web_value <key>
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], "n/a"))' "$out/web.json" "$1" 2>/dev/null || echo "n/a"
+}
 
 # The value of a counter of the first benchmark whose name starts with the given prefix, from
 # Google Benchmark's JSON (one key per line); "n/a" when absent.
@@ -78,6 +93,13 @@ if [ $render = 1 ]; then
   row "render 720x1280 llvmpipe, finale scene median / p99 (ms)" "$(value bench_render BM_RenderFinale/0 median_ms) / $(value bench_render BM_RenderFinale/0 p99_ms)" ""
   row "render whole game (all cores), run median / p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 run_median_ms) / $(value bench_render BM_RenderWholeGame/-1 run_p99_ms)" "p99 <= 16.7"
   row "render whole game (all cores), finale median / p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 finale_median_ms) / $(value bench_render BM_RenderWholeGame/-1 finale_p99_ms)" "p99 <= 16.7"
+fi
+if [ $web = 1 ]; then
+  row "web bundle, all files gzip -9 (MB)" "$(web_value bundle_gzip_mb)" "<= 3"
+  row "web: navigation to first tappable frame, returning (ms)" "$(web_value returning_first_tappable_ms)" "<= 1500"
+  row "web: navigation to first frame, first visit (ms)" "$(web_value first_visit_first_frame_ms)" ""
+  row "web: headless page speed / native headless, seed 1" "$(web_value headless_page_vs_native)" ""
+  row "web: frame at 390x844@3 (canvas $(web_value canvas_pixels)), median / p99 (ms)" "$(web_value browser_frame_median_ms) / $(web_value browser_frame_p99_ms)" ""
 fi
 echo
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
