@@ -20,6 +20,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,6 +31,7 @@
 #include "game/shell/SA.h"
 #include "game/shell/SettingsFile.h"
 #include "game/shell/Values.h"
+#include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/MulScript.h"
@@ -43,6 +46,12 @@ using ui_kit::HudPiece;
 constexpr float kMaxAmbientCover = 0.10f;
 constexpr float kMinVisibleShare = 0.10f;  // of the projected box, where the object's own pixels show
 constexpr float kMinContrast = 3.0f;
+// The next gate pair or building ahead: looked for this far beyond the character's front edge,
+// and at least this share of what would show of it without the character must show with it.
+// The run phases are measured when one is coming up at kAheadSoon or nearer: a second and a
+// half before the character reaches it, when the player picks a side.
+constexpr float kAheadNear = 10.0f, kAheadSoon = 16.0f, kAheadFar = 40.0f;
+constexpr float kMinAheadShown = 0.9f;
 
 double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double Luminance(Rgba c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
@@ -102,6 +111,8 @@ struct Figures {
     float ambient = 0;                // share of the frame where ring clouds are what one sees
     float character = -1, enemy = -1;  // visible share of the projected box; -1 not asked
     float characterOnScreen = -1, enemyOnScreen = -1;  // share of the box inside the frame
+    float ahead = -1, aheadOnScreen = -1;  // the next pair or building: share the character leaves showing
+    std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
     float minContrast = 99;
@@ -136,14 +147,25 @@ protected:
     void Wait(double seconds, Autopilot* bot) {
         StepUntil([] { return false; }, seconds, bot);
     }
+    // Runs on until a pair or a building is coming up soon (or the time is over).
+    void WaitForAhead(double seconds, Autopilot* bot) {
+        StepUntil([] { return NextAhead().distance <= kAheadSoon; }, seconds, bot);
+    }
 
-    // A picture with some renderers switched off for one frame's drawing.
-    Picture Without(const std::vector<MeshRenderer*>& rs) {
-        for (MeshRenderer* r : rs) r->SetEnabled(false);
+    // A picture with some components (renderers, labels, canvases) switched off for one frame's
+    // drawing.
+    Picture Without(const std::vector<Component*>& cs) {
+        std::vector<Component*> off;
+        for (Component* c : cs)
+            if (c->enabled()) {
+                c->SetEnabled(false);
+                off.push_back(c);
+            }
         Picture p = Capture();
-        for (MeshRenderer* r : rs) r->SetEnabled(true);
+        for (Component* c : off) c->SetEnabled(true);
         return p;
     }
+    Picture Without(const std::vector<MeshRenderer*>& rs) { return Without(std::vector<Component*>(rs.begin(), rs.end())); }
 
     // How much of an object one sees (0..1 of its projected box) and how much of the box is
     // inside the frame.
@@ -158,6 +180,71 @@ protected:
                    std::min(b.y1, float(full.height))};
         onScreen = inside.area() / b.area();
         visible = ChangedShare(full, Without(rs), inside);
+    }
+
+    // The nearest gate pair or building still to come, between kAheadNear and kAheadFar beyond
+    // the character's front edge along its running direction.
+    struct Upcoming {
+        std::string name;
+        std::vector<MeshRenderer*> renderers;
+        float distance = 1e9f;
+    };
+    static Upcoming NextAhead() {
+        Upcoming best;
+        PlayerScript* p = PlayerScript::scr.get();
+        if (!p || !p->tr) return best;
+        Vec3 at = p->tr->position(), forward = p->tr->forward();
+        forward.y = 0;
+        if (forward.sqrMagnitude() < 1e-4f) return best;
+        forward = forward.normalized();
+        float front = 0;
+        for (MeshRenderer* r : ShownRenderers(p->gameObject())) {
+            Bounds b = r->bounds();
+            front = std::max(front, Vec3::Dot(b.center - at, forward) + std::fabs(forward.x) * b.extents.x +
+                                        std::fabs(forward.z) * b.extents.z);
+        }
+        auto consider = [&](GameObject* root, const std::string& name) {
+            float d = Vec3::Dot(root->transform()->position() - at, forward) - front;
+            if (d < kAheadNear || d > kAheadFar || d >= best.distance) return;
+            auto rs = ShownRenderers(root);
+            if (rs.empty()) return;
+            best = {name, rs, d};
+        };
+        for (MulScript* g : FindObjectsOfType<MulScript>()) {
+            if (!g->activ || !g->gameObject()->activeInHierarchy()) continue;
+            Transform* parent = g->transform()->parent();
+            consider(g->other && parent ? parent->gameObject() : g->gameObject(), "gates");
+        }
+        for (BuildingScript* b : FindObjectsOfType<BuildingScript>())
+            if (!b->broken() && b->gameObject()->activeInHierarchy()) consider(b->gameObject(), "building");
+        return best;
+    }
+
+    // How much of the next pair or building the character and the heads-up display leave
+    // showing: its visible share of its box in the frame, against the same drawn without the
+    // character, its counter and the screen canvases.
+    void Ahead(const Picture& full, Figures& f) {
+        PlayerScript* p = PlayerScript::scr.get();
+        Upcoming next = NextAhead();
+        if (!p || next.renderers.empty()) return;
+        Box b = Project(next.renderers);
+        if (b.empty()) return;
+        Box inside{std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(full.width)),
+                   std::min(b.y1, float(full.height))};
+        f.aheadOnScreen = inside.area() / b.area();
+        std::vector<Component*> cover;
+        for (MeshRenderer* r : ShownRenderers(p->gameObject())) cover.push_back(r);
+        for (TextMesh* t : p->gameObject()->GetComponentsInChildren<TextMesh>()) cover.push_back(t);
+        for (Canvas* c : FindObjectsOfType<Canvas>()) cover.push_back(c);
+        auto both = cover;
+        both.insert(both.end(), next.renderers.begin(), next.renderers.end());
+        float shown = ChangedShare(full, Without(next.renderers), inside);
+        float clear = ChangedShare(Without(cover), Without(both), inside);
+        f.ahead = clear > 0.01f ? std::min(1.0f, shown / clear) : 1.0f;
+        char d[96];
+        std::snprintf(d, sizeof d, "%s %.0f ahead (shows %.2f, %.2f uncovered)", next.name.c_str(),
+                      next.distance, shown, clear);
+        f.aheadDetail = d;
     }
 
     // Word contrast: the colour of the letters against the pixels right around them.
@@ -203,7 +290,7 @@ protected:
             }
     }
 
-    Figures Measure(const std::string& phase, bool character, bool enemy) {
+    Figures Measure(const std::string& phase, bool character, bool enemy, bool ahead = false) {
         Figures f;
         f.phase = phase;
         Picture full = Capture();
@@ -225,12 +312,15 @@ protected:
         }
         if (character && PlayerScript::scr) Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
+        if (ahead) Ahead(full, f);
         Hud(f);
         Contrast(full, f);
-        std::printf("look L%-2d %-8s ambient %5.1f %%  character %5s  enemy %5s  hud collisions %d %s contrast %.1f %s\n",
-                    GetParam(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
-                    Share(f.enemy, f.enemyOnScreen).c_str(), f.hudCollisions, f.hudDetail.c_str(), f.minContrast,
-                    f.contrastDetail.c_str());
+        std::printf(
+            "look L%-2d %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s contrast %.1f "
+            "%s\n",
+            GetParam(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
+            Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
+            f.hudCollisions, f.hudDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -252,6 +342,10 @@ protected:
             EXPECT_GE(f.enemyOnScreen, 0.5f) << "the end enemy is out of the frame";
             EXPECT_GE(f.enemy, kMinVisibleShare) << "the end enemy is hidden";
         }
+        if (f.ahead >= 0) {
+            EXPECT_GE(f.aheadOnScreen, 0.5f) << "the " << f.aheadDetail << " is out of the frame";
+            EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
+        }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }
@@ -267,7 +361,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
 
     ASSERT_TRUE(StepUntil([] { return SA::Hide::isGame; }, 10.0, &bot));
     Wait(3.0, &bot);
-    Check(Measure("run", true, false));
+    WaitForAhead(4.0, &bot);
+    Check(Measure("run", true, false, true));
 
     auto player = [] { return PlayerScript::scr.get(); };
     auto inView = [](const Component* c, float near, float far) {
@@ -283,12 +378,12 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
             return player() && player()->isTackleMode();
         },
         90.0, &bot);
-    if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false));
+    if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false, true));
 
     bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); }, 90.0, &bot);
     if (smash && player() && !player()->isTackleMode()) {
         Wait(0.2, &bot);
-        Check(Measure("smash", true, false));
+        Check(Measure("smash", true, false, true));
     }
 
     // Fever: where the autopilot does not reach it by itself, the counter is lifted to it.
@@ -296,7 +391,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0, &bot) &&
         !player()->isTackleMode()) {
         Wait(0.5, &bot);
-        Check(Measure("fever", true, false));
+        WaitForAhead(3.0, &bot);
+        if (!player()->isTackleMode()) Check(Measure("fever", true, false, true));
     }
 
     ASSERT_TRUE(StepUntil([&] { return player() && player()->isTackleMode(); }, 150.0, &bot));
@@ -323,6 +419,11 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     ASSERT_TRUE(StepUntil([] { return PlayerScript::scr && GameScript::ShownPanelButton() == nullptr; }, 10.0, &again));
     ASSERT_TRUE(StepUntil([] { return SA::Hide::isGame; }, 10.0, &again));
     Wait(3.0, &again);
+    // Grown past fever early in the run: the camera must still show the road ahead over it.
+    if (PlayerScript* p = player()) p->SetHealth(150);
+    Wait(1.0, &again);
+    WaitForAhead(4.0, &again);
+    if (player() && !player()->isTackleMode()) Check(Measure("grown", true, false, true));
     if (PlayerScript* p = player()) p->Die();
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 30.0, nullptr));
     Wait(1.0, nullptr);
