@@ -22,6 +22,7 @@
 #include "game/environment/ZoneChanger.h"
 #include "game/gameplay/FeverScript.h"
 #include "game/gameplay/TutorialScript.h"
+#include "game/shell/CanvasSetup.h"
 #include "game/track/MinusScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
@@ -224,6 +225,9 @@ void BuildTrackPart(Scene&) {
     // The zone changer first: the character's creation may already ask for a zone.
     BuildZones();
     Canvas* canvas = UI::CreateCanvas("TrackCanvas", 5);
+    // Scaled as the screens are, so the fever bar and the prompts keep their places beside the
+    // level pill and the panels on every screen shape.
+    canvas->gameObject()->AddComponent<CanvasSetup>();
     BuildPopups(canvas->transform());
     BuildFeverBar(canvas->transform());
     BuildPrompt(canvas->transform());

@@ -1,5 +1,8 @@
 #include "CameraScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "DebugScript.h"
 #include "PlayerScript.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +13,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include <algorithm>
-#include <cmath>
 #include "game/shell/ShellLinks.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
@@ -124,8 +125,10 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
     // Sideways position of the character's sides relative to the desired camera, in world units.
     float across = Vec3::Dot(centre - desired, right);
     float limit = halfView * kKeepInViewShare;
-    if (across + halfWidth > limit) desired = desired + right * (across + halfWidth - limit);
-    else if (across - halfWidth < -limit) desired = desired + right * (across - halfWidth + limit);
+    if (across + halfWidth > limit)
+        desired = desired + right * (across + halfWidth - limit);
+    else if (across - halfWidth < -limit)
+        desired = desired + right * (across - halfWidth + limit);
     return desired;
 }
 
@@ -156,8 +159,7 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose) const 
     desired.y += needed - height;
     // Looking down more steeply than this would push the character out of the picture's bottom:
     // back off along the view until it is met (the hidden reach grows a little again there).
-    const float steepest =
-        (pose.rot.x + kSteepestShare * 0.5f * cam->fieldOfView) * Mathf::Deg2Rad;
+    const float steepest = (pose.rot.x + kSteepestShare * 0.5f * cam->fieldOfView) * Mathf::Deg2Rad;
     if (steepest > 0.0f && steepest < 1.5f) {
         float least = (desired.y - ground) / std::tan(steepest);
         if (toCentre < least) desired = desired - ahead * (least - toCentre);

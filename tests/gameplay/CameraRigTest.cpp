@@ -1,14 +1,13 @@
 // The camera rig: pose switching, the follow rule, real-time versus scaled glides, and the
 // tuning values it applies at its start.
-#include "RunFixture.h"
-
 #include <cmath>
 
+#include "RunFixture.h"
 #include "content/run/CameraRig.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CameraScript.h"

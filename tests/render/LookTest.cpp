@@ -108,10 +108,10 @@ Box Project(const std::vector<MeshRenderer*>& rs) {
 
 struct Figures {
     std::string phase;
-    float ambient = 0;                // share of the frame where ring clouds are what one sees
-    float character = -1, enemy = -1;  // visible share of the projected box; -1 not asked
+    float ambient = 0;                                 // share of the frame where ring clouds are what one sees
+    float character = -1, enemy = -1;                  // visible share of the projected box; -1 not asked
     float characterOnScreen = -1, enemyOnScreen = -1;  // share of the box inside the frame
-    float ahead = -1, aheadOnScreen = -1;  // the next pair or building: share the character leaves showing
+    float ahead = -1, aheadOnScreen = -1;              // the next pair or building: share the character leaves showing
     std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
@@ -119,8 +119,27 @@ struct Figures {
     std::string contrastDetail;
 };
 
-class LookTest : public GlTestFixture, public ::testing::WithParamInterface<int> {
+// A level played on one screen shape.
+struct LookCase {
+    int level;
+    int width, height;
+};
+
+class LookTest : public GlTestFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
+    LookTest() {
+        frameWidth = GetParam().width;
+        frameHeight = GetParam().height;
+    }
+    static int Level() { return GetParam().level; }
+    // "L4" on the 720 x 1280 screen, "L4@720x1560" on the others.
+    static std::string Name() {
+        std::string n = "L" + std::to_string(Level());
+        if (GetParam().width != 720 || GetParam().height != 1280)
+            n += "@" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        return n;
+    }
+
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
@@ -130,7 +149,7 @@ protected:
         RegisterContent(ContentOptions{});
         SceneManager::LoadSceneImmediate(0);
         Step();
-        Values::currentLevel = GetParam() - 1;
+        Values::currentLevel = Level() - 1;
     }
 
     bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
@@ -165,7 +184,9 @@ protected:
         for (Component* c : off) c->SetEnabled(true);
         return p;
     }
-    Picture Without(const std::vector<MeshRenderer*>& rs) { return Without(std::vector<Component*>(rs.begin(), rs.end())); }
+    Picture Without(const std::vector<MeshRenderer*>& rs) {
+        return Without(std::vector<Component*>(rs.begin(), rs.end()));
+    }
 
     // How much of an object one sees (0..1 of its projected box) and how much of the box is
     // inside the frame.
@@ -242,8 +263,8 @@ protected:
         float clear = ChangedShare(Without(cover), Without(both), inside);
         f.ahead = clear > 0.01f ? std::min(1.0f, shown / clear) : 1.0f;
         char d[96];
-        std::snprintf(d, sizeof d, "%s %.0f ahead (shows %.2f, %.2f uncovered)", next.name.c_str(),
-                      next.distance, shown, clear);
+        std::snprintf(d, sizeof d, "%s %.0f ahead (shows %.2f, %.2f uncovered)", next.name.c_str(), next.distance,
+                      shown, clear);
         f.aheadDetail = d;
     }
 
@@ -295,7 +316,7 @@ protected:
         f.phase = phase;
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
-            full.SavePng(std::string(dir) + "/L" + std::to_string(GetParam()) + "_" + phase + ".png");
+            full.SavePng(std::string(dir) + "/" + Name() + "_" + phase + ".png");
         // The README's pictures of the lose panel, fever and a fused monster come from here.
         if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
             const struct {
@@ -304,21 +325,25 @@ protected:
                 const char* file;
             } wanted[] = {{1, "lose", "lose"}, {4, "fever", "fever"}, {4, "smash", "monster"}};
             for (const auto& w : wanted)
-                if (w.level == GetParam() && phase == w.phase) full.SavePng(std::string(dir) + "/" + w.file + ".png");
+                if (w.level == Level() && frameWidth == 720 && frameHeight == 1280 && phase == w.phase)
+                    full.SavePng(std::string(dir) + "/" + w.file + ".png");
         }
         if (CloudScript* ring = CloudScript::scr.get()) {
             auto clouds = ShownRenderers(ring->gameObject());
-            if (!clouds.empty()) f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
+            if (!clouds.empty())
+                f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
         }
-        if (character && PlayerScript::scr) Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
+        if (character && PlayerScript::scr)
+            Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
         if (ahead) Ahead(full, f);
         Hud(f);
         Contrast(full, f);
         std::printf(
-            "look L%-2d %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s contrast %.1f "
+            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s contrast "
+            "%.1f "
             "%s\n",
-            GetParam(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
+            Name().c_str(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
             Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
             f.hudCollisions, f.hudDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
         std::fflush(stdout);
@@ -332,7 +357,7 @@ protected:
     }
 
     void Check(const Figures& f) {
-        SCOPED_TRACE("level " + std::to_string(GetParam()) + ", " + f.phase);
+        SCOPED_TRACE(Name() + ", " + f.phase);
         EXPECT_LE(f.ambient, kMaxAmbientCover) << "clouds cover the screen";
         if (f.character >= 0) {
             EXPECT_GE(f.characterOnScreen, 0.9f) << "the character leaves the frame";
@@ -354,8 +379,8 @@ protected:
 
 TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Autopilot bot(1);
-    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr; }, 30.0,
-                          &bot));
+    ASSERT_TRUE(
+        StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr; }, 30.0, &bot));
     Wait(1.5, nullptr);
     Check(Measure("menu", true, false));
 
@@ -380,7 +405,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
         90.0, &bot);
     if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false, true));
 
-    bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); }, 90.0, &bot);
+    bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); },
+                           90.0, &bot);
     if (smash && player() && !player()->isTackleMode()) {
         Wait(0.2, &bot);
         Check(Measure("smash", true, false, true));
@@ -388,7 +414,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
 
     // Fever: where the autopilot does not reach it by itself, the counter is lifted to it.
     if (player() && !player()->isTackleMode() && !PlayerScriptAccess::fever(*player())) player()->SetHealth(100);
-    if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0, &bot) &&
+    if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0,
+                  &bot) &&
         !player()->isTackleMode()) {
         Wait(0.5, &bot);
         WaitForAhead(3.0, &bot);
@@ -413,7 +440,7 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Check(Measure("win", false, false));
 
     // The same level again, lost on purpose a few seconds in.
-    Values::currentLevel = GetParam() - 1;
+    Values::currentLevel = Level() - 1;
     SceneManager::LoadSceneImmediate(1);
     Autopilot again(1);
     ASSERT_TRUE(StepUntil([] { return PlayerScript::scr && GameScript::ShownPanelButton() == nullptr; }, 10.0, &again));
@@ -430,6 +457,16 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Check(Measure("lose", false, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LookTest, ::testing::Values(1, 4, 8, 12),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+// Every level on the common 9:16 phone, and a short and a long level on the tall 9:19.5 phone
+// and the 3:4 tablet, where the heads-up bands and the panels must still fit.
+INSTANTIATE_TEST_SUITE_P(Levels, LookTest,
+                         ::testing::Values(LookCase{1, 720, 1280}, LookCase{4, 720, 1280}, LookCase{8, 720, 1280},
+                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{12, 720, 1560},
+                                           LookCase{1, 960, 1280}, LookCase{12, 960, 1280}),
+                         [](const ::testing::TestParamInfo<LookCase>& i) {
+                             std::string n = "Level" + std::to_string(i.param.level);
+                             if (i.param.width != 720 || i.param.height != 1280)
+                                 n += "_" + std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                             return n;
+                         });
 #endif
