@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -80,7 +81,9 @@ const char* UsageText() {
            "  --size WxH                 window size in pixels\n"
            "  --dev                      development configuration (tuning panel, developer keys)\n"
            "  --gallery [--variant V]    the interface kit gallery\n"
-           "  --check-levels             validate every level file and report on each\n";
+           "  --check-levels [FILE...]   validate the level files (default: the shipped ones) and report on each\n"
+           "  --level FILE               play this one level file instead of the shipped levels\n"
+           "  --watch                    with --level: restart the level whenever the file changes\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -98,13 +101,21 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--dev") o.dev = true;
         else if (a == "--gallery") o.gallery = true;
-        else if (a == "--check-levels") o.checkLevels = true;
+        else if (a == "--check-levels") {
+            o.checkLevels = true;
+            // The files that follow, up to the next option.
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkLevelFiles.push_back(argv[++i]);
+        } else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") { if (!value(v) || !ParsePath(a, v, o.dataDir, error)) return false; }
         else if (a == "--input") { if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false; }
         else if (a == "--report") { if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false; }
         else if (a == "--screenshot") { if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false; }
         else if (a == "--variant") { if (!value(o.variant)) return false; }
+        else if (a == "--level") {
+            if (!value(o.levelFile)) return false;
+            if (o.levelFile.empty()) { error = "--level needs a level file"; return false; }
+        }
         else if (a == "--seed") {
             if (!value(v)) return false;
             unsigned long long n;
@@ -141,6 +152,15 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown argument \"" + a + "\"";
             return false;
         }
+    }
+    if (o.watch && o.levelFile.empty()) {
+        error = "--watch needs --level FILE";
+        return false;
+    }
+    if (!o.levelFile.empty() && (o.checkLevels || o.gallery)) {
+        error = o.checkLevels ? "--level cannot be used with --check-levels; give the file to --check-levels"
+                              : "--level cannot be used with --gallery";
+        return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         error = "--frames and --seconds cannot be used together";

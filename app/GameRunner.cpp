@@ -6,6 +6,7 @@
 
 #include "Autopilot.h"
 #include "LevelCheck.h"
+#include "LevelWatch.h"
 #include "Report.h"
 #include "StartupCheck.h"
 #include "content/AssetsFolder.h"
@@ -159,7 +160,16 @@ bool GameRun::LoadContent(Refusal& r) {
         ContentOptions content;
         content.dev = o_.dev;
         RegisterContent(content);
-        if (LevelsRefused(!o_.headless) && o_.headless) {
+        if (!o_.levelFile.empty()) {
+            // The shipped levels are not played here: only the given file has to be good.
+            LevelLibrary::problems.clear();
+            std::string refused;
+            if (!LevelWatch::Use(o_.levelFile, refused) && !o_.watch) {
+                r.message = "level refused: " + refused;
+                return false;
+            }
+            if (o_.watch) LevelWatch::Start(o_.levelFile, refused);
+        } else if (LevelsRefused(!o_.headless) && o_.headless) {
             r.message = "the game does not start with a refused level file";
             return false;
         }
@@ -220,8 +230,17 @@ int GameRun::Finish() {
             return 1;
         }
     }
+    // A bot run that did not see its levels through is a failed run, whatever stopped it.
+    int ended = pilot_ ? pilot_->levelsEnded() : 0;
+    if (pilot_ && ended < o_.autoplay) {
+        std::string level = "level " + std::to_string(Values::currentLevel + 1);
+        if (!o_.levelFile.empty()) level += " (" + o_.levelFile + ")";
+        std::fprintf(stderr, "valtoris: --autoplay=%d: only %d of %d levels ended; %s had not ended when the run stopped after %.0f s of game clock\n",
+                     o_.autoplay, ended, o_.autoplay, level.c_str(), Time::unscaledTimeAsDouble);
+    }
     Engine::ResetGlobals();
     engine_.reset();
+    if (pilot_ && ended < o_.autoplay) return 1;
     if (shotFrame_ >= 0 && !shotSaved_) return 1;
     return !o_.gallery && !LevelLibrary::problems.empty() ? 2 : 0;
 }

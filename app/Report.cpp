@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
+#include "game/shell/SA.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 
@@ -40,6 +41,7 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
         log.push_back({{"t", std::round(l.t * 1000.0) / 1000.0}, {"level", Log::LevelName(l.level)}, {"text", l.text}});
     r["log"] = log;
     r["values"] = ContentReportValues();
+    r["save_failures"] = SA::Hide::saveFailures;
     // Log lines and events are made valid where they are recorded; this also covers anything
     // another part of the game adds to the report later.
     Utf8::Repair(r);

@@ -301,7 +301,8 @@ TEST_F(BadInput, ReportsAreValidUtf8AndAFailedWriteIsStatusOne) {
         SCOPED_TRACE("privacy address with an invalid byte, from the environment");
         Prepare();
         fs::path report = work / "r.json";
-        Outcome r = RunGame(work, Headless({"--autoplay=1", "--report", report.string()}),
+        // Thirty frames end no level, so no bot: its run would rightly fail.
+        Outcome r = RunGame(work, Headless({"--report", report.string()}),
                         {"VALTORIS_ASSETS=" + assets.string(), "VALTORIS_PRIVACY_POLICY_URL=https://a.example/\xff"});
         EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
         EXPECT_NE(checkReport(report).find("VALTORIS_PRIVACY_POLICY_URL: privacyPolicyURL is not valid UTF-8"),
