@@ -115,6 +115,8 @@ struct Figures {
     std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
+    int textUnderPanels = 0;  // world texts drawn under an end panel's plate
+    std::string underDetail;
     float minContrast = 99;
     std::string contrastDetail;
 };
@@ -309,6 +311,16 @@ protected:
                 ++f.hudCollisions;
                 f.hudDetail += shown[i]->gameObject()->name + "/" + shown[j]->gameObject()->name + " ";
             }
+        for (HudPiece* panel : shown) {
+            if (panel->role != HudPiece::Role::Panel) continue;
+            for (TextMesh* t : TextMesh::All()) {
+                Rect r;
+                if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a < 0.05f) continue;
+                if (!HudPiece::ProjectWorldText(*t, r) || !r.Overlaps(panel->ScreenRect())) continue;
+                ++f.textUnderPanels;
+                f.underDetail += "\"" + t->text + "\" ";
+            }
+        }
     }
 
     Figures Measure(const std::string& phase, bool character, bool enemy, bool ahead = false) {
@@ -340,12 +352,12 @@ protected:
         Hud(f);
         Contrast(full, f);
         std::printf(
-            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s contrast "
-            "%.1f "
-            "%s\n",
+            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s "
+            "under panels %d %s contrast %.1f %s\n",
             Name().c_str(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
             Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
-            f.hudCollisions, f.hudDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
+            f.hudCollisions, f.hudDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
+            f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -372,6 +384,7 @@ protected:
             EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
         }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
+        EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }
 };
