@@ -470,7 +470,7 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
     }
     out << valid << " of " << reports.size() << " levels valid";
     if (runs > 0) out << "; the autopilot won " << wins << " of " << runs << " runs";
-    if (failing > 0) out << "; " << failing << " level" << (failing == 1 ? "" : "s") << " fail the check";
+    if (failing > 0) out << "; " << failing << (failing == 1 ? " level fails" : " levels fail") << " the check";
     out << "\n";
     return out.str();
 }
