@@ -221,6 +221,35 @@ TEST_F(Levels, CheckLevelsCommandReportsEveryLevelAndTheBotWinsEach) {
     EXPECT_NE(text.find("12 of 12 levels valid; the autopilot won 12 of 12 runs"), std::string::npos) << text;
 }
 
+// A designer's files, wherever they lie: each checked by the same rules and played through the
+// game with --level; a refused one is named with its field and makes the check exit 2.
+TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    fs::path mine = fs::path(dataDir) / "mine";
+    fs::create_directories(mine);
+    fs::copy_file(fs::path(LevelLibrary::DefaultFolder()) / "Level2.json", mine / "Level2.json");
+    std::ofstream(mine / "broken.json") << R"({"points": [[0,0,0],[0,0,100]], "objects": [{"kind": "mine", "distance": 400}]})";
+    fs::path report = fs::path(dataDir) / "check.json";
+    int rc = RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
+                         "' --seed 1 --report '" + report.string() + "'",
+                     dataDir);
+    EXPECT_EQ(rc, 2);
+    json j = ReadJson(report);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["levels"].size(), 2u) << j.dump();
+    const json& good = j["levels"][0];
+    EXPECT_EQ(good["number"], 2);
+    EXPECT_EQ(good["valid"], true);
+    EXPECT_EQ(good["path"], (mine / "Level2.json").string());
+    EXPECT_TRUE(good["failures"].empty()) << good["failures"].dump();
+    ASSERT_EQ(good["autopilot"].size(), 1u);
+    EXPECT_EQ(good["autopilot"][0]["outcome"], "win");
+    for (const json& p : good["players"]) EXPECT_EQ(p["outcome"], "lose") << p["player"];
+    const json& bad = j["levels"][1];
+    EXPECT_EQ(bad["valid"], false);
+    EXPECT_NE(bad["error"].get<std::string>().find("broken.json: objects[0].distance"), std::string::npos) << bad.dump();
+}
+
 // The twelve levels in a row, as a player meets them, with each of five seeds (one test per
 // seed, about five seconds each, so ctest runs them side by side).
 class LevelsAutoplay : public SceneFixture, public ::testing::WithParamInterface<int> {};
@@ -281,4 +310,5 @@ TEST_P(LevelsPlayers, BaselinePlayersMeetTheirEnd) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelsPlayers,
                          ::testing::Values(PlayerCase{1, "tap", "win"}, PlayerCase{2, "tap", "lose"},
                                            PlayerCase{3, "hold", "lose"}, PlayerCase{7, "drag_left", "lose"},
+                                           PlayerCase{11, "drag_right", "lose"},
                                            PlayerCase{12, "tap", "lose"}));
