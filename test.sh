@@ -8,11 +8,11 @@ if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_WERROR="$werror" >/dev/null
 cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
-# Then the reliability runs that need builds of their own (see scripts/): each fuzzer for a
-# minute under libFuzzer, ASan and UBSan, and a short soak of three rounds of every level under
-# ASan and UBSan. Together about ten minutes on top of the suite, most of it the two builds.
-# VALTORIS_QUICK=1 leaves them out for a quick local run.
+# Then the reliability runs that need builds of their own (see scripts/): each of the five
+# fuzzers for 24 seconds (two minutes in all) under libFuzzer, ASan and UBSan, and a short soak
+# of three rounds of every level under ASan and UBSan. Together about ten minutes on top of the
+# suite, most of it the two builds. VALTORIS_QUICK=1 leaves them out for a quick local run.
 if [ "${VALTORIS_QUICK:-}" != "1" ]; then
-  FUZZ_JOBS="$(nproc)" bash scripts/fuzz.sh "${VALTORIS_FUZZ_SECONDS:-60}"
+  FUZZ_JOBS="$(nproc)" bash scripts/fuzz.sh "${VALTORIS_FUZZ_SECONDS:-24}"
   SOAK_JOBS="$(nproc)" bash scripts/soak.sh "${VALTORIS_SOAK_LEVELS:-36}"
 fi

@@ -1,25 +1,67 @@
 #include "CommandLine.h"
 
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
 namespace {
-bool ParseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < 0) return false;
+// Numbers on the command line are read whole and strictly: digits only (a sign, spaces, a hex
+// prefix, an exponent or anything after the number makes the flag refused, never silently
+// read as something else), and within the range the flag allows.
+bool ParseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || s.size() > 20) return false;
+    unsigned long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        unsigned d = static_cast<unsigned>(c - '0');
+        if (v > (max - d) / 10) return false;
+        v = v * 10 + d;
+    }
     out = v;
     return true;
 }
+bool ParseLong(const std::string& s, long& out) {
+    unsigned long long v = 0;
+    if (!ParseUnsigned(s, static_cast<unsigned long long>(std::numeric_limits<long>::max()), v)) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+// A plain decimal: digits with at most one point ("90", "2.5", ".5"), no sign, no exponent, no
+// hex, no inf or nan; from 0 to 1e9.
 bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno || *end || !(v >= 0) || v > 1e9) return false;
+    if (s.empty() || s.size() > 32) return false;
+    int digits = 0, points = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < 0 || v > 1e9) return false;
+    out = v;
+    return true;
+}
+// "WIDTHxHEIGHT" with both in [64, 8192].
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    unsigned long long a = 0, b = 0;
+    if (!ParseUnsigned(s.substr(0, x), 8192, a) || !ParseUnsigned(s.substr(x + 1), 8192, b)) return false;
+    if (a < 64 || b < 64) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+// A path flag needs a path: an empty one would fall back to a default (the user's own data
+// folder, the current directory) that the caller never asked for.
+bool ParsePath(const std::string& flag, const std::string& v, std::string& out, std::string& error) {
+    if (v.empty()) {
+        error = flag + " needs a path, not an empty string";
+        return false;
+    }
     out = v;
     return true;
 }
@@ -38,7 +80,9 @@ const char* UsageText() {
            "  --size WxH                 window size in pixels\n"
            "  --dev                      development configuration (tuning panel, developer keys)\n"
            "  --gallery [--variant V]    the interface kit gallery\n"
-           "  --check-levels             validate every level file and report on each\n";
+           "  --check-levels [FILE...]   validate the level files (default: the shipped ones) and report on each\n"
+           "  --level FILE               play this one level file instead of the shipped levels\n"
+           "  --watch                    with --level: restart the level whenever the file changes\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -56,18 +100,26 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--dev") o.dev = true;
         else if (a == "--gallery") o.gallery = true;
-        else if (a == "--check-levels") o.checkLevels = true;
+        else if (a == "--check-levels") {
+            o.checkLevels = true;
+            // The files that follow, up to the next option.
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkLevelFiles.push_back(argv[++i]);
+        } else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--input") { if (!value(o.inputFile)) return false; }
-        else if (a == "--report") { if (!value(o.reportFile)) return false; }
-        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return false; }
+        else if (a == "--data-dir") { if (!value(v) || !ParsePath(a, v, o.dataDir, error)) return false; }
+        else if (a == "--input") { if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false; }
+        else if (a == "--report") { if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false; }
+        else if (a == "--screenshot") { if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false; }
         else if (a == "--variant") { if (!value(o.variant)) return false; }
+        else if (a == "--level") {
+            if (!value(o.levelFile)) return false;
+            if (o.levelFile.empty()) { error = "--level needs a level file"; return false; }
+        }
         else if (a == "--seed") {
             if (!value(v)) return false;
-            long n;
-            if (!ParseLong(v, n)) { error = "--seed needs a whole number of at least 0, not \"" + v + "\""; return false; }
-            o.seed = static_cast<unsigned long long>(n);
+            unsigned long long n;
+            if (!ParseUnsigned(v, std::numeric_limits<unsigned long long>::max(), n)) { error = "--seed needs a whole number of at least 0, not \"" + v + "\""; return false; }
+            o.seed = n;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseLong(v, o.frames)) { error = "--frames needs a whole number of at least 0, not \"" + v + "\""; return false; }
@@ -80,9 +132,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-                w > 8192 || h > 8192) {
+            if (!ParseSize(v, w, h)) {
                 error = "--size needs WIDTHxHEIGHT between 64 and 8192, not \"" + v + "\"";
                 return false;
             }
@@ -101,6 +151,15 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown argument \"" + a + "\"";
             return false;
         }
+    }
+    if (o.watch && o.levelFile.empty()) {
+        error = "--watch needs --level FILE";
+        return false;
+    }
+    if (!o.levelFile.empty() && (o.checkLevels || o.gallery)) {
+        error = o.checkLevels ? "--level cannot be used with --check-levels; give the file to --check-levels"
+                              : "--level cannot be used with --gallery";
+        return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         error = "--frames and --seconds cannot be used together";

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 /// Everything the command line can ask for.
 struct Options {
@@ -20,6 +21,9 @@ struct Options {
     bool gallery = false;
     std::string variant;
     bool checkLevels = false;
+    std::vector<std::string> checkLevelFiles;  // --check-levels FILE...; empty = the shipped levels
+    std::string levelFile;          // --level FILE: play this one level file; "" = the shipped levels
+    bool watch = false;             // --watch: restart the --level file's level whenever it changes
     bool help = false;
 };
 

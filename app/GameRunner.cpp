@@ -6,15 +6,19 @@
 
 #include "Autopilot.h"
 #include "LevelCheck.h"
+#include "LevelWatch.h"
 #include "Report.h"
+#include "StartupCheck.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
+#include "content/run/LevelLibrary.h"
 #include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -69,7 +73,7 @@ private:
     int Finish();
 
     const Options o_;
-    InputScript script_;
+    InputScript script_{o_.width, o_.height};
     unsigned long long seed_ = 0;
     long frame_ = 0;
     long maxFrames_ = -1;
@@ -91,7 +95,9 @@ bool GameRun::PrepareDataFolder(Refusal& r) {
     Application::persistentDataPath = dataDir;
     EventLog::SetFile(dataDir + "/events.jsonl");
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
-    if (!SettingsFile::Load(AssetsFolder(), r.message)) return false;
+    // A bad settings file warns (naming it) and leaves the defaults; the game still runs.
+    std::string settingsWarning;
+    SettingsFile::Load(AssetsFolder(), settingsWarning);
     return true;
 }
 
@@ -156,6 +162,19 @@ bool GameRun::LoadContent(Refusal& r) {
         ContentOptions content;
         content.dev = o_.dev;
         RegisterContent(content);
+        if (!o_.levelFile.empty()) {
+            // The shipped levels are not played here: only the given file has to be good.
+            LevelLibrary::problems.clear();
+            std::string refused;
+            if (!LevelWatch::Use(o_.levelFile, refused) && !o_.watch) {
+                r.message = "level refused: " + refused;
+                return false;
+            }
+            if (o_.watch) LevelWatch::Start(o_.levelFile, refused);
+        } else if (LevelsRefused(!o_.headless) && o_.headless) {
+            r.message = "the game does not start with a refused level file";
+            return false;
+        }
     }
     SceneManager::LoadSceneImmediate(0);
     return true;
@@ -207,12 +226,25 @@ int GameRun::Finish() {
             return 1;
         }
     } else if (o_.headless) {
-        std::printf("%s\n", report.dump(2).c_str());
+        std::string err;
+        if (!PrintReport(report, err)) {
+            std::fprintf(stderr, "valtoris: %s\n", err.c_str());
+            return 1;
+        }
+    }
+    // A bot run that did not see its levels through is a failed run, whatever stopped it.
+    int ended = pilot_ ? pilot_->levelsEnded() : 0;
+    if (pilot_ && ended < o_.autoplay) {
+        std::string level = "level " + std::to_string(Values::currentLevel + 1);
+        if (!o_.levelFile.empty()) level += " (" + o_.levelFile + ")";
+        std::fprintf(stderr, "valtoris: --autoplay=%d: only %d of %d levels ended; %s had not ended when the run stopped after %.0f s of game clock\n",
+                     o_.autoplay, ended, o_.autoplay, level.c_str(), Time::unscaledTimeAsDouble);
     }
     Engine::ResetGlobals();
     engine_.reset();
+    if (pilot_ && ended < o_.autoplay) return 1;
     if (shotFrame_ >= 0 && !shotSaved_) return 1;
-    return 0;
+    return !o_.gallery && !LevelLibrary::problems.empty() ? 2 : 0;
 }
 }  // namespace
 
@@ -229,7 +261,7 @@ int RunGame(const Options& o) {
     if (started) run->SeedRandom();
     started = started && run->StartEngine(refusal) && run->LoadContent(refusal);
     if (!started) {
-        std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());
+        std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(refusal.message).c_str());
         return refusal.status;
     }
     // The loop keeps the run alive until its last frame: natively that is before Run returns,

@@ -240,14 +240,10 @@ LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
 }
 
 std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& folder) {
+    // Listed by name only: a directory or symlink loop named LevelN.json is the loader's to refuse.
+    std::string listError;
     std::map<int, fs::path> files;
-    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::smatch m;
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(name, m, pattern)) files[std::stoi(m[1].str())] = entry.path();
-    }
+    for (const auto& [number, path] : LevelLibrary::LevelFiles(folder, listError)) files[number] = path;
     std::vector<Report> reports;
     int expected = 1;
     for (const auto& [number, path] : files) {
@@ -607,7 +603,7 @@ int LevelCheck::Run(const Options& o) {
     std::printf("%s", Format(reports).c_str());
     if (!o.reportFile.empty()) {
         std::ofstream out(o.reportFile);
-        out << ToJson(reports).dump(2) << "\n";
+        out << ToJson(reports).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         if (!out) {
             std::fprintf(stderr, "valtoris: cannot write %s\n", o.reportFile.c_str());
             return 2;
@@ -617,5 +613,8 @@ int LevelCheck::Run(const Options& o) {
         for (const Report& r : reports)
             for (const std::string& f : r.failures)
                 std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(), f.c_str());
+    // A refused or missing file is bad data (2); a level that plays but fails the check is a result (1).
+    for (const Report& r : reports)
+        if (!r.valid) return 2;
     return AllGood(reports) ? 0 : 1;
 }

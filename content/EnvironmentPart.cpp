@@ -112,7 +112,7 @@ void BuildEnvironmentPart(Scene& scene) {
     AddWaterCheck(scene);
     if (DeveloperOnly::developmentBuild) {
         TuningPanel::Build(scene);
-        // The desk tool ("s" saves a numbered PNG, "f" pauses) needs a window to capture; the
+        // The desk tool ("s" saves a numbered PNG, "p" pauses) needs a window to capture; the
         // first copy survives reloads and later ones remove themselves.
         if (Application::platform != RuntimePlatform::Headless)
             GameObject::Create("SA_Screenshots")->AddComponent<SA_Screenshots>();

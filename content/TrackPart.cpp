@@ -23,6 +23,9 @@
 #include "game/gameplay/FeverScript.h"
 #include "game/gameplay/TutorialScript.h"
 #include "game/track/MinusScript.h"
+#include "game/ui_kit/HudPiece.h"
+#include "game/ui_kit/IconArt.h"
+#include "game/ui_kit/WidgetTemplate.h"
 #include "track/TrackKinds.h"
 #include "track/TrackLook.h"
 #include "track/TrackTemplates.h"
@@ -114,6 +117,7 @@ void BuildPopups(Transform* canvas) {
         text->alignment = TextAnchor::MiddleCenter;
         text->horizontalOverflow = Text::HorizontalWrap::Overflow;
         text->raycastTarget = false;
+        ui_kit::WidgetTemplate::Outlined(text);
         popups->txtTexts.push_back(text);
         popups->trTexts.push_back(slot->transform());
         slot->gameObject()->SetActive(false);
@@ -127,32 +131,16 @@ void BuildFeverBar(Transform* canvas) {
     root->gameObject()->SetActive(false);
     auto* fever = root->gameObject()->AddComponent<FeverScript>();
 
-    RectTransform* bar = UI::CreateRect("FeverBar", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {540, 54});
-    auto* back = bar->gameObject()->AddComponent<RoundedImage>();
-    back->color = {0.12f, 0.08f, 0.10f, 0.75f};
-    back->SetRadius(27);
-    back->raycastTarget = false;
-    RectTransform* fillRect = UI::CreateRect("Fill", bar->transform());
-    fillRect->Stretch();
-    fillRect->SetOffsetMin({6, 6});
-    fillRect->SetOffsetMax({-6, -6});
-    auto* fill = fillRect->gameObject()->AddComponent<RoundedImage>();
-    fill->color = {1.0f, 0.50f, 0.10f, 1};
-    fill->SetRadius(21);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillOrigin = Image::Left;
+    // The kit's pill bar in the top band's bar row (the sprint bar takes the same place later).
+    auto parts = ui_kit::WidgetTemplate::FillBar(root->transform(), "FeverBar", {0, 0},
+                                                 {540, ui_kit::HudPiece::kBarHeight}, StandardAssets::UIColors::orange,
+                                                 "FEVER!");
+    RectTransform* bar = RectTransform::Require(parts.root);
+    bar->SetAnchors({0.5f, 1}, {0.5f, 1});
+    bar->SetAnchoredPosition({0, -ui_kit::HudPiece::kBarRowFromTop});
+    ui_kit::HudPiece::Tag(parts.root, ui_kit::HudPiece::Role::TopBand);
+    RoundedImage* fill = parts.fill;
     fill->SetFillAmount(1.0f);
-    fill->raycastTarget = false;
-    RectTransform* labelRect = UI::CreateRect("Label", bar->transform());
-    labelRect->Stretch();
-    auto* label = labelRect->gameObject()->AddComponent<Text>();
-    label->text = "FEVER!";
-    label->font = TrackLook::LabelFont();
-    label->fontSize = 36;
-    label->fontStyle = FontStyle::Bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
 
     fever->obj = bar->gameObject();
     fever->imgFill = fill;
@@ -207,21 +195,20 @@ void BuildPrompt(Transform* canvas) {
     text->alignment = TextAnchor::MiddleCenter;
     text->color = Rgba::white();
     text->raycastTarget = false;
+    ui_kit::WidgetTemplate::Outlined(text);
+    ui_kit::HudPiece::Tag(textRect->gameObject(), ui_kit::HudPiece::Role::Hint);
 
     RectTransform* pivot =
         UI::CreateRect("FingerPivot", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {10, 10});
+    // The kit's pointing hand; its fingertip rests on the pivot, where the gesture touches.
     RectTransform* fingerRect =
-        UI::CreateRect("Finger", pivot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
-    auto* finger = fingerRect->gameObject()->AddComponent<RoundedImage>();
-    finger->color = {1, 1, 1, 0.92f};
-    finger->SetRadius(48);
-    finger->raycastTarget = false;
-    RectTransform* tipRect =
-        UI::CreateRect("Tip", fingerRect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    auto* tip = tipRect->gameObject()->AddComponent<RoundedImage>();
-    tip->color = {0.25f, 0.55f, 1.0f, 0.9f};
-    tip->SetRadius(20);
-    tip->raycastTarget = false;
+        UI::CreateRect("Finger", pivot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    RectTransform* handRect =
+        UI::CreateRect("Hand", fingerRect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {8, -50}, {130, 130});
+    auto* hand = handRect->gameObject()->AddComponent<Image>();
+    hand->sprite = ui_kit::IconArt::Hand();
+    hand->raycastTarget = false;
+    ui_kit::HudPiece::Tag(fingerRect->gameObject(), ui_kit::HudPiece::Role::Hint);
     auto* anim = pivot->gameObject()->AddComponent<Animator>();
     anim->controller = FingerController();
 

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(save_file level_file); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(save_file level_file input_script settings_file report); fi
 
 cxx="${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}"
 cc="${FUZZ_CC:-$(command -v clang || command -v clang-14 || true)}"
@@ -41,6 +41,10 @@ for t in "${targets[@]}"; do
   if [ -f "tests/fuzz/$t.dict" ]; then extra+=("-dict=tests/fuzz/$t.dict"); fi
   case "$t" in
     save_file) extra+=(-max_len=2048) ;;
+    # Past the level file's size limit (256 KiB), so the fuzzer reaches every limit.
+    level_file) extra+=(-max_len=270000) ;;
+    # Past the input script's nesting and the settings file's size limit (64 KiB).
+    settings_file) extra+=(-max_len=70000) ;;
     *) extra+=(-max_len=8192) ;;
   esac
   echo "fuzz: $t for ${seconds}s"

@@ -4,6 +4,7 @@
 
 #include "../engine/core/Log.h"
 #include "../engine/core/Time.h"
+#include "../engine/core/Utf8.h"
 
 namespace {
 std::vector<nlohmann::json>& store() {
@@ -17,10 +18,12 @@ bool fileWarned = false;
 void EventLog::Record(nlohmann::json event) {
     nlohmann::json rec = {{"t", std::round(Time::unscaledTimeAsDouble * 1000.0) / 1000.0}};
     for (auto& [k, v] : event.items()) rec[k] = v;
+    // Names and parameters can carry bytes from outside; the file and the report hold UTF-8.
+    Utf8::Repair(rec);
     if (!filePath.empty()) {
         bool written = false;
         if (FILE* f = std::fopen(filePath.c_str(), "a")) {
-            std::string line = rec.dump() + "\n";
+            std::string line = rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
             // A full disk shows only when the buffered line is flushed, at the close.
             written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
             written = (std::fclose(f) == 0) && written;

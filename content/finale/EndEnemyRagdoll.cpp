@@ -16,6 +16,7 @@
 #include "engine/physics/RagdollBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/track/EndWall.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/track/EndEnemy.h"
@@ -116,6 +117,7 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
     settings.height = look.height;
     settings.totalMass = 90.0f;
     settings.tag = "EnemyEnd";
+    settings.layer = EndWall::kEnemyLayer;  // wall shards pass it by
     settings.startKinematic = true;
     RagdollBuilder::Result r = RagdollBuilder::Build(&root, settings);
     if (r.bodies.size() < 12) return;

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "content/track/TrackLook.h"
 #include "game/track/EndPlatte.h"
 
 namespace {
@@ -42,6 +43,7 @@ TextMesh* Label(Transform* parent, const char* name, Vec3 at, Vec3 euler, float 
     go->transform()->SetLocalPosition(at);
     go->transform()->SetLocalEulerAngles(euler);
     auto* t = go->AddComponent<TextMesh>();
+    t->font = TrackLook::LabelFont();
     t->characterSize = size;
     t->color = Rgba::white();
     t->outlineColor = {0.1f, 0.1f, 0.15f, 0.8f};
@@ -109,10 +111,8 @@ Prefab EndPlatformTemplate::Make() {
             platte->mrBody = bodyRenderer;
             platte->matPass = FinaleLook::Pass();
             platte->anim = anim;
-            // On the front edge, toward the arriving enemy and the camera behind it,
-            // and lying on the top for the view from above.
-            platte->txt.push_back(
-                Label(visual->transform(), "LabelFront", {0, kHeight * 0.45f, -kDepth * 0.5f - 0.02f}, {}, 0.45f));
+            // One number per platform, lying on the top: the flight and the landing both look
+            // down on it.
             platte->txt.push_back(Label(visual->transform(), "LabelTop", {0, kHeight + 0.02f, 0}, {90, 0, 0}, 1.0f));
             platte->ps = Confetti(root.transform());
         }};

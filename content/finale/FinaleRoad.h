@@ -6,11 +6,13 @@
 
 class FinaleRoad {
 public:
-    /// Where the walls stand along the road (its +z) and the number each shows.
+    /// Where the walls stand along the road (its +z) and the number each shows. The enemy is
+    /// launched about 15 units before the road begins; the strongest launch comes down again
+    /// near z 168, so the last wall stands where that first arc still passes it.
     struct WallSpot {
         float z;
         float multi;
     };
-    static constexpr WallSpot kWalls[] = {{30.0f, 1.5f}, {95.0f, 2.0f}, {180.0f, 3.0f}};
+    static constexpr WallSpot kWalls[] = {{30.0f, 1.5f}, {95.0f, 2.0f}, {150.0f, 3.0f}};
     static Prefab Make();
 };

@@ -4,19 +4,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RoundedImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/FillTackle.h"
+#include "game/ui_kit/HudPiece.h"
+#include "game/ui_kit/WidgetTemplate.h"
 
-namespace {
-RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 size, Vec2 at) {
-    RectTransform* rt = RectTransform::Require(go);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-}  // namespace
 
 GameObject* SprintBar::Build() {
     GameObject* canvasObject = GameObject::Create("SprintCanvas");
@@ -30,31 +24,19 @@ GameObject* SprintBar::Build() {
     RectTransform::Require(holder)->Stretch();
     auto* fill = holder->AddComponent<FillTackle>();
 
-    // High on the screen, clear of the thumb that taps.
-    GameObject* bar = GameObject::Create("SprintBar", holder->transform());
-    Place(bar, {0.5f, 0.8f}, {520, 56}, {0, 0});
-    auto* back = bar->AddComponent<Image>();
-    back->color = {0.08f, 0.09f, 0.14f, 0.75f};
-    back->raycastTarget = false;
-
-    GameObject* fillObject = GameObject::Create("Fill", bar->transform());
-    Place(fillObject, {0.5f, 0.5f}, {500, 36}, {0, 0});
-    auto* image = fillObject->AddComponent<Image>();
-    image->type = Image::Type::Filled;
-    image->fillMethod = Image::FillMethod::Horizontal;
-    image->fillOrigin = Image::Left;
-    image->raycastTarget = false;
+    // In the top band's bar row, clear of the caption above and the thumb that taps below;
+    // the kit's pill bar with its caption across it, as the fever bar.
+    auto parts = ui_kit::WidgetTemplate::FillBar(holder->transform(), "SprintBar",
+                                                 {0, -ui_kit::HudPiece::kBarRowFromTop}, {520, ui_kit::HudPiece::kBarHeight},
+                                                 StandardAssets::UIColors::green, "SPEED");
+    GameObject* bar = parts.root;
+    RectTransform* rt = RectTransform::Require(bar);
+    rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rt->SetAnchoredPosition({0, -ui_kit::HudPiece::kBarRowFromTop});
+    ui_kit::HudPiece::Tag(bar, ui_kit::HudPiece::Role::TopBand);
+    Image* image = parts.fill;
     image->SetFillAmount(0.0f);
     image->color = FillTackle::ColorFor(0.0f);
-
-    GameObject* caption = GameObject::Create("Caption", bar->transform());
-    Place(caption, {0.5f, 0.5f}, {300, 60}, {0, 62});
-    auto* text = caption->AddComponent<Text>();
-    text->text = "SPEED";
-    text->fontSize = 34;
-    text->fontStyle = FontStyle::Bold;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
 
     fill->imgFill = image;
     fill->obj = bar;

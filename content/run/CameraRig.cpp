@@ -8,16 +8,17 @@
 std::vector<CameraScript::CameraValues> CameraRig::Poses() {
     using T = CameraScript::CameraType;
     return {
-        // Close behind and a little above: the character stands big in the lower half, the
-        // first gates show ahead.
-        {T::Start, {0, 4.5f, -7.5f}, {18, 0, 0}},
+        // Close behind and above: the character stands big in the lower half and the first
+        // gates show ahead below the menu's title.
+        {T::Start, {0, 4.0f, -7.5f}, {8, 0, 0}},
         // Higher and further back while running, so the next pair of gates is in view early;
         // health pushes it further back along this offset.
         {T::Follow, {0, 12.0f, -12.0f}, {38, 0, 0}},
         // Fever: wider still, the bursting buildings fill the screen.
         {T::Fever, {0, 14.0f, -15.0f}, {38, 0, 0}},
-        // The sprint: low and close, the road rushes by.
-        {T::TackleRun, {0, 5.0f, -8.5f}, {20, 0, 0}},
+        // The sprint: high enough over the monster's shoulders that the end enemy ahead stays
+        // in view above it, whatever the monster's size.
+        {T::TackleRun, {0, 13.0f, -13.0f}, {34, 0, 0}},
         // Within reach: from the side, the character and the enemy both in frame for the hit.
         {T::EndTackle, {8.0f, 5.0f, -5.0f}, {18, -45, 0}},
         // The enemy's flight: behind and above it, the numbered platforms ahead.

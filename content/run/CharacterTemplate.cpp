@@ -1,5 +1,8 @@
 #include "CharacterTemplate.h"
 
+#include "content/track/TrackLook.h"
+#include "game/ui_kit/HudPiece.h"
+
 #include "CharacterSkins.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FindObjects.h"
@@ -112,6 +115,8 @@ Prefab CharacterTemplate::Make() {
             text->color = Rgba::white();
             text->outlineColor = {0, 0, 0, 0.75f};
             text->text = "0";
+            text->font = TrackLook::LabelFont();
+            label->AddComponent<ui_kit::HudPiece>()->role = ui_kit::HudPiece::Role::Follower;
 
             auto* player = root.AddComponent<PlayerScript>();
             player->txtHealth = text;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "LevelLimits.h"
 #include "LevelObjectKinds.h"
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Utf8.h"
 #include "engine/spline/SplineCurve.h"
 
 namespace {
@@ -40,15 +42,15 @@ constexpr float kMaxOffset = 50.0f;
 }  // namespace
 
 bool LevelFile::Load(const std::string& path, LevelFile& out, std::string& error) {
-    std::string fileName = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fileName + ": cannot be read";
+    std::string fileName = Utf8::Valid(std::filesystem::path(path).filename().string());
+    std::string text, why;
+    // Read bounded: a directory, FIFO, device or symlink loop named LevelN.json is refused
+    // here, as is a file beyond the size limit, before a byte of it is parsed.
+    if (!BoundedJson::ReadFile(path, LevelLimits::kMaxFileBytes, text, why)) {
+        error = fileName + ": (file): " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), fileName, out, error);
+    return Parse(text, fileName, out, error);
 }
 
 namespace {
@@ -58,19 +60,12 @@ using Why = std::string;
 Why Field(const std::string& field, const std::string& why) { return field + ": " + why; }
 
 Why ReadDocument(const std::string& text, json& doc) {
-    doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Let the parser say where; its exception message names the byte.
-        try {
-            json probe = json::parse(text);
-            (void)probe;
-        } catch (const json::exception& e) {  // a number too large to hold is out_of_range, not parse_error
-            return Field("(file)", std::string("is not valid JSON (") + e.what() + ")");
-        }
-        return Field("(file)", "is not valid JSON");
-    }
+    // Size, nesting and counts first, so a file far too large is refused in bounded time and
+    // memory, before a single object is read.
+    if (Why why = LevelLimits::CheckSize(text.size()); !why.empty()) return Field("(file)", why);
+    if (Why why; !BoundedJson::Parse(text, doc, why)) return Field("(file)", why);
     if (!doc.is_object()) return Field("(file)", "expected an object with \"points\" and \"objects\"");
-    return {};
+    return LevelLimits::Check(doc);
 }
 
 Why ReadHeader(const json& doc, LevelFile& level) {
@@ -180,7 +175,8 @@ bool LevelFile::Parse(const std::string& text, const std::string& fileName, Leve
     if (why.empty()) why = ReadPoints(doc, level);
     if (why.empty()) why = ReadObjects(doc, level);
     if (!why.empty()) {
-        error = fileName + ": " + why;
+        // The parser's message can quote any byte of the file.
+        error = Utf8::Valid(fileName + ": " + why);
         return false;
     }
     out = std::move(level);

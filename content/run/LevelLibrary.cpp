@@ -108,25 +108,47 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                   }};
 }
 
-int LevelLibrary::RegisterFolder(const std::string& folder) {
-    std::error_code ec;
-    std::map<int, fs::path> files;
+std::map<int, std::string> LevelLibrary::LevelFiles(const std::string& folder, std::string& error) {
+    // Every name that looks like a level counts, whatever it is: a directory, FIFO, device or
+    // symbolic-link loop named Level3.json is refused by the loader with the file named, rather
+    // than skipped here as if it were not there. Nothing here asks a file's type, so nothing
+    // here can fail on one.
+    std::map<int, std::string> files;
     static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
         std::smatch m;
-        std::string fileName = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(fileName, m, pattern))
-            files[std::stoi(m[1].str())] = entry.path();
+        std::string fileName = it->path().filename().string();
+        if (std::regex_match(fileName, m, pattern)) files[std::stoi(m[1].str())] = it->path().string();
     }
-    if (ec) Log::Error("Levels: the folder " + folder + " cannot be read (" + ec.message() + ")");
+    error = ec ? "the folder " + folder + " cannot be read (" + ec.message() + ")" : "";
+    return files;
+}
+
+int LevelLibrary::RegisterFolder(const std::string& folder) {
+    problems.clear();
+    std::string listError;
+    std::map<int, std::string> files = LevelFiles(folder, listError);
+    if (!listError.empty()) {
+        Log::Error("Levels: " + listError);
+        problems.push_back(listError);
+    }
 
     int registered = 0;
     std::map<int, bool> ok;
+    int expected = 1;
     for (const auto& [number, path] : files) {
+        // A gap ends the cycle there: every level after it would never be played.
+        for (; expected < number; ++expected)
+            problems.push_back("Level" + std::to_string(expected) + ".json: missing; Level" +
+                               std::to_string(number) + ".json and the levels after it are never played");
+        ++expected;
         auto level = std::make_shared<LevelFile>();
         std::string error;
-        if (!LevelFile::Load(path.string(), *level, error)) {
+        if (!LevelFile::Load(path, *level, error)) {
             Log::Error("Level refused: " + error);
+            problems.push_back(error);
             continue;
         }
         std::string name = "Level" + std::to_string(number);
@@ -139,7 +161,10 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
     if (count < registered)
         Log::Warning("Levels: only Level1 to Level" + std::to_string(count) +
                      " are played in turn; a missing or refused level ends the cycle there");
-    if (registered == 0) Log::Error("Levels: no playable level file in " + folder);
+    if (registered == 0) {
+        Log::Error("Levels: no playable level file in " + folder);
+        if (files.empty() && listError.empty()) problems.push_back("no level file (Level1.json, ...) in " + folder);
+    }
     levelCount = count;
     return count;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The level files as templates: every assets/levels/LevelN.json that passes the validator is
-// registered as the resource "Levels/LevelN". A refused file is logged with its file and field
-// and left out, so the game still runs the others.
+// registered as the resource "Levels/LevelN". A refused file is logged with its file and field,
+// left out, and listed in `problems`; the game refuses to start on a folder with any problem
+// (app/StartupCheck), so a player never meets an empty or silently shortened game.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LevelFile.h"
 #include "engine/core/Prefab.h"
@@ -20,6 +23,13 @@ public:
     /// each object through its kind's factory. A factory's error is logged and that object skipped.
     static Prefab MakePrefab(std::shared_ptr<const LevelFile> level, const std::string& name);
 
+    /// The numbered level files of a folder by number (LevelN.json, N from 1 to 9999), whatever
+    /// kind of file each is. error says why the folder could not be read (or is empty).
+    static std::map<int, std::string> LevelFiles(const std::string& folder, std::string& error);
+
+    /// What the last RegisterFolder found wrong, one message each naming the file (and the
+    /// field): refused files, gaps in the numbering, an unreadable or empty folder.
+    static inline std::vector<std::string> problems;
     /// Levels registered by the last RegisterFolder (0 before it ran).
     static inline int levelCount = 0;
 };

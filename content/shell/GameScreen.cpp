@@ -6,6 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/shell/GameScript.h"
 #include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/HudPiece.h"
+#include "PanelClearsPrompt.h"
+#include "WinMultiplierText.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/Text.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
 using namespace StandardAssets;
@@ -27,6 +32,7 @@ GameObject* InGame(Transform* canvas, const ShellLook& look) {
     Vec2 corner{look.cornerButton.x, 1.0f};
     Vec2 inward{corner.x < 0.5f ? 80.0f : -80.0f, -80.0f};
     RectTransform* place = ShellLook::Anchored("Corner", holder->transform(), corner, inward, {100, 100});
+    ui_kit::HudPiece::Tag(place->gameObject(), ui_kit::HudPiece::Role::TopBand);
     ShellLook::Button(place->transform(), restart, [] { Option(0.0f); });
     return holder->gameObject();
 }
@@ -36,13 +42,35 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     RectTransform* panel = ShellLook::FullScreen(std::string(win ? "Win_" : "Lose_") + look.name, canvas);
     Transform* t = panel->transform();
     ShellLook::Blocker(t, look.dim);
+    panel->gameObject()->AddComponent<PanelClearsPrompt>();
 
     RectTransform* content = ShellLook::FullScreen("Content", t);
+    // The whole panel pops in: plate, outcome bar, readout and button together.
     content->gameObject()->AddComponent<ui_kit::AnimationPopup>();
     float barY = look.version == Version::drovik ? 260.0f : 180.0f;
-    ui_kit::WidgetTemplate::LevelBar(content->transform(), win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
-    // A lost level gets a warning sign under its bar; a won one needs nothing but the words.
-    if (!win) ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);
+    float buttonY = look.version == Version::quinto ? -160.0f : -300.0f;
+    // A plate under the panel's parts, so they read over whatever the world shows behind.
+    float top = barY + 130.0f, bottom = buttonY - 110.0f;
+    RectTransform* plateRect = ShellLook::Anchored("Plate", content->transform(), {0.5f, 0.5f},
+                                                   {0, 0.5f * (top + bottom)}, {660, top - bottom});
+    auto* plate = plateRect->gameObject()->AddComponent<RoundedImage>();
+    plate->color = Rgba(0.04f, 0.05f, 0.11f, 0.86f);
+    plate->SetRadius(44.0f);
+    plate->raycastTarget = false;
+    ui_kit::HudPiece::Tag(plateRect->gameObject(), ui_kit::HudPiece::Role::Panel);
+    GameObject* levelBar = ui_kit::WidgetTemplate::LevelBar(content->transform(), win ? EndOutcome::Win : EndOutcome::Lose,
+                                                            {0, barY}, 620);
+    (void)levelBar;
+    if (win) {
+        // The landed platform's multiplier, big, between the outcome and the button.
+        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 200},
+                                                      {560, 150}, 120, UIShadow::ShadowEnabled);
+        ui_kit::WidgetTemplate::Outlined(readout);
+        readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
+    } else {
+        // A lost level gets a warning sign under its bar.
+        ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);
+    }
 
     ui_kit::ButtonTemplate::Settings s;
     s.name = win ? "NextButton" : "RetryButton";
@@ -52,7 +80,7 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     s.iconOn = !win;
     s.icon = UIIcon::Restart;
     s.text = win ? "NEXT" : "RETRY";
-    s.position = {0, look.version == Version::quinto ? -160.0f : -300.0f};
+    s.position = {0, buttonY};
     // One press per panel: the reload is on its way and a second tap must not queue another.
     s.oneTime = true;
     *button = ShellLook::Button(content->transform(), s, [] { Option(0.0f); });

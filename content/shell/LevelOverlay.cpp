@@ -14,6 +14,7 @@
 #include "game/shell/LevelText.h"
 #include "game/shell/StageScript.h"
 #include "game/ui_kit/AnimationPopupList.h"
+#include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
 using namespace StandardAssets;
@@ -22,13 +23,17 @@ namespace {
 GameObject* VariantCaption(Transform* canvas, const ShellLook& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Level_") + look.name, canvas);
     Vec2 size = look.version == Version::drovik ? Vec2(360, 96) : Vec2(280, 72);
-    RectTransform* place =
-        ShellLook::Anchored("Caption", holder->transform(), {look.captionSide, look.captionAnchor}, {0, 0}, size);
+    // Held at its distance from the top edge (the one it has on a 9:16 screen), so that on a
+    // taller or a wider screen it stays in the top band, clear of the bars below it.
+    RectTransform* place = ShellLook::Anchored("Caption", holder->transform(), {look.captionSide, 1.0f},
+                                               {0, -(1.0f - look.captionAnchor) * 1280.0f}, size);
+    ui_kit::HudPiece::Tag(place->gameObject(), ui_kit::HudPiece::Role::TopBand);
     RoundedImage* bar = ui_kit::WidgetTemplate::Bar(place->transform(), "CaptionBar", {0, 0}, size, look.accent);
     bar->raycastTarget = false;
     Text* caption = ui_kit::WidgetTemplate::Label(place->transform(), "LevelText", "LEVEL 1", {0, 0},
                                                   {size.x - 30, size.y - 10}, static_cast<int>(size.y * 0.55f));
     caption->gameObject()->AddComponent<LevelText>();
+    ui_kit::WidgetTemplate::Outlined(caption);
     return holder->gameObject();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ShellLook.h"
 #include "content/shell/FadeCover.h"
+#include "content/shell/SaveNoticeTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -71,4 +72,5 @@ void LoadingScreen::Build() {
         }
     }
     FadeCover::Build();
+    SaveNoticeTemplate::Build();
 }

@@ -12,6 +12,9 @@
 #include "game/shell/StaticObjects.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/GameTitleText.h"
+#include "game/ui_kit/HudPiece.h"
+#include "game/ui_kit/IconArt.h"
+#include "engine/ui/Image.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
 using namespace StandardAssets;
@@ -21,11 +24,14 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     RectTransform* menu = ShellLook::FullScreen(std::string("Menu_") + look.name, canvas);
     Transform* t = menu->transform();
 
-    float titleAnchor = look.version == Version::drovik ? 0.78f : 0.8f;
-    RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, titleAnchor}, {0, 0}, {640, 180});
+    // Under the top band at a fixed distance from the top edge; the start view keeps the
+    // first gates and portals below it.
+    RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, 1.0f}, {0, -330}, {640, 130});
     Text* title = ui_kit::WidgetTemplate::Label(titleHolder->transform(), "GameTitle", Config::Settings::gameTitle,
-                                                {0, 0}, {640, 180}, look.version == Version::drovik ? 96 : 80);
+                                                {0, 0}, {640, 130}, look.version == Version::drovik ? 96 : 84);
     title->gameObject()->AddComponent<ui_kit::GameTitleText>();
+    ui_kit::WidgetTemplate::Outlined(title);
+    ui_kit::HudPiece::Tag(titleHolder->gameObject(), ui_kit::HudPiece::Role::Title);
     titleHolder->gameObject()->AddComponent<ui_kit::AnimationPopup>();
 
     // The hint: a text for every variant, and for drovik a fingertip above it.
@@ -33,11 +39,13 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     RectTransform* hint = ShellLook::Anchored("StartCondition", t, {0.5f, hintAnchor}, {0, 0}, {560, 200});
     Text* hintText = ui_kit::WidgetTemplate::Label(hint->transform(), "HintText", Config::GameSettings::startCondition,
                                                    {0, -40}, {560, 80}, 54);
-    RectTransform* finger = ShellLook::Anchored("HintImage", hint->transform(), {0.5f, 0.5f}, {0, 50}, {70, 70});
-    auto* fingertip = finger->gameObject()->AddComponent<RoundedImage>();
-    fingertip->SetRadius(35.0f);
-    fingertip->color = Rgba(1, 1, 1, 0.85f);
+    ui_kit::WidgetTemplate::Outlined(hintText);
+    ui_kit::HudPiece::Tag(hintText->gameObject(), ui_kit::HudPiece::Role::Hint);
+    RectTransform* finger = ShellLook::Anchored("HintImage", hint->transform(), {0.5f, 0.5f}, {0, 50}, {90, 90});
+    auto* fingertip = finger->gameObject()->AddComponent<Image>();
+    fingertip->sprite = ui_kit::IconArt::Hand();
     fingertip->raycastTarget = false;
+    ui_kit::HudPiece::Tag(finger->gameObject(), ui_kit::HudPiece::Role::Hint);
     auto* condition = hint->gameObject()->AddComponent<StartCondition>();
     condition->text = hintText;
     condition->image = fingertip;
@@ -50,6 +58,7 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     gear.icon = UIIcon::Settings;
     Vec2 inward{look.cornerButton.x < 0.5f ? 80.0f : -80.0f, look.cornerButton.y < 0.5f ? 80.0f : -80.0f};
     RectTransform* corner = ShellLook::Anchored("Corner", t, look.cornerButton, inward, {100, 100});
+    ui_kit::HudPiece::Tag(corner->gameObject(), ui_kit::HudPiece::Role::TopBand);
     ShellLook::Button(corner->transform(), gear, [] {
         if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenSettings();
     });

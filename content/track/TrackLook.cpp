@@ -1,5 +1,9 @@
 #include "TrackLook.h"
 
+#include "content/AssetsFolder.h"
+#include "game/shell/Config.h"
+#include "game/ui_kit/FontList.h"
+
 #include <string>
 
 #include "content/run/RunLook.h"
@@ -93,8 +97,13 @@ std::shared_ptr<Material> TrackLook::VerticalFog() {
 const char* TrackLook::LabelFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
 
 std::shared_ptr<Font> TrackLook::LabelFont() {
+    // The world's labels speak the interface kit's language: the kit's configured face (it has
+    // the division sign), with the plain bold sans only when the kit's fonts are not installed.
     static std::shared_ptr<Font> font = [] {
-        auto f = Font::Load(LabelFontPath());
+        auto fonts = ui_kit::FontList::Load(AssetsFolder() + "/fonts/fonts.list");
+        int i = static_cast<int>(Config::DesignSettings::uiFont);
+        std::shared_ptr<Font> f = i >= 0 && i < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(i)] : nullptr;
+        if (!f || f->data().empty()) f = Font::Load(LabelFontPath());
         return f ? f : Font::Default();
     }();
     return font;

@@ -36,9 +36,10 @@ public:
     static std::shared_ptr<Material> Glow();
     /// The zones' vertical haze.
     static std::shared_ptr<Material> VerticalFog();
-    /// Gate and portal labels; it contains the division sign.
+    /// Gate, portal, platform labels and the run's prompts: the interface kit's font (it
+    /// contains the division sign).
     static std::shared_ptr<Font> LabelFont();
-    /// The file LabelFont loads (for checks).
+    /// The file LabelFont falls back to when the kit's font is missing.
     static const char* LabelFontPath();
 
     /// Shared meshes.

@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "game/ui_kit/HudPiece.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
@@ -52,6 +53,7 @@ MeshRenderer* Show(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<M
 
 TextMesh* Label(GameObject& go, int fontSize, Rgba color) {
     auto* t = go.AddComponent<TextMesh>();
+    go.AddComponent<ui_kit::HudPiece>()->role = ui_kit::HudPiece::Role::Label;
     t->font = TrackLook::LabelFont();
     t->fontSize = fontSize;
     t->characterSize = 1.0f;
@@ -203,9 +205,8 @@ void BuildPortalGate(GameObject& go, float width) {
         trigger->fusionObjects.push_back({kind, symbol, TrackLook::PortalOuter(kind), TrackLook::PortalInner(kind)});
     }
     GameObject* label = Child("Label", go.transform(), {0, height + 0.45f, -0.1f});
+    // One name per portal, over its frame; the symbol inside says the rest.
     trigger->txt = Label(*label, 7, Rgba::white());
-    GameObject* label2 = Child("Label2", go.transform(), {0, 0.5f, -0.25f});
-    trigger->txt2 = Label(*label2, 4, {1, 1, 1, 0.9f});
     trigger->RefreshLook();
 }
 

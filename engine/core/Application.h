@@ -26,6 +26,9 @@ struct Application {
     static void Quit() { quitRequested = true; }
     static inline bool quitRequested = false;
     static inline std::function<bool(const std::string&)> openURLHandler;
+    /// The one folder whose files OpenURL opens as file:// addresses (the game's shipped pages);
+    /// set once at start-up. Empty: no file address opens.
+    static inline std::string openableFilesFolder;
 };
 
 /// Device facts.

@@ -13,11 +13,11 @@ void Coroutine::promise_type::unhandled_exception() {
 }
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {Coroutine::WaitKind::Scaled, Time::timeAsDouble + seconds, 0, {}};
+    h.promise().wait = {Coroutine::WaitKind::Scaled, Time::timeAsDouble + seconds, Time::frameCount, {}};
 }
 
 void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {Coroutine::WaitKind::Realtime, Time::unscaledTimeAsDouble + seconds, 0, {}};
+    h.promise().wait = {Coroutine::WaitKind::Realtime, Time::unscaledTimeAsDouble + seconds, Time::frameCount, {}};
 }
 
 void NextFrame::await_suspend(Coroutine::Handle h) const noexcept {
@@ -25,7 +25,7 @@ void NextFrame::await_suspend(Coroutine::Handle h) const noexcept {
 }
 
 void WaitUntil::await_suspend(Coroutine::Handle h) const {
-    h.promise().wait = {Coroutine::WaitKind::Until, 0, 0, predicate};
+    h.promise().wait = {Coroutine::WaitKind::Until, 0, Time::frameCount, predicate};
 }
 
 }  // namespace engine

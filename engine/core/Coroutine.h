@@ -5,7 +5,9 @@
 //   StartCoroutine(Fade());
 //
 // A coroutine runs at once up to its first co_await, then resumes in the frame's coroutine phase
-// (after Update) once its wait is over. It stops when its component is destroyed or its game
+// (after Update) once its wait is over. Every wait, even one of zero seconds or one whose
+// condition already holds, suspends: the code after it runs in a later frame than the one that
+// started the wait, never inside the call that started the coroutine. It stops when its component is destroyed or its game
 // object deactivated (not when the component is merely disabled). co_await on another Coroutine
 // runs that one to its end first.
 #include <coroutine>
@@ -23,7 +25,7 @@ public:
     struct Wait {
         WaitKind kind = WaitKind::None;
         double until = 0;
-        int frame = 0;
+        int frame = 0;  // the frame in which the wait began; it ends in a later one
         std::function<bool()> predicate;
     };
 
@@ -88,10 +90,10 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-/// Resumes in the first frame in which the predicate holds.
+/// Resumes in the first later frame in which the predicate holds.
 struct WaitUntil {
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const;
     void await_resume() const noexcept {}
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Time.h"
+#include "Utf8.h"
 
 namespace engine {
 
@@ -18,9 +19,12 @@ std::vector<LogLine>& Log::store() {
 }
 
 void Log::Write(LogLevel level, const std::string& text) {
+    // Log lines go into the run report and onto the terminal: both need valid UTF-8, and the
+    // text may quote a file name or a setting byte for byte.
+    const std::string line = Utf8::Valid(text);
     auto& s = store();
-    if (s.size() < kMaxLines) s.push_back({Time::unscaledTimeAsDouble, level, text});
-    if (echoEnabled && level >= echoMinimum) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (s.size() < kMaxLines) s.push_back({Time::unscaledTimeAsDouble, level, line});
+    if (echoEnabled && level >= echoMinimum) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
 }
 
 const std::vector<LogLine>& Log::Lines() { return store(); }

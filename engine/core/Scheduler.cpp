@@ -20,12 +20,15 @@ bool runningStopped = false;
 constexpr double kTimeSlack = 1e-6;
 
 bool Ready(const Coroutine::Wait& w) {
+    // A wait is never over in the frame it began: a zero-second wait would otherwise let the
+    // rest of a routine run inside the very call that started it.
+    bool laterFrame = Time::frameCount > w.frame;
     switch (w.kind) {
         case Coroutine::WaitKind::None: return true;
-        case Coroutine::WaitKind::NextFrame: return Time::frameCount > w.frame;
-        case Coroutine::WaitKind::Scaled: return Time::timeAsDouble + kTimeSlack >= w.until;
-        case Coroutine::WaitKind::Realtime: return Time::unscaledTimeAsDouble + kTimeSlack >= w.until;
-        case Coroutine::WaitKind::Until: return !w.predicate || w.predicate();
+        case Coroutine::WaitKind::NextFrame: return laterFrame;
+        case Coroutine::WaitKind::Scaled: return laterFrame && Time::timeAsDouble + kTimeSlack >= w.until;
+        case Coroutine::WaitKind::Realtime: return laterFrame && Time::unscaledTimeAsDouble + kTimeSlack >= w.until;
+        case Coroutine::WaitKind::Until: return laterFrame && (!w.predicate || w.predicate());
         case Coroutine::WaitKind::Child: return false;
     }
     return true;

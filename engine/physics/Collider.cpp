@@ -29,13 +29,13 @@ bool Collider::Shape::operator==(const Shape& o) const {
 Collider::Collider() : serial_(nextSerial++) {}
 
 Collider::~Collider() {
-    if (registered_ && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveCollider(this, false);
+    if (world_.registered && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveCollider(this, false);
 }
 
 void Collider::SetIsTrigger(bool t) {
     if (isTrigger_ == t) return;
     isTrigger_ = t;
-    if (registered_) PhysicsWorld::Instance().ColliderKindChanged(this);
+    if (world_.registered) PhysicsWorld::Instance().ColliderKindChanged(this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(this); }

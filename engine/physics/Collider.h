@@ -26,6 +26,8 @@ class btCollisionObject;
 namespace engine {
 
 class PhysicsWorld;
+class BodyBuilder;
+class ContactTracker;
 class Rigidbody;
 
 /// Base of the three shapes. Owned by its GameObject; owns its Bullet shape and, when static or a
@@ -56,7 +58,7 @@ public:
     float bounciness = 0.0f;
 
     /// The Rigidbody this collider moves with, or null for a static collider.
-    Rigidbody* attachedRigidbody() const { return body_; }
+    Rigidbody* attachedRigidbody() const { return world_.body; }
     /// World-space box around the collider.
     Bounds bounds() const;
     /// The point of the collider nearest to p; p itself when it is inside.
@@ -84,31 +86,38 @@ protected:
     virtual Fields CurrentFields() const = 0;
 
 private:
+    // Only the physics world and its two helpers drive a collider's place in Bullet.
     friend class PhysicsWorld;
+    friend class BodyBuilder;
+    friend class ContactTracker;
     friend class Rigidbody;
 
     bool isTrigger_ = false;
     uint32_t serial_ = 0;
 
-    // World bookkeeping, driven by PhysicsWorld.
-    Rigidbody* body_ = nullptr;                  // attached body
-    std::unique_ptr<btCollisionShape> shape_;    // built from shape_ params
-    std::unique_ptr<btCollisionObject> object_;  // static colliders and triggers only
-    Shape builtShape_{};
-    Fields seenFields_{};
-    int seenLayer_ = 0;
-    bool registered_ = false;
-    Transform* tr_ = nullptr;  // own transform, cached for the per-step loops
-    bool inBullet_ = false;    // object_ added to the Bullet world
-    bool shapeDirty_ = true;
-    bool readd_ = false;         // standalone object must leave and re-enter Bullet (layer)
-    uint64_t seenVersion_ = 0;   // transform version the shape was last checked at
-    uint64_t posedVersion_ = 0;  // transform version the standalone object was last posed at
-    uint64_t stepVersion_ = 0;   // transform version read at the start of this step
-    // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
-    Vec3 lastPos_{};
-    Quat lastRot_{};
-    int childIndex_ = -1;  // index in the body's compound shape
+    /// The world's bookkeeping for this collider: owned by the component, written only by the
+    /// physics world, its body builder and its contact tracker.
+    struct WorldState {
+        Rigidbody* body = nullptr;                  // attached body
+        std::unique_ptr<btCollisionShape> shape;    // built from builtShape
+        std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
+        Shape builtShape{};
+        Fields seenFields{};
+        int seenLayer = 0;
+        bool registered = false;
+        Transform* tr = nullptr;  // own transform, cached for the per-step loops
+        bool inBullet = false;    // object added to the Bullet world
+        bool shapeDirty = true;
+        bool readd = false;         // standalone object must leave and re-enter Bullet (layer)
+        uint64_t seenVersion = 0;   // transform version the shape was last checked at
+        uint64_t posedVersion = 0;  // transform version the standalone object was last posed at
+        uint64_t stepVersion = 0;   // transform version read at the start of this step
+        // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
+        Vec3 lastPos{};
+        Quat lastRot{};
+        int childIndex = -1;  // index in the body's compound shape
+    };
+    WorldState world_;
 };
 
 }  // namespace engine

@@ -23,8 +23,9 @@ public:
     Rigidbody* rigidbody = nullptr;
     /// The other rigid body's transform, or the other collider's when it has none.
     Transform* transform = nullptr;
-    /// Velocity of the other side minus this side's, taken before the step that made the
-    /// contact (so it is the impact speed, not what the solver left).
+    /// Velocity of the other side minus this side's at the start of the step in which the
+    /// contact began, before the solver acted on it: the impact speed, not what the solver
+    /// left. On exit: the velocities after the step.
     Vec3 relativeVelocity;
     /// Contact points at the start of the contact; empty on exit.
     std::vector<ContactPoint> contacts;

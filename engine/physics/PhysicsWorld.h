@@ -5,9 +5,10 @@
 // Results are deterministic for the same inputs: everything is kept and visited in insertion
 // order, and contact messages are ordered by collider creation.
 //
-// One step: notice changed collider fields and scales, build what is new or changed, push
-// transforms that code moved, step Bullet, write dynamic bodies back to their transforms,
-// then compare the touching pairs with the previous step and send exits, then enters.
+// One step: notice changed collider fields and scales, build what is new or changed (the
+// BodyBuilder), push transforms that code moved, step Bullet, write dynamic bodies back to their
+// transforms, then compare the touching pairs with the previous step and send exits, then
+// enters (the ContactTracker).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
 #include "Collision.h"
+#include "ContactTracker.h"
 #include "RaycastHit.h"
 
 class btCollisionObject;
@@ -47,7 +49,7 @@ public:
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int jointCount() const;
     int awakeBodyCount() const;
-    int touchingPairCount() const { return static_cast<int>(touching_.size()); }
+    int touchingPairCount() const { return contacts_.touchingPairCount(); }
 
     // Component hooks, called by engine/physics components only.
     void AddBody(Rigidbody* rb);
@@ -69,43 +71,13 @@ public:
 private:
     PhysicsWorld();
     struct Impl;
-    struct Pair {
-        uint64_t key;  // lower collider serial in the high half
-        Collider* a;   // lower serial
-        Collider* b;
-        bool trigger;
-        uint8_t heard;  // which sides got the enter message: 1 side a, 2 side b
-    };
-    struct Event {
-        Pair pair;
-        bool enter;
-        Vec3 velA, velB;
-        int pointCount;
-        ContactPoint points[4];  // normals point from b toward a
-    };
-    // One manifold's say about one pair of colliders.
-    struct Candidate {
-        uint64_t key;
-        Collider* a;
-        Collider* b;
-        float distance;  // the deepest point
-        const btPersistentManifold* manifold;
-        uint32_t order;
-        bool operator<(const Candidate& o) const { return key != o.key ? key < o.key : order < o.order; }
-    };
 
     void EnsureWorld();
     void Flush();
     void PollColliders();
     void PushTransforms(float dt);
     void WriteBack();
-    void GatherContacts();
-    void DispatchEvents();
-    void SendSide(const Event& e, bool sideA);
-    void SendTrigger(Collider* self, Collider* other, bool enter);
-    void SendCollision(Collider* self, Collider* other, const Event& e, bool selfIsA);
     void BuildBody(Rigidbody* rb);
-    bool ResizeBody(Rigidbody* rb);
     void PullFromBullet(Rigidbody* rb);
     void BuildStandalone(Collider* c);
     void FormJoint(Joint* j);
@@ -113,23 +85,13 @@ private:
     void AttachCollider(Collider* c, Rigidbody* rb);
     void DetachCollider(Collider* c);
     Rigidbody* FindBodyFor(Collider* c) const;
-    void ApplyBodySettings(Rigidbody* rb);
     void WakeAround(Collider* c);
-    Pair* FindPair(uint64_t key);
-    int CollectPoints(const Candidate& c, ContactPoint* out, int room) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
-    std::vector<Pair> touching_;  // sorted by key
-    std::vector<Pair> nextTouching_;
-    std::vector<Candidate> candidates_;
-    std::vector<Event> events_;  // enters of the last step
-    std::vector<Event> exits_;
-    std::vector<Pair> dropped_;
-    std::vector<std::unique_ptr<Collision>> scratch_;  // one per nesting depth of dispatch
-    int dispatchDepth_ = 0;
+    ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};
     bool layersDirty_ = false;
     bool buildPending_ = false;  // something waits for BuildBody or BuildStandalone

@@ -16,15 +16,15 @@
 namespace engine {
 
 Rigidbody::Rigidbody() {
-    motion_ = std::make_unique<KinematicMotionState>();
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, motion_.get(), nullptr);
-    body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserPointer(this);
-    body_->setUserIndex(1);
+    world_.motion = std::make_unique<KinematicMotionState>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, world_.motion.get(), nullptr);
+    world_.body = std::make_unique<btRigidBody>(info);
+    world_.body->setUserPointer(this);
+    world_.body->setUserIndex(1);
 }
 
 Rigidbody::~Rigidbody() {
-    if (registered_ && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveBody(this, false);
+    if (world_.registered && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveBody(this, false);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Instance().AddBody(this); }
@@ -35,7 +35,7 @@ void Rigidbody::OnDestroy() {
     if (PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveBody(this, false);
 }
 
-Vec3 Rigidbody::velocity() const { return FromBt(body_->getLinearVelocity()); }
+Vec3 Rigidbody::velocity() const { return FromBt(world_.body->getLinearVelocity()); }
 
 void Rigidbody::SetVelocity(Vec3 v) {
     if (!v.IsFinite()) {
@@ -43,16 +43,16 @@ void Rigidbody::SetVelocity(Vec3 v) {
         return;
     }
     // Frozen axes stay frozen whatever the game asks for.
-    body_->setLinearVelocity(ToBt(v) * body_->getLinearFactor());
-    if (!isKinematic_) body_->activate(true);
+    world_.body->setLinearVelocity(ToBt(v) * world_.body->getLinearFactor());
+    if (!isKinematic_) world_.body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const { return FromBt(world_.body->getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (!w.IsFinite()) return;
-    body_->setAngularVelocity(ToBt(w) * body_->getAngularFactor());
-    if (!isKinematic_) body_->activate(true);
+    world_.body->setAngularVelocity(ToBt(w) * world_.body->getAngularFactor());
+    if (!isKinematic_) world_.body->activate(true);
 }
 
 void Rigidbody::SetIsKinematic(bool k) {
@@ -60,15 +60,15 @@ void Rigidbody::SetIsKinematic(bool k) {
     isKinematic_ = k;
     // A body let go starts from rest: whatever Bullet derived from the kinematic moves is not
     // a velocity the game gave it.
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-    if (registered_) PhysicsWorld::Instance().BodyKindChanged(this);
+    world_.body->setLinearVelocity(btVector3(0, 0, 0));
+    world_.body->setAngularVelocity(btVector3(0, 0, 0));
+    if (world_.registered) PhysicsWorld::Instance().BodyKindChanged(this);
 }
 
 void Rigidbody::SetUseGravity(bool g) {
     if (useGravity_ == g) return;
     useGravity_ = g;
-    if (registered_) PhysicsWorld::Instance().BodyKindChanged(this);
+    if (world_.registered) PhysicsWorld::Instance().BodyKindChanged(this);
 }
 
 void Rigidbody::SetMass(float m) {
@@ -77,61 +77,61 @@ void Rigidbody::SetMass(float m) {
         return;
     }
     mass_ = m;
-    if (registered_) PhysicsWorld::Instance().BodyKindChanged(this);
+    if (world_.registered) PhysicsWorld::Instance().BodyKindChanged(this);
 }
 
 void Rigidbody::SetDrag(float d) {
     drag_ = std::max(0.0f, d);
-    dampingDt_ = -1.0f;
+    world_.dampingDt = -1.0f;
 }
 
 void Rigidbody::SetAngularDrag(float d) {
     angularDrag_ = std::max(0.0f, d);
-    dampingDt_ = -1.0f;
+    world_.dampingDt = -1.0f;
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c;
-    if (registered_) PhysicsWorld::Instance().BodyKindChanged(this);
+    if (world_.registered) PhysicsWorld::Instance().BodyKindChanged(this);
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (isKinematic_ || !f.IsFinite()) return;
     switch (mode) {
         case ForceMode::Force:
-            body_->applyCentralForce(ToBt(f));
+            world_.body->applyCentralForce(ToBt(f));
             break;
         case ForceMode::Acceleration:
-            body_->applyCentralForce(ToBt(f * mass_));
+            world_.body->applyCentralForce(ToBt(f * mass_));
             break;
         // Through our own mass: the Bullet body may not have its mass yet in the step it joins.
         case ForceMode::Impulse:
-            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f / mass_) * body_->getLinearFactor());
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f / mass_) * world_.body->getLinearFactor());
             break;
         case ForceMode::VelocityChange:
-            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f) * body_->getLinearFactor());
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f) * world_.body->getLinearFactor());
             break;
     }
-    body_->activate(true);
+    world_.body->activate(true);
 }
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (isKinematic_ || !t.IsFinite()) return;
     switch (mode) {
         case ForceMode::Force:
-            body_->applyTorque(ToBt(t));
+            world_.body->applyTorque(ToBt(t));
             break;
         case ForceMode::Acceleration:
-            body_->applyTorque(ToBt(t * mass_));
+            world_.body->applyTorque(ToBt(t * mass_));
             break;
         case ForceMode::Impulse:
-            body_->applyTorqueImpulse(ToBt(t));
+            world_.body->applyTorqueImpulse(ToBt(t));
             break;
         case ForceMode::VelocityChange:
-            body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(t) * body_->getAngularFactor());
+            world_.body->setAngularVelocity(world_.body->getAngularVelocity() + ToBt(t) * world_.body->getAngularFactor());
             break;
     }
-    body_->activate(true);
+    world_.body->activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
@@ -139,21 +139,21 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     btVector3 rel = ToBt(p - worldCenterOfMass());
     switch (mode) {
         case ForceMode::Force:
-            body_->applyForce(ToBt(f), rel);
+            world_.body->applyForce(ToBt(f), rel);
             break;
         case ForceMode::Acceleration:
-            body_->applyForce(ToBt(f * mass_), rel);
+            world_.body->applyForce(ToBt(f * mass_), rel);
             break;
         case ForceMode::Impulse:
-            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f / mass_) * body_->getLinearFactor());
-            body_->applyTorqueImpulse(rel.cross(ToBt(f)));
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f / mass_) * world_.body->getLinearFactor());
+            world_.body->applyTorqueImpulse(rel.cross(ToBt(f)));
             break;
         case ForceMode::VelocityChange:
-            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(f) * body_->getLinearFactor());
-            body_->applyTorqueImpulse(rel.cross(ToBt(f * mass_)));
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f) * world_.body->getLinearFactor());
+            world_.body->applyTorqueImpulse(rel.cross(ToBt(f * mass_)));
             break;
     }
-    body_->activate(true);
+    world_.body->activate(true);
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier, ForceMode mode) {
@@ -161,7 +161,7 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
     // The push acts on the nearest surface point, so a chunk beside the blast also spins.
     Vec3 at = worldCenterOfMass();
     float best = std::numeric_limits<float>::infinity();
-    for (Collider* c : colliders_) {
+    for (Collider* c : world_.colliders) {
         if (c->isTrigger()) continue;
         Vec3 p = c->ClosestPoint(position);
         float d = (p - position).sqrMagnitude();
@@ -182,44 +182,44 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
 
 void Rigidbody::MovePosition(Vec3 p) {
     if (!p.IsFinite()) return;
-    if (!movePending_) moveRot_ = rotation();
-    movePos_ = p;
-    movePending_ = true;
+    if (!world_.movePending) world_.moveRot = rotation();
+    world_.movePos = p;
+    world_.movePending = true;
 }
 
 void Rigidbody::MoveRotation(Quat q) {
-    if (!movePending_) movePos_ = position();
-    moveRot_ = q.normalized();
-    movePending_ = true;
+    if (!world_.movePending) world_.movePos = position();
+    world_.moveRot = q.normalized();
+    world_.movePending = true;
 }
 
 Vec3 Rigidbody::position() const {
-    if (!inBullet_) return transform()->position();
-    btTransform t = body_->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(com_));
+    if (!world_.inBullet) return transform()->position();
+    btTransform t = world_.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(world_.com));
     return FromBt(t.getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
-    if (!inBullet_) return transform()->rotation();
-    return FromBt(body_->getWorldTransform().getRotation());
+    if (!world_.inBullet) return transform()->rotation();
+    return FromBt(world_.body->getWorldTransform().getRotation());
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-    if (inBullet_) return FromBt(body_->getWorldTransform().getOrigin());
-    return transform()->position() + transform()->rotation() * com_;
+    if (world_.inBullet) return FromBt(world_.body->getWorldTransform().getOrigin());
+    return transform()->position() + transform()->rotation() * world_.com;
 }
 
-bool Rigidbody::IsSleeping() const { return inBullet_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const { return world_.inBullet && world_.body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::WakeUp() {
-    if (!isKinematic_) body_->activate(true);
+    if (!isKinematic_) world_.body->activate(true);
 }
 
 void Rigidbody::Sleep() {
-    if (isKinematic_ || !inBullet_) return;
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-    body_->setActivationState(ISLAND_SLEEPING);
+    if (isKinematic_ || !world_.inBullet) return;
+    world_.body->setLinearVelocity(btVector3(0, 0, 0));
+    world_.body->setAngularVelocity(btVector3(0, 0, 0));
+    world_.body->setActivationState(ISLAND_SLEEPING);
 }
 
 }  // namespace engine

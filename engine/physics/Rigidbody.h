@@ -26,6 +26,8 @@ namespace engine {
 class Collider;
 class Joint;
 class PhysicsWorld;
+class BodyBuilder;
+class ContactTracker;
 
 /// A simulated body. Owned by its GameObject; owns its Bullet body. Joins the world in OnEnable,
 /// leaves it in OnDisable; its settings take effect at once or before the next step.
@@ -85,7 +87,7 @@ public:
     void Sleep();
 
     /// Colliders that currently make up this body (in creation order).
-    const std::vector<Collider*>& attachedColliders() const { return colliders_; }
+    const std::vector<Collider*>& attachedColliders() const { return world_.colliders; }
 
     /// Joins the world (built before the next step); claims the colliders below it.
     void OnEnable() override;
@@ -94,10 +96,14 @@ public:
     void OnDestroy() override;
 
 private:
+    // Only the physics world and its two helpers drive a body's place in Bullet; game code and
+    // the rest of the engine go through the public members above.
     friend class PhysicsWorld;
+    friend class BodyBuilder;
+    friend class ContactTracker;
     friend class Joint;
 
-    // Settings, mirrored into Bullet when the body exists.
+    // Settings, mirrored into Bullet when the body exists (read by the world through the getters).
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -105,30 +111,33 @@ private:
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
-    // World bookkeeping (owned by this component, driven by PhysicsWorld).
-    std::unique_ptr<btMotionState> motion_;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::vector<Collider*> colliders_;  // solid and trigger colliders attached to this body
-    std::vector<Joint*> joints_;        // joints whose constraint touches this body
-    Vec3 com_{};                        // centre of mass in the object's frame (unscaled)
-    bool registered_ = false;           // known to the world
-    Transform* tr_ = nullptr;           // own transform, cached for the per-step loops
-    bool inBullet_ = false;             // added to the Bullet world
-    bool shapeDirty_ = true;            // parts or their shapes changed
-    bool readd_ = false;                // only needs to leave and re-enter Bullet (kind, layer)
-    uint64_t seenVersion_ = 0;          // transform version after our last read or write
-    Vec3 lastPos_{};
-    Quat lastRot_{};
-    bool movePending_ = false;
-    Vec3 movePos_{};
-    Quat moveRot_{};
-    Vec3 preStepVelocity_{};
-    float dampingDt_ = -1.0f;  // step length the Bullet damping was computed for
-    Vec3 inertia_{};           // local inertia for mass_, from the last shape build
-    bool built_ = false;       // the shape and mass have been built once
-    bool activeBeforeStep_ = false;
-    bool kinematicMoved_ = false;  // a MovePosition/MoveRotation moved a kinematic body this step
+    /// The world's bookkeeping for this body: owned by the component, written only by the
+    /// physics world, its body builder and its contact tracker.
+    struct WorldState {
+        std::unique_ptr<btMotionState> motion;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<Collider*> colliders;  // solid and trigger colliders attached to this body
+        std::vector<Joint*> joints;        // joints whose constraint touches this body
+        Vec3 com{};                        // centre of mass in the object's frame (unscaled)
+        bool registered = false;           // known to the world
+        Transform* tr = nullptr;           // own transform, cached for the per-step loops
+        bool inBullet = false;             // added to the Bullet world
+        bool shapeDirty = true;            // parts or their shapes changed
+        bool readd = false;                // only needs to leave and re-enter Bullet (kind, layer)
+        uint64_t seenVersion = 0;          // transform version after our last read or write
+        Vec3 lastPos{};
+        Quat lastRot{};
+        bool movePending = false;
+        Vec3 movePos{};
+        Quat moveRot{};
+        Vec3 preStepVelocity{};  // at the start of the last step: the impact speed of a contact it began
+        float dampingDt = -1.0f;  // step length the Bullet damping was computed for
+        Vec3 inertia{};           // local inertia for mass_, from the last shape build
+        bool built = false;       // the shape and mass have been built once
+        bool activeBeforeStep = false;
+        bool kinematicMoved = false;  // a MovePosition/MoveRotation moved a kinematic body this step
+    };
+    WorldState world_;
 };
-
 }  // namespace engine

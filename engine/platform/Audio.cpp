@@ -17,9 +17,8 @@ void Audio::Reset() {
 }
 
 const char* Audio::Name(SoundCue cue) {
-    static const char* names[] = {"tap",    "gate_good",  "gate_bad", "human",  "blow",           "floor_burst",
-                                  "portal", "sprint_tap", "hit",      "bounce", "final_platform", "win",
-                                  "lose"};
+    static const char* names[] = {"tap", "human",  "blow",           "floor_burst", "portal", "sprint_tap",
+                                  "hit", "bounce", "final_platform", "win",         "lose"};
     size_t i = static_cast<size_t>(cue);
     return i < std::size(names) ? names[i] : "none";
 }

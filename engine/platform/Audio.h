@@ -8,8 +8,6 @@ namespace engine {
 /// nothing is loaded from files.
 enum class SoundCue {
     Tap,
-    GateGood,
-    GateBad,
     HumanCollected,
     BuildingBlow,
     FloorBurst,

@@ -1,5 +1,11 @@
 #include "DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +25,20 @@ std::string DefaultDataFolder() {
     else base = ".";
     std::string dir = base + "/valtoris";
     return EnsureFolder(dir) ? dir : "";
+}
+
+bool SyncFolderOf(const std::string& file, std::string& why) {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    if (!ok) why = std::strerror(errno);
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace engine

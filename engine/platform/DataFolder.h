@@ -8,5 +8,9 @@ namespace engine {
 std::string DefaultDataFolder();
 /// Creates the folder (and parents); false when that failed.
 bool EnsureFolder(const std::string& path);
+/// Flushes the folder holding file to the disk, so that a rename into it survives a power
+/// loss. False with the system's reason when the sync failed (a file system that cannot sync
+/// folders counts as done).
+bool SyncFolderOf(const std::string& file, std::string& why);
 
 }  // namespace engine

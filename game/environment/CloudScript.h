@@ -2,12 +2,18 @@
 // The ring of clouds around the world. It is made once per process: the first ring marks itself
 // to survive scene loads, spawns its clouds and keeps turning slowly; a ring brought by a later
 // load of the game scene finds the first one published and switches itself off, empty.
+#include <memory>
 #include <vector>
 
+#include "ViewCorridor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class GameObject;
+class Material;
+class MeshRenderer;
+class SplineCurve;
 class Transform;
 struct Prefab;
 }  // namespace engine
@@ -40,10 +46,30 @@ public:
     void Awake() override;
     /// Turns the ring about its up axis, 1.5 degrees per second of scaled time.
     void Update() override;
+    /// Fades out every cloud that drifts into the view corridor of the current level (and back
+    /// in once it has left), in real time so slow motion does not hold a cloud in the way.
+    void LateUpdate() override;
     void OnDestroy() override;
 
+    /// Seconds of real time a cloud takes to fade fully out or in.
+    static constexpr float kFadeSeconds = 0.4f;
+    /// How visible each spawned cloud is, 0 (gone) .. 1 (solid), in spawn order; for tests.
+    std::vector<float> CloudVisibility() const;
+    /// The corridor the clouds keep out of (empty before a level's curve is known).
+    const ViewCorridor& corridor() const { return corridor_; }
+
 private:
+    struct Cloud {
+        Ref<GameObject> object;
+        Ref<MeshRenderer> renderer;
+        std::shared_ptr<Material> solid, faded;
+        float visibility = 1.0f;
+    };
     void Spawn();
+    void ApplyVisibility(Cloud& c);
 
     Ref<Transform> tr;
+    std::vector<Cloud> clouds_;
+    ViewCorridor corridor_;
+    Ref<SplineCurve> corridorCurve_;
 };

@@ -34,7 +34,7 @@ void SA_Screenshots::OnDestroy() {
 
 void SA_Screenshots::Update() {
     if (duplicate_) return;
-    if (Input::GetKeyDown(KeyCode::F)) Time::timeScale = Time::timeScale == 1.0f ? 0.0f : 1.0f;
+    if (Input::GetKeyDown(KeyCode::P)) Time::timeScale = Time::timeScale == 1.0f ? 0.0f : 1.0f;
     if (Input::GetKeyDown(KeyCode::S)) TakeScreenshot();
 }
 

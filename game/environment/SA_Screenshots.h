@@ -1,8 +1,9 @@
 #pragma once
-// A desk tool for test runs: "f" pauses and resumes the game (time scale 0 <-> 1) and "s"
+// A desk tool for test runs: "p" pauses and resumes the game (time scale 0 <-> 1) and "s"
 // saves a numbered PNG of the screen into <data folder>/SA/Screenshots/, never overwriting an
 // earlier one. One instance per process: the first survives scene loads, later ones remove
-// themselves.
+// themselves. The pause is on "p", not "f": in a development run "f" starts the level
+// (DeveloperOnly), and one key doing both started the level frozen.
 #include <cstdint>
 #include <string>
 

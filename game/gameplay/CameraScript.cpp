@@ -9,6 +9,9 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include <algorithm>
+#include <cmath>
 #include "game/shell/ShellLinks.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
@@ -81,7 +84,8 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             Vec3 p = followed->position();
             // Half the sideways motion keeps the road centred while the character weaves; a
             // bigger monster needs a wider view, one unit back per 20 health.
-            return Vec3{0.5f * p.x, p.y, p.z} + pose.pos + pose.pos.normalized() * (health / 20.0f);
+            Vec3 desired = Vec3{0.5f * p.x, p.y, p.z} + pose.pos + pose.pos.normalized() * (health / 20.0f);
+            return KeepInView(desired);
         }
         default: {
             Transform* followed = FollowedTransform(pose.type);
@@ -89,6 +93,30 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             return followed->position() + pose.pos;
         }
     }
+}
+
+Vec3 CameraScript::KeepInView(Vec3 desired) const {
+    // Half the sideways motion is not enough for a big monster at the road's edge: when the
+    // character's sides would leave the frame, the camera follows it further across.
+    Camera* cam = gameObject()->GetComponent<Camera>();
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!cam || !player || !player->tr) return desired;
+    Bounds body(player->tr->position(), {1.2f, 1.2f, 1.2f});
+    for (MeshRenderer* r : player->gameObject()->GetComponentsInChildren<MeshRenderer>())
+        if (r->isVisible()) body.Encapsulate(r->bounds());
+    const float halfWidth = std::max(body.extents.x, body.extents.z);
+    Transform* own = transform();
+    Vec3 right = own->right();
+    Vec3 centre = body.center;
+    float depth = Vec3::Dot(centre - desired, own->forward());
+    if (depth <= 0.5f) return desired;
+    float halfView = depth * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect();
+    // Sideways position of the character's sides relative to the desired camera, in world units.
+    float across = Vec3::Dot(centre - desired, right);
+    float limit = halfView * kKeepInViewShare;
+    if (across + halfWidth > limit) desired = desired + right * (across + halfWidth - limit);
+    else if (across - halfWidth < -limit) desired = desired + right * (across - halfWidth + limit);
+    return desired;
 }
 
 void CameraScript::FixedUpdate() {

@@ -49,6 +49,10 @@ public:
 
     /// The pose in effect, empty before the rig's start.
     const std::optional<CameraValues>& current() const { return currentValues; }
+    /// Share of the half view width the character's sides may reach while following.
+    static constexpr float kKeepInViewShare = 0.9f;
+    /// Moves a desired follow position across just enough that the character stays in view.
+    Vec3 KeepInView(Vec3 desired) const;
     /// Where the current pose wants the camera this step (the followed point plus the offset,
     /// by the pose's rule); empty when nothing is followed or the pose holds still.
     std::optional<Vec3> DesiredPosition() const;

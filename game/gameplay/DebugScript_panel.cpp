@@ -1,7 +1,9 @@
 // The tuning panel: the component that shows and edits the static tuning values of
 // DebugScript (declared with them in DebugScript.h).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "DebugScript.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +27,7 @@ void Paint(const Ref<Image>& image, Rgba c) {
 }
 }  // namespace
 
-std::string DebugScript::LevelText() { return "Level: " + std::to_string(Values::currentLevel + 1); }
+std::string DebugScript::LevelText() { return "Level: " + std::to_string(SA::LevelNumber()); }
 std::string DebugScript::FOVText() { return "FOV: " + std::to_string(fov); }
 std::string DebugScript::StartText() { return "Start: " + std::to_string(start); }
 std::string DebugScript::MidText() { return "Mid: " + std::to_string(mid); }
@@ -48,7 +50,8 @@ void DebugScript::OnDestroy() {
 }
 
 void DebugScript::SetLevel(int plus) {
-    Values::currentLevel = std::max(0, Values::currentLevel + plus);
+    int64_t next = static_cast<int64_t>(Values::currentLevel) + plus;
+    Values::currentLevel = static_cast<int32_t>(std::clamp<int64_t>(next, 0, std::numeric_limits<int32_t>::max()));
     Show(txtLevel, LevelText());
 }
 

@@ -79,6 +79,11 @@ void PlayerScript::Start() {
         return;
     }
     follower->SetSpline(track);
+    // The sprint begins at the latest where the track ends: a character that reached the end
+    // without it would stand there for good, beside the end enemy, and the level would never end.
+    follower->onEndReached.AddListener([this] {
+        if (alive && !tackleMode) TackleMode();
+    });
 }
 
 void PlayerScript::OnDestroy() {

@@ -16,6 +16,8 @@ void PortalTrigger::Start() {
 void PortalTrigger::Update() {
     Transform* t = tr_.get();
     if (!scale || !t || index_ >= static_cast<int>(to_.size())) return;
+    // A passed portal flattens into the road; its name would stay behind as a squashed smear.
+    if (TextMesh* a = txt.get(); a && a->gameObject()->activeSelf()) a->gameObject()->SetActive(false);
     const Vec3 g = to_[static_cast<size_t>(index_)];
     const float f = index_ == 0 ? 0.25f : Mathf::Clamp01(Time::deltaTime * 6.0f);
     Vec3 s = t->localScale();

@@ -53,12 +53,21 @@ void GameScript::LateUpdate() {
     if (SA::Hide::isGame) Values::neededTime += Time::unscaledDeltaTime;
 }
 
-void GameScript::End(float delay) { StartCoroutine(EndRoutine(delay)); }
+void GameScript::End(float delay) {
+    ++pendingEnds_;
+    StartCoroutine(EndRoutine(delay));
+}
+
+bool GameScript::EndPending() {
+    GameScript* game = scr.get();
+    return game && game->pendingEnds_ > 0;
+}
 
 Coroutine GameScript::EndRoutine(float delay) {
     co_await WaitForSecondsRealtime{delay};
+    --pendingEnds_;
     // The number the player saw for the level that just ended.
-    std::string number = std::to_string(Values::currentLevel + 1);
+    std::string number = std::to_string(SA::LevelNumber());
     if (Values::levelCompleted == true) {
         Services::analytics().NewProgressionEvent(ProgressionStatus::Complete, number);
         SA::AddLevel();

@@ -39,6 +39,9 @@ public:
 
     /// The button of the end panel that is showing now, or nullptr.
     static GameObject* ShownPanelButton();
+    /// True from End until its routine has shown the result: the level has ended, but its
+    /// outcome is not yet reported, saved or shown.
+    static bool EndPending();
 
     void Awake() override;
     void LateUpdate() override;
@@ -47,4 +50,5 @@ public:
 private:
     Coroutine EndRoutine(float delay);
     Coroutine OptionRoutine(float t);
+    int pendingEnds_ = 0;
 };

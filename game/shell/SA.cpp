@@ -1,6 +1,9 @@
 #include "SA.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "Config.h"
@@ -44,11 +47,15 @@ std::string SA::Hide::SavePath() { return Application::persistentDataPath + Conf
 void SA::Hide::Save() {
     std::string path = SavePath();
     if (saveRefused) {
+        ++saveFailures;
         Log::Warning("Progress not saved: " + path + " is unreadable and could not be moved aside");
         return;
     }
     std::string error;
-    if (!SaveFile::Write(path, Data::FromValues(), error)) Log::Warning("Progress not saved: " + error);
+    if (!SaveFile::Write(path, Data::FromValues(), error)) {
+        ++saveFailures;
+        Log::Warning("Progress not saved: " + error);
+    }
 }
 
 void SA::Hide::Load() {
@@ -60,6 +67,13 @@ void SA::Hide::Load() {
             return;
         case SaveFile::ReadResult::Loaded:
             data.ToValues();
+            // The file may hold any index (a hand-edited save); a negative one is the first level,
+            // shown as "LEVEL 1" and saved as 0 from the next save on.
+            if (Values::currentLevel < 0) {
+                Log::Warning("Save file " + path + ": currentLevel " + std::to_string(Values::currentLevel) +
+                             " is negative; playing from the first level");
+                Values::currentLevel = 0;
+            }
             return;
         case SaveFile::ReadResult::Failed:
             break;
@@ -78,6 +92,7 @@ void SA::Hide::Load() {
 void SA::Hide::Reset() {
     isGame = false;
     saveRefused = false;
+    saveFailures = 0;
 }
 
 // ---- SA ----
@@ -90,7 +105,7 @@ bool SA::IsGame(bool ready) {
 }
 
 void SA::StartGame() {
-    Services::analytics().NewProgressionEvent(ProgressionStatus::Start, std::to_string(Values::currentLevel + 1));
+    Services::analytics().NewProgressionEvent(ProgressionStatus::Start, std::to_string(LevelNumber()));
     CallOrSkip(ShellLinks::tutorialNone, "SA.StartGame", "TutorialScript");
     CallOrSkip(ShellLinks::playerMove, "SA.StartGame", "PlayerScript", true);
     CallOrSkip(ShellLinks::cameraFollow, "SA.StartGame", "CameraScript");
@@ -105,7 +120,7 @@ void SA::End(bool levelWin, float delay) {
     Values::levelCompleted = levelWin;
     // Read before the end flow runs: with no delay it advances the level at once.
     LevelResult result;
-    result.number = Values::currentLevel + 1;
+    result.number = LevelNumber();
     CallOrSkip(ShellLinks::gameEnd, "SA.End", "GameScript", delay);
     // Every level reports "level" 0 here; the level number travels in the progression events.
     SendEvents(EventType::LevelFinish, 0);
@@ -117,14 +132,21 @@ void SA::End(bool levelWin, float delay) {
 }
 
 void SA::AddLevel() {
-    Values::currentLevel += 1;
+    // The next index is the shown number of this one, saturated; a save holding the largest
+    // index stays there rather than wrapping to a negative level.
+    Values::currentLevel = LevelNumber();
     Hide::Save();
 }
 
 int SA::GetLevel() { return Values::currentLevel; }
 
+int SA::LevelNumber() {
+    int32_t index = std::max<int32_t>(0, Values::currentLevel);
+    return index == std::numeric_limits<int32_t>::max() ? index : index + 1;
+}
+
 std::string SA::GetLevelText() {
-    return Config::GameSettings::EndPanel::levelName + " " + std::to_string(Values::currentLevel + 1);
+    return Config::GameSettings::EndPanel::levelName + " " + std::to_string(LevelNumber());
 }
 
 void SA::SendEvents(EventType eventType, int level) {

@@ -20,16 +20,19 @@ public:
         Hide() = delete;
         /// True while a level is being played.
         static inline bool isGame = false;
+        /// Saves that did not reach the disk in this process (the run report's save_failures).
+        static inline int saveFailures = 0;
         /// Sends "FIRST" once per fresh install, then clears Values::firstStart (unsaved).
         static void CheckFirstStart();
-        /// Writes the seven saved values to the save file, replacing it whole.
+        /// Writes the seven saved values to the save file, replacing it whole. A save that fails
+        /// logs a warning and counts in saveFailures; the game plays on from memory.
         static void Save();
         /// Reads the save file, if there is one, into Values. A file that does not parse
         /// changes no value; it is kept aside with a warning so no save overwrites it.
         static void Load();
         /// The save file's path: the persistent-data folder followed by saveDataFileName.
         static std::string SavePath();
-        /// Clears the running flag and the refusal to save (between tests).
+        /// Clears the running flag, the refusal to save and the failure count (between tests).
         static void Reset();
     };
 
@@ -44,9 +47,13 @@ public:
     /// routine started (it waits `delay` real seconds), the level events sent at once, and the
     /// result recorded for the run report. No guard either.
     static void End(bool levelWin, float delay);
-    /// Next level index, then a save.
+    /// Next level index, then a save. The index stops at the largest int rather than wrapping.
     static void AddLevel();
     static int GetLevel();
+    /// The number the player sees for the level in play: currentLevel + 1, where a negative
+    /// index counts as 0 and the largest index shows as itself instead of wrapping negative.
+    /// The level caption, the progression events and the run report all use it.
+    static int LevelNumber();
     /// "LEVEL 1" for level index 0.
     static std::string GetLevelText();
     static void SendEvents(EventType eventType, int level);

@@ -1,5 +1,7 @@
 #include "SaveFile.h"
 
+#include "engine/platform/DataFolder.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -292,6 +294,13 @@ bool SaveFile::Write(const std::string& path, const Data& data, std::string& err
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = temp + " cannot replace " + path + " (" + std::strerror(errno) + ")";
         std::remove(temp.c_str());
+        return false;
+    }
+    // The rename lives in the folder's entry, not in the file: until the folder reaches the
+    // disk, a power loss can bring back the old save.
+    std::string why;
+    if (!SyncFolderOf(path, why)) {
+        error = path + " was saved, but its folder cannot be synced (" + why + ")";
         return false;
     }
     return true;

@@ -3,19 +3,23 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "Config.h"
+#include "engine/core/Application.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/platform/OpenableAddress.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kPrivacyPage = "privacy/privacy-policy.html";
+// Two short fields; anything near this size is not a settings file.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 bool IsAttributionKey(const std::string& key) {
     if (key.size() != 22) return false;
@@ -23,8 +27,6 @@ bool IsAttributionKey(const std::string& key) {
         if (!std::isalnum(c) || c > 0x7f) return false;
     return true;
 }
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::string FileUrl(const fs::path& file) {
     std::error_code ec;
@@ -42,7 +44,8 @@ bool HasUnsafeCharacters(const std::string& url) {
     return false;
 }
 
-// The address to use, or nothing when `value` is not acceptable (`why` says why).
+// The address to use, or nothing when `value` is not acceptable (`why` says why). A web address
+// or the address of a page inside the assets folder; the same rule the platform's opener keeps.
 std::optional<std::string> PrivacyAddress(const std::string& value, const std::string& assets, std::string& why) {
     if (value.empty()) {
         why = "is empty";
@@ -52,8 +55,12 @@ std::optional<std::string> PrivacyAddress(const std::string& value, const std::s
         why = "holds spaces, quotes or shell characters";
         return std::nullopt;
     }
-    if (StartsWith(value, "https://") || StartsWith(value, "http://") || StartsWith(value, "file://")) return value;
-    if (value.find("://") != std::string::npos || value.find(':') != std::string::npos) {
+    std::string opened;
+    if (!OpenableAddress::Scheme(value).empty()) {
+        if (!OpenableAddress::Check(value, assets, opened, why)) return std::nullopt;
+        return opened;
+    }
+    if (value.find(':') != std::string::npos) {
         why = "is not an http, https or file address";
         return std::nullopt;
     }
@@ -73,7 +80,9 @@ std::optional<std::string> PrivacyAddress(const std::string& value, const std::s
         why = "names a page that is not in the assets folder";
         return std::nullopt;
     }
-    return FileUrl(page);
+    // Links inside the assets folder must not lead out of it either.
+    if (!OpenableAddress::Check(FileUrl(page), assets, opened, why)) return std::nullopt;
+    return opened;
 }
 
 void ApplyKey(const std::string& value, const std::string& source) {
@@ -99,36 +108,42 @@ std::string SettingsFile::ShippedPrivacyPage(const std::string& assetsFolder) {
 
 bool SettingsFile::Load(const std::string& assetsFolder, std::string& error) {
     assetsPath = assetsFolder;
+    // The shipped pages may be opened as file:// addresses; nothing else on the disk.
+    Application::openableFilesFolder = assetsFolder;
     Config::MarketingSettings::privacyPolicyURL = ShippedPrivacyPage(assetsFolder);
 
     std::string path = (fs::path(assetsFolder) / kFileName).string();
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
+    nlohmann::json doc;
+    std::string why;
+    bool fileOk = BoundedJson::Load(path, kMaxFileBytes, doc, why);
+    if (fileOk && !doc.is_object()) {
+        fileOk = false;
+        why = "is not a JSON object";
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
-    for (auto& [field, value] : doc.items()) {
-        bool known = field == "AFKey" || field == "privacyPolicyURL";
-        if (!known) {
-            Log::Warning(path + ": unknown field " + field + "; ignored");
-            continue;
+    if (!fileOk) {
+        // The game runs without it: the compiled-in defaults (no attribution key, the shipped
+        // privacy page) and whatever the environment gives.
+        error = path + ": " + why;
+        Log::Warning(error + "; using the defaults");
+    } else {
+        for (auto& [field, value] : doc.items()) {
+            bool known = field == "AFKey" || field == "privacyPolicyURL";
+            if (!known) {
+                Log::Warning(path + ": unknown field " + field + "; ignored");
+                continue;
+            }
+            if (!value.is_string()) {
+                Log::Warning(path + ": " + field + " is not a string; ignored");
+                continue;
+            }
+            if (field == "AFKey")
+                ApplyKey(value.get<std::string>(), path);
+            else
+                ApplyPrivacy(value.get<std::string>(), assetsFolder, path);
         }
-        if (!value.is_string()) {
-            Log::Warning(path + ": " + field + " is not a string; ignored");
-            continue;
-        }
-        if (field == "AFKey")
-            ApplyKey(value.get<std::string>(), path);
-        else
-            ApplyPrivacy(value.get<std::string>(), assetsFolder, path);
     }
     if (const char* key = std::getenv("VALTORIS_AF_KEY")) ApplyKey(key, "VALTORIS_AF_KEY");
     if (const char* url = std::getenv("VALTORIS_PRIVACY_POLICY_URL"))
         ApplyPrivacy(url, assetsFolder, "VALTORIS_PRIVACY_POLICY_URL");
-    return true;
+    return fileOk;
 }

@@ -9,7 +9,8 @@
 //     { "AFKey": "<22 letters and digits, or empty>",
 //       "privacyPolicyURL": "privacy/privacy-policy.html" }
 // A relative privacyPolicyURL names a page under the assets folder and becomes a file:// address;
-// otherwise it must be an http://, https:// or file:// address.
+// otherwise it must be an http:// or https:// address (any case), or a file:// address of a page
+// inside the assets folder.
 #include <string>
 
 class SettingsFile {
@@ -21,8 +22,9 @@ public:
 
     /// Once at start-up, before the start-up sequence reads Config. Sets the privacy address to
     /// the shipped page, then applies the file and the environment. A missing or malformed file
-    /// returns false with a message naming the file; a field with a bad value is logged (field
-    /// named, value never shown) and skipped, keeping what was there before.
+    /// (not a JSON object, a directory, too large, nested too deep) leaves the defaults: it logs
+    /// one warning naming the file and returns false with that message. A field with a bad value
+    /// is logged (field named, value never shown) and skipped, keeping what was there before.
     static bool Load(const std::string& assetsFolder, std::string& error);
     /// The shipped privacy page under the assets folder, as a file:// address.
     static std::string ShippedPrivacyPage(const std::string& assetsFolder);

@@ -54,7 +54,13 @@ void EndPlatte::Init(int j) {
 }
 
 void EndPlatte::OnCollisionEnter(Collision& other) {
-    if (once || finalOnce || !IsEnemy(other) || !platten.empty()) return;
+    if (!IsEnemy(other)) return;
+    ++touchingParts_;
+    if (once || finalOnce || !platten.empty()) return;
+    // Only a part coming down onto the slab lands: a limb brushing it on the way up or sliding
+    // along it is no landing (the platform stands still, so the relative velocity is the
+    // part's own as the contact began).
+    if (other.relativeVelocity.y >= 0.0f) return;
     EndEnemy* enemy = other.gameObject->GetComponentInParent<EndEnemy>();
     if (!enemy) return;
     Vec3 preVel = enemy->preVel;
@@ -89,6 +95,9 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
 
 void EndPlatte::OnCollisionExit(Collision& other) {
     if (!IsEnemy(other)) return;
+    // The platform stays touched while any part of the ragdoll still lies on it.
+    if (touchingParts_ > 0) --touchingParts_;
+    if (touchingParts_ > 0) return;
     auto it = std::find_if(platten.begin(), platten.end(), [this](const Ref<EndPlatte>& p) { return p.get() == this; });
     if (it != platten.end()) platten.erase(it);
 }

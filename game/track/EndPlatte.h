@@ -2,7 +2,9 @@
 // One numbered end platform. The flying end enemy that hits it hard bounces on with three
 // quarters of its speed; the first platform it lands on softly becomes the final platform: it
 // lights up, the camera turns to it and the level is won. A platform counts one contact at
-// most, and only while the enemy touches no other counted platform.
+// most, only from a body part moving down onto it, and only while the enemy touches no other
+// counted platform; a counted platform stays touched until the last of the ragdoll's parts
+// has left it.
 //
 // The multiplier label is display only; nothing is derived from it.
 #include <memory>
@@ -42,6 +44,7 @@ public:
 
 private:
     bool once = false;
+    int touchingParts_ = 0;  // enemy colliders touching this platform now
 
 public:
     /// The final platform has been decided.

@@ -4,7 +4,14 @@
 #include <locale>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/TimeManager.h"
 
@@ -34,14 +41,56 @@ char EndWall::DeviceDecimalPoint() {
 
 void EndWall::Start() {
     if (TextMesh* label = txt.get()) label->text = LabelFor(multi, DeviceDecimalPoint());
+    Physics::IgnoreLayerCollision(kEnemyLayer, kShardLayer);
 }
 
 void EndWall::OnTriggerEnter(Collider& other) {
-    if (other.gameObject()->CompareTag("EnemyEnd")) Bruch();
+    if (!other.gameObject()->CompareTag("EnemyEnd")) return;
+    hitPoint_ = other.transform()->position();
+    hitKnown_ = true;
+    Bruch();
 }
 
 void EndWall::Bruch() {
     if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(0.05f, 12.0f, 0.25f);
     if (Collider* c = gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
     if (TextMesh* label = txt.get()) label->gameObject()->SetActive(false);
+    Burst();
+}
+
+void EndWall::Burst() {
+    if (burst_) return;
+    burst_ = true;
+    if (MeshRenderer* pane = glass.get()) pane->SetEnabled(false);
+    GameObject* container = shards.get();
+    if (!container) return;
+    container->SetActive(true);
+    shrinking_ = true;
+    // The shards fly on ahead, away from where the body went through (the pane's middle when
+    // the wall was smashed by a call rather than a body), faster the nearer they were.
+    Transform* own = transform();
+    Vec3 ahead = own->forward();
+    Vec3 hit = hitKnown_ ? hitPoint_ : (glass ? glass->transform()->position() : own->position());
+    Vec3 from = hit - ahead * 2.0f;
+    for (const Ref<Rigidbody>& ref : shardBodies) {
+        Rigidbody* shard = ref.get();
+        if (!shard) continue;
+        shard->SetIsKinematic(false);
+        Vec3 away = shard->position() - from;
+        float near = 1.0f - Mathf::Clamp01(away.magnitude() / 40.0f);
+        shard->SetVelocity(away.normalized() * (Random::Range(3.0f, 6.0f) + 8.0f * near));
+        shard->SetAngularVelocity(Random::insideUnitSphere() * 8.0f);
+    }
+}
+
+void EndWall::Update() {
+    if (!shrinking_) return;
+    shrink_ += Time::deltaTime / kShardLife;
+    Vec3 s = Vec3::Lerp(Vec3::one(), Vec3::zero(), Mathf::Clamp01(shrink_));
+    for (const Ref<Rigidbody>& ref : shardBodies)
+        if (Rigidbody* shard = ref.get()) shard->transform()->SetLocalScale(s);
+    if (shrink_ >= 1.0f) {
+        shrinking_ = false;
+        if (GameObject* container = shards.get()) container->SetActive(false);
+    }
 }

@@ -16,8 +16,19 @@ void HumanScript::Start() {
     // A random phase, so that neighbours do not move in step.
     if (Animator* a = anim.get()) a->Play("Idle", 0, Random::Range(0.0f, 1.0f));
     transform()->SetLocalScale(transform()->localScale() * Random::Range(1.0f, 1.25f));
-    if (Settings::collectElement)
-        if (GameObject* h = human.get()) h->SetActive(false);
+    ShowFigureUnlessPickup();
+}
+
+void HumanScript::ShowFigureUnlessPickup() {
+    // In the element mode a pickup stands in for the figure; until a fusion shows one (and for
+    // a Human fusion, which has none) the figure itself stays, or the player would run past
+    // humans they cannot see.
+    GameObject* figure = human.get();
+    if (!figure) return;
+    bool pickupShown = false;
+    for (const Ref<GameObject>* p : {&fire, &water, &light, &heart})
+        if (GameObject* go = p->get(); go && go->activeSelf()) pickupShown = true;
+    figure->SetActive(!(Settings::collectElement && pickupShown));
 }
 
 void HumanScript::ActivEle() {
@@ -42,6 +53,7 @@ void HumanScript::ActivEle() {
             break;
     }
     if (pickup) pickup->SetActive(true);
+    ShowFigureUnlessPickup();
 }
 
 Vec3 HumanScript::GetPosition() const { return transform()->position(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A small figure on the track. Touching it adds its health to the character; the magnet pulls
-// it in; in the element-collecting mode it shows the pickup of the character's element instead.
+// it in; in the element-collecting mode it shows the pickup of the character's element instead,
+// and the figure stays visible for as long as no pickup stands in for it.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -33,7 +34,8 @@ public:
     Ref<GameObject> heart;
 
     /// After a fusion: in the element-collecting mode, shows the pickup of the character's
-    /// second slot. Pickups are only ever shown, never hidden again.
+    /// second slot and hides the figure behind it; a Human fusion shows none and the figure
+    /// stays. Pickups are only ever shown, never hidden again.
     void ActivEle();
     /// The current world position (the magnet's range test).
     Vec3 GetPosition() const;
@@ -47,6 +49,7 @@ public:
     void Start() override;
 
 private:
+    void ShowFigureUnlessPickup();
     Ref<Transform> tr_;
     Vec3 start_{};
     float t_ = 0.0f;

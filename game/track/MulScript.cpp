@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/Audio.h"
 #include "MinusScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -98,7 +97,8 @@ void MulScript::Touch() {
             Log::Warning("MulScript: " + gameObject()->name + " divides by 0; gate skipped");
         return;
     }
-    Audio::Play(IsGood(type) ? SoundCue::GateGood : SoundCue::GateBad);
+    // The popup and the character's change of size are a gate's only feedback: no sound, no
+    // pulse, no particles, so that a row of gates does not drown the sounds that matter.
     if (MinusScript* popup = player->minusScript.get()) {
         if (plus)
             popup->Plus(shown);

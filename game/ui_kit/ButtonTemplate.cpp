@@ -1,5 +1,7 @@
 #include "ButtonTemplate.h"
 
+#include "WidgetTemplate.h"
+
 #include <algorithm>
 
 #include "ButtonChild.h"
@@ -166,6 +168,8 @@ void ButtonTemplate::Build(GameObject& root, const Settings& st) {
     caption->fontSize = caption->maxFontSize;
     caption->horizontalOverflow = Text::HorizontalWrap::Overflow;
     caption->raycastTarget = false;
+    // White on the kit's brighter fronts (cyan, green) needs a rim to reach a readable contrast.
+    WidgetTemplate::Outlined(caption);
     auto* captionScript = captionRect->gameObject()->AddComponent<TextScript>();
     captionScript->AdjustText();
     b.buttonText = caption;

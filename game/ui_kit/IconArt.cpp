@@ -228,6 +228,44 @@ std::shared_ptr<Texture2D> IconArt::Draw(UIIcon icon, Style style, int size) {
     return tex;
 }
 
+float IconArt::HandDistance(float x, float y) {
+    P p{x, y};
+    // The index finger points up; three folded fingers and the thumb close the fist below it.
+    float d = Capsule(p, {0.44f, 0.52f}, {0.44f, 0.88f}, 0.075f);
+    d = std::min(d, Box(p, {0.52f, 0.33f}, {0.2f, 0.2f}, 0.1f));
+    for (int i = 0; i < 3; ++i) {
+        float fx = 0.55f + 0.1f * static_cast<float>(i);
+        d = std::min(d, Capsule(p, {fx, 0.5f - 0.02f * i}, {fx, 0.42f}, 0.062f));
+    }
+    d = std::min(d, Capsule(p, {0.32f, 0.42f}, {0.24f, 0.55f}, 0.065f));
+    // The cuff.
+    d = std::min(d, Box(p, {0.53f, 0.09f}, {0.16f, 0.07f}, 0.03f));
+    return d;
+}
+
+std::shared_ptr<Sprite> IconArt::Hand() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        constexpr int size = 128;
+        auto tex = Texture2D::Create(size, size);
+        tex->filterMode = Texture2D::Filter::Bilinear;
+        tex->wrapMode = Texture2D::Wrap::Clamp;
+        const Rgba rim{0.08f, 0.10f, 0.20f, 1.0f};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float d = HandDistance((x + 0.5f) / size, (y + 0.5f) / size);
+                float ink = std::clamp(0.5f - d * size, 0.0f, 1.0f);
+                float edge = std::clamp(0.5f - (d - 0.03f) * size, 0.0f, 1.0f);
+                // White hand inside a dark rim: over pale sky the rim carries the shape.
+                Rgba c = Rgba::Lerp(rim, Rgba::white(), ink);
+                c.a = edge;
+                tex->SetPixel(x, y, c);
+            }
+        tex->Apply();
+        return Sprite::Create("Hand", tex);
+    }();
+    return sprite;
+}
+
 const Resources::Icons& IconArt::Set(Style style) {
     static Resources::Icons sets[3];
     static bool built[3] = {false, false, false};

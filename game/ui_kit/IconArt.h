@@ -23,6 +23,11 @@ public:
     static const Resources::Icons& Set(Style style);
     /// Draws one icon into a new square texture of size x size pixels (white, alpha = ink).
     static std::shared_ptr<Texture2D> Draw(StandardAssets::UIIcon icon, Style style, int size = 64);
+    /// The pointing hand of the finger hints (menu and prompts), in the kit's ink: a white
+    /// hand on a dark rim, so it reads over sky and road alike. Built once, shared.
+    static std::shared_ptr<Sprite> Hand();
+    /// Signed distance of the hand at (x, y) in the unit square, negative inside.
+    static float HandDistance(float x, float y);
     /// Signed distance of the icon's shape at p (0..1 square, y up); negative inside.
     static float Distance(StandardAssets::UIIcon icon, float x, float y);
 };

@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include "engine/ui/Outline.h"
+
 #include "FontList.h"
 #include "IconArt.h"
 #include "engine/core/Application.h"
@@ -245,7 +247,9 @@ std::shared_ptr<Font> Resources::GetFont() {
 
 void Resources::SetShadow(GameObject* obj, UIShadow uiShadow) {
     if (Application::isEditor || !obj) return;
-    for (Shadow* s : obj->GetComponents<Shadow>()) s->SetEnabled(false);
+    // Outlines are rims, not drop shadows: they stay on whatever shadow the design asks for.
+    for (Shadow* s : obj->GetComponents<Shadow>())
+        if (!dynamic_cast<Outline*>(s)) s->SetEnabled(false);
     Shadow* shadow = obj->AddComponent<Shadow>();
     if (!Config::DesignSettings::textShadow) {
         shadow->SetEnabled(false);

@@ -12,7 +12,10 @@
 #include "VersionsText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
+#include "game/shell/Config.h"
+#include <algorithm>
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
@@ -86,6 +89,45 @@ RoundedImage* WidgetTemplate::Bar(Transform* parent, const std::string& name, Ve
         paint->front.push_back(plate);
     });
     return plate;
+}
+
+WidgetTemplate::FillBarParts WidgetTemplate::FillBar(Transform* parent, const std::string& name, Vec2 position,
+                                                     Vec2 size, UIColors color, const std::string& caption) {
+    FillBarParts parts;
+    parts.root = Make(parent, name, position, size, [&](GameObject& go) {
+        auto* track = go.AddComponent<RoundedImage>();
+        track->color = Rgba(0.05f, 0.06f, 0.12f, 0.78f);
+        track->raycastTarget = false;
+        go.AddComponent<BarDesign>();
+    });
+    const float inset = std::max(4.0f, size.y * 0.12f);
+    GameObject* fill = Make(parts.root->transform(), "Fill", {0, 0}, {size.x - 2 * inset, size.y - 2 * inset},
+                            [&](GameObject& go) {
+                                parts.fill = go.AddComponent<RoundedImage>();
+                                parts.fill->type = Image::Type::Filled;
+                                parts.fill->fillMethod = Image::FillMethod::Horizontal;
+                                parts.fill->fillOrigin = Image::Left;
+                                parts.fill->raycastTarget = false;
+                                go.AddComponent<BarDesign>();
+                                auto* paint = go.AddComponent<SetColor>();
+                                paint->color = color;
+                                paint->front.push_back(parts.fill);
+                            });
+    (void)fill;
+    parts.caption = Label(parts.root->transform(), "Caption", caption, {0, 0}, {size.x - 40, size.y},
+                          static_cast<int>(size.y * 0.62f));
+    Outlined(parts.caption);
+    return parts;
+}
+
+void WidgetTemplate::Outlined(Text* text) {
+    if (!text) return;
+    auto* rim = text->gameObject()->AddComponent<Outline>();
+    Rgba c = Config::DesignSettings::Colors::shadowColor;
+    rim->effectColor = Rgba(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1.0f);
+    float d = std::clamp(static_cast<float>(text->fontSize) * 0.05f, 2.0f, 4.0f);
+    rim->effectDistance = {d, -d};
+    rim->useGraphicAlpha = true;
 }
 
 UIGradient* WidgetTemplate::Gradient(Transform* parent, UIGradient::SkyColor skyColor) {

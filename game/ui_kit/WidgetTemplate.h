@@ -38,6 +38,19 @@ public:
     static GameObject* LevelBar(Transform* parent, StandardAssets::EndOutcome outcome, Vec2 position, float width);
     /// A "VERSION x" label.
     static Text* VersionLabel(Transform* parent, Vec2 position);
+    /// A bar that fills from the left, in the kit's look: a dark pill track (rounded by
+    /// BarDesign), a front-coloured fill (SetColor) with the same rounding, and an outlined
+    /// caption in the kit's font across it. Used by the fever and the sprint bars.
+    struct FillBarParts {
+        GameObject* root = nullptr;
+        RoundedImage* fill = nullptr;
+        Text* caption = nullptr;
+    };
+    static FillBarParts FillBar(Transform* parent, const std::string& name, Vec2 position, Vec2 size,
+                                StandardAssets::UIColors color, const std::string& caption);
+    /// Gives a text drawn over the 3D world a dark rim (an Outline in the kit's shadow colour,
+    /// fully opaque), so it reads against sky, clouds and road alike.
+    static void Outlined(Text* text);
     /// A transparent plate in the configured transparent colour.
     static Image* TransparentPlate(Transform* parent, const std::string& name, Vec2 position, Vec2 size);
 };

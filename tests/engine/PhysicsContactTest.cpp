@@ -348,3 +348,61 @@ TEST_F(PhysicsContactTest, HandlerDisablesAColliderWhoseEnterIsStillQueued_Neith
     EXPECT_EQ(log, (Lines{"Ball:trigger-enter:First"}));
     (void)first;
 }
+
+TEST_F(PhysicsContactTest, FallOntoAFloor_StartsInTheStepTheContactActsWithTheImpactSpeed) {
+    // A body dropped from rest lands at any point within a step (the phase): the start must
+    // come in the step whose solver first stops it, and carry the speed the body had when that
+    // step began, not what the solver left (a late start reads a body already at rest and
+    // judges any fall soft).
+    constexpr float dt = 1.0f / 60.0f;
+    constexpr float g = 9.81f;
+    const float heights[] = {0.3f, 1.0f, 4.0f, 12.0f, 30.0f};
+    const float phases[] = {0.0f, 0.25f, 0.5f, 0.75f};
+    PhysicsWorld& world = PhysicsWorld::Instance();
+    for (bool box : {false, true}) {
+        for (float h : heights) {
+            for (float phase : phases) {
+                SCOPED_TRACE(std::string(box ? "box" : "ball") + " h " + std::to_string(h) + " phase " +
+                             std::to_string(phase));
+                float impact = std::sqrt(2.0f * g * h);
+                GameObject* floor = MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20})->gameObject();
+                GameObject* go = Create("Body");
+                go->transform()->SetPosition({0, 0.5f + h + phase * impact * dt, 0});
+                Rigidbody* rb = go->AddComponent<Rigidbody>();
+                if (box)
+                    go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+                else
+                    go->AddComponent<SphereCollider>()->radius = 0.5f;
+                ContactLog* heard = Listen(go, log);
+                world.Sync();
+
+                int actedAt = -1, startedAt = -1;
+                Vec3 arriving{};
+                for (int step = 0; step < 240 && (actedAt < 0 || startedAt < 0); ++step) {
+                    Vec3 before = rb->velocity();
+                    size_t starts = heard->collisions.size();
+                    world.Step(dt);
+                    Vec3 freeFall = before + Vec3{0, -g * dt, 0};
+                    if (actedAt < 0 && std::fabs(rb->velocity().y - freeFall.y) > 1e-3f) {
+                        actedAt = step;
+                        arriving = before;
+                    }
+                    if (startedAt < 0 && heard->collisions.size() > starts) startedAt = step;
+                }
+                ASSERT_GE(actedAt, 0);
+                EXPECT_EQ(startedAt, actedAt);
+                ASSERT_EQ(heard->collisions.size(), 1u);
+                const Collision& c = heard->collisions[0];
+                EXPECT_EQ(c.gameObject, floor);
+                // The floor stands still: the relative velocity is minus the body's own.
+                EXPECT_NEAR(c.relativeVelocity.y, -arriving.y, 1e-4f);
+                EXPECT_NEAR(c.relativeVelocity.y, impact, g * dt * 1.5f + 0.02f);
+                EXPECT_GE(c.contactCount(), 1);
+                Destroy(go);
+                Destroy(floor);
+                Step();
+                log.clear();
+            }
+        }
+    }
+}

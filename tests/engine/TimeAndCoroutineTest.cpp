@@ -36,6 +36,41 @@ public:
     Coroutine Inner() { co_await WaitForSecondsRealtime{0.5f}; }
 };
 
+// Waits that could be over at once: zero seconds either way, the next frame, a condition that
+// already holds. `inUpdate` starts the routine from Update, as game code does.
+enum class ShortWait { ScaledZero, RealtimeZero, NextFrame, UntilTrue };
+
+class ShortWaiter : public Component {
+public:
+    ShortWait kind = ShortWait::ScaledZero;
+    bool startInUpdate = false;
+    int bodyFrame = -1, loops = 0;
+    static Coroutine Wait(ShortWait kind) {
+        switch (kind) {
+            case ShortWait::ScaledZero: co_await WaitForSeconds{0.0f}; break;
+            case ShortWait::RealtimeZero: co_await WaitForSecondsRealtime{0.0f}; break;
+            case ShortWait::NextFrame: co_await NextFrame{}; break;
+            case ShortWait::UntilTrue: co_await WaitUntil{[] { return true; }}; break;
+        }
+    }
+    Coroutine Once() {
+        co_await Wait(kind);
+        bodyFrame = Time::frameCount;
+    }
+    // Bounded, so that a wait that does not suspend shows as a count rather than a hang.
+    Coroutine Loop() {
+        while (loops < 100) {
+            ++loops;
+            co_await Wait(kind);
+        }
+    }
+    void Update() override {
+        if (!startInUpdate) return;
+        startInUpdate = false;
+        StartCoroutine(Once());
+    }
+};
+
 class TimeTest : public SceneFixture {};
 }  // namespace
 
@@ -128,4 +163,38 @@ TEST_F(TimeTest, InvokeUsesScaledTimeAndDiesWithOwner) {
     Destroy(w);
     StepSeconds(1.0);
     EXPECT_EQ(calls, 1);
+}
+
+// However short the wait, what follows it never runs inside the call that started the routine
+// (an end routine started with no delay must not save before its caller has sent its events),
+// nor later in the frame that started it; and a loop over such a wait runs once a frame.
+TEST_F(TimeTest, EveryWaitResumesNoEarlierThanTheNextFrame) {
+    const std::pair<ShortWait, const char*> kinds[] = {{ShortWait::ScaledZero, "WaitForSeconds 0"},
+                                                       {ShortWait::RealtimeZero, "WaitForSecondsRealtime 0"},
+                                                       {ShortWait::NextFrame, "NextFrame"},
+                                                       {ShortWait::UntilTrue, "WaitUntil true"}};
+    for (auto [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        auto* w = Create(name)->AddComponent<ShortWaiter>();
+        w->kind = kind;
+        Step();
+        int frame = Time::frameCount;
+        EXPECT_NE(w->StartCoroutine(w->Once()), 0) << "the routine waits";
+        EXPECT_EQ(w->bodyFrame, -1) << "ran inside StartCoroutine";
+        Step();
+        EXPECT_EQ(w->bodyFrame, frame + 1);
+
+        w->bodyFrame = -1;
+        w->startInUpdate = true;
+        Step();
+        EXPECT_EQ(w->bodyFrame, -1) << "ran in the frame that started it";
+        Step();
+        EXPECT_EQ(w->bodyFrame, frame + 3);
+
+        w->StartCoroutine(w->Loop());
+        Step(3);
+        EXPECT_EQ(w->loops, 4);
+        Destroy(w->gameObject());
+        Step();
+    }
 }

@@ -159,7 +159,7 @@ TEST_F(UtilitiesTest, PauseKeyTogglesBetweenStillAndFullSpeed) {
     const Case cases[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {0.3f, 1.0f}, {2.0f, 1.0f}};
     for (const Case& c : cases) {
         Time::timeScale = c.before;
-        PressKey(KeyCode::F);
+        PressKey(KeyCode::P);
         EXPECT_EQ(Time::timeScale, c.after) << "from " << c.before;
     }
 }
@@ -170,10 +170,10 @@ TEST_F(UtilitiesTest, PauseKeyEndsARunningSlowMotion) {
     slow->Slowmo(0.25f, 100.0f);
     Step(10);
     ASSERT_FLOAT_EQ(Time::timeScale, 0.25f);
-    KeyDown(KeyCode::F);
+    KeyDown(KeyCode::P);
     Step();
     EXPECT_EQ(Time::timeScale, 1.0f);
-    KeyUp(KeyCode::F);
+    KeyUp(KeyCode::P);
 }
 
 TEST_F(UtilitiesTest, OnlyTheFirstScreenshotToolSurvivesAndOutlivesLoads) {

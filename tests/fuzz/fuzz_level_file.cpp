@@ -2,7 +2,8 @@
 // number would reach the loader. What must hold for every input:
 //  - the loader never crashes, hangs or reads past the text (ASan and UBSan watch; a float
 //    conversion out of range counts as a fault too);
-//  - a refused file gets one message that starts with the file's name and names a field;
+//  - a refused file gets one message that starts with the file's name, names a field and is
+//    valid UTF-8; a file over a size, point, object or human limit is refused;
 //  - an accepted file holds only what the game can play: a finite track from the origin with a
 //    positive length, a road width in range, every object on the track at a finite offset;
 //  - an accepted file builds into a level and runs a few frames without a fault.
@@ -16,6 +17,8 @@
 #include "content/SceneParts.h"
 #include "content/run/LevelFile.h"
 #include "content/run/LevelLibrary.h"
+#include "content/run/LevelLimits.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -30,7 +33,10 @@ namespace {
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-void CheckAccepted(const LevelFile& level) {
+void CheckAccepted(const LevelFile& level, size_t bytes) {
+    if (bytes > LevelLimits::kMaxFileBytes) Fault("accepted a file over the size limit");
+    if (level.points.size() > LevelLimits::kMaxPoints) Fault("accepted more points than the limit");
+    if (level.objects.size() > LevelLimits::kMaxObjects) Fault("accepted more objects than the limit");
     if (level.points.size() < 2) Fault("accepted a track of fewer than two points");
     if (level.points[0] != Vec3::zero()) Fault("accepted a track that does not start at the origin");
     for (Vec3 p : level.points)
@@ -70,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!LevelFile::Parse(text, "Fuzz.json", *level, error)) {
         if (error.rfind("Fuzz.json: ", 0) != 0) Fault("a refusal does not start with the file name:", error);
         if (error.size() <= std::string("Fuzz.json: ").size()) Fault("a refusal names no field");
+        if (!Utf8::IsValid(error)) Fault("a refusal is not valid UTF-8");
         return 0;
     }
-    CheckAccepted(*level);
+    CheckAccepted(*level, size);
 
     // Build it the way the game does and let it live for a moment: Awake, Start, a few physics
     // steps and updates, then its destruction.

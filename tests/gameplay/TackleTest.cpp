@@ -187,3 +187,28 @@ TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
     StepSeconds(3.0);
     EXPECT_LT(p->splineFollower->followSpeed, 1.0f);
 }
+
+TEST_F(TackleTest, TrackEnd_BeginsTheSprintNoTriggerBeganAndItRunsIntoTheEnemy) {
+    // A level without a sprint trigger, and a finger holding the character at the road's edge,
+    // where it would pass beside the end enemy and stand at the track's end for good.
+    RegisterFinaleTemplates();
+    GameObject* enemyObject = Instantiate(Resources::Load("Run/EndEnemy1"));
+    ASSERT_NE(enemyObject, nullptr);
+    enemyObject->transform()->SetPositionAndRotation({0, 0, 400}, Quat::AngleAxis(180.0f, Vec3::up()));
+    Step();
+    ASSERT_TRUE(EndEnemy::scr);
+    SA::StartGame();
+    p->splineFollower->SetDistance(370.0f);
+    TouchDown(360, 600);
+    Step();
+    TouchMove(400, 600);
+    StepSeconds(1.0);
+    ASSERT_NEAR(p->RoadOffset(), p->RoadLimit(), 1e-3f);
+    ASSERT_FALSE(p->isTackleMode());
+    double limit = Time::unscaledTimeAsDouble + 20.0;
+    while (!p->isTackleMode() && Time::unscaledTimeAsDouble < limit) Step();
+    ASSERT_TRUE(p->isTackleMode()) << "the track's end did not begin the sprint";
+    EXPECT_NEAR(p->splineFollower->distance(), 400.0f, 0.5f);
+    while (!EndEnemy::scr->isFlying() && Time::unscaledTimeAsDouble < limit) Step();
+    EXPECT_TRUE(EndEnemy::scr->isFlying()) << "the sprint never reached the end enemy";
+}

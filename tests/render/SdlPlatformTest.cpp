@@ -2,6 +2,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -9,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
+#include "game/shell/PrivacyDialog.h"
+#include "game/shell/SettingsFile.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -136,10 +142,61 @@ TEST_F(SdlPlatformTest, FocusLossLiftsFingersAndStopsTheClockAndQuitEndsTheLoop)
     EXPECT_FALSE(keepGoing);
 }
 
-TEST_F(SdlPlatformTest, OnlyWebAddressesAreOpened) {
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://ok.example/\nrm -rf", "--help"}) {
-        EXPECT_FALSE(window->OpenURL(bad)) << bad;
+// The opener is the system's (xdg-open, found on PATH, started without a shell); here a stand-in
+// on PATH records every argument list it is given. It gets http and https addresses (schemes
+// in any case, handed on in lower case) and the shipped privacy page as a file:// address -
+// the way Settings -> PRIVACY and the dialog's "Terms of Use" open it - and nothing else.
+TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
+    namespace fs = std::filesystem;
+    fs::path bin = fs::path(dataDir) / "bin";
+    fs::create_directories(bin);
+    const fs::path calls = fs::path(dataDir) / "opener-calls.txt";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\n{ printf 'args=%s' \"$#\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> '"
+               << calls.string() << "'\n";
     }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    ::unsetenv("VALTORIS_PRIVACY_POLICY_URL");
+
+    const std::string assets = std::string(VALTORIS_SOURCE_DIR) + "/assets";
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Load(assets, error)) << error;
+    const std::string page = "file://" + fs::canonical(assets + "/privacy/privacy-policy.html").generic_string();
+    // The window's opener behind Application::OpenURL, as in a windowed run.
+    auto previousHandler = Application::openURLHandler;
+    Application::openURLHandler = [this](const std::string& url) { return window->OpenURL(url); };
+    PrivacyDialog::OpenPrivacyPolicy();
+    Application::openURLHandler = previousHandler;
+    EXPECT_FALSE(Log::Contains("could not be opened"));
+    EXPECT_TRUE(window->OpenURL("HTTPS://Valtoris.example/privacy?x=1"));
+
+    for (std::string bad : {std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
+                            std::string("https://ok.example/\nrm -rf"), std::string("--help"),
+                            std::string("ftp://valtoris.example/"), "file://" + assets + "/../README.md",
+                            "file://" + assets + "/levels", std::string("FILE:///etc/passwd"), std::string("file://host/x.html")})
+        EXPECT_FALSE(window->OpenURL(bad)) << bad;
     EXPECT_TRUE(Log::Contains("OpenURL: refused"));
+
+    // The launchers run on their own; wait for both records.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines.size() < 2; ++i) {
+        SDL_Delay(10);
+        lines.clear();
+        std::ifstream in(calls);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    SDL_Delay(100);  // and let a third, which must not come, show itself
+    lines.clear();
+    std::ifstream in(calls);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    Application::openableFilesFolder.clear();
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0], "args=1 [" + page + "]");
+    EXPECT_EQ(lines[1], "args=1 [https://Valtoris.example/privacy?x=1]");
 }
 #endif

@@ -16,13 +16,13 @@ class SoundTest : public SceneFixture {};
 TEST_F(SoundTest, MutedEffectsNeitherPlayNorReachTheDevice) {
     int delivered = 0;
     Audio::output = [&](SoundCue, float, float) { ++delivered; };
-    Audio::Play(SoundCue::GateGood);
+    Audio::Play(SoundCue::HumanCollected);
     Audio::mute = true;
-    Audio::Play(SoundCue::GateGood);
+    Audio::Play(SoundCue::HumanCollected);
     Audio::Play(SoundCue::Win);
     Audio::mute = false;
     Audio::Play(SoundCue::Win, 9.0f);
-    EXPECT_EQ(Audio::PlayedCount(SoundCue::GateGood), 1);
+    EXPECT_EQ(Audio::PlayedCount(SoundCue::HumanCollected), 1);
     EXPECT_EQ(Audio::PlayedCount(SoundCue::Win), 1);
     EXPECT_EQ(delivered, 2);
     Audio::output = nullptr;

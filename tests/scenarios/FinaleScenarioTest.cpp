@@ -20,6 +20,10 @@
 #include "game/shell/Values.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
+#include "game/track/EndWall.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include <cstdio>
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
 #include "content/ProcessState.h"
@@ -108,4 +112,60 @@ TEST_F(FinaleScenario, ShippedGameSceneTintsTheEndPlatformsFromTheEndPalette) {
         }
     }
     EXPECT_EQ(white, 0);
+}
+
+TEST_F(FinaleScenario, EveryLaunchTheSprintCanGivePassesThroughEachWallItReaches) {
+    // From the weakest hit (a sprint at its starting speed of 4, no monster stage: 4 x 0.5 + 6)
+    // to the strongest (24 x 0.5 + 3 x 6), with no steering: a flight that gets as far as a
+    // wall smashes it instead of sailing over it, and the fastest reaches every wall.
+    const float speeds[] = {8.0f, 10.0f, 13.0f, 17.0f, 21.0f, 25.0f, 28.0f, 30.0f};
+    RegisterContent(ContentOptions{});
+    for (float speed : speeds) {
+        SCOPED_TRACE("launch " + std::to_string(speed));
+        Reset();
+        SceneManager::LoadSceneImmediate(1);
+        Step(3);
+        GameManager* gm = GameManager::scr.get();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(gm->spawnedEndRoad(), nullptr);
+        EndEnemy* enemy = EndEnemy::scr.get();
+        ASSERT_NE(enemy, nullptr);
+        struct Seen {
+            EndWall* wall;
+            float z, top;
+            bool reached = false;
+            float hipY = 0;
+        };
+        std::vector<Seen> walls;
+        for (EndWall* w : gm->spawnedEndRoad()->GetComponentsInChildren<EndWall>()) {
+            Collider* box = w->gameObject()->GetComponent<Collider>();
+            ASSERT_NE(box, nullptr);
+            walls.push_back({w, w->transform()->position().z, box->bounds().max().y});
+        }
+        ASSERT_EQ(walls.size(), 3u);
+        SA::Hide::isGame = true;
+        enemy->GetHit(speed);
+        for (int frame = 0; frame < 60 * 30 && SA::Hide::isGame; ++frame) {
+            Step();
+            Vec3 hip = enemy->hip->position();
+            for (Seen& w : walls)
+                if (!w.reached && hip.z >= w.z) {
+                    w.reached = true;
+                    w.hipY = hip.y;
+                }
+        }
+        EXPECT_FALSE(SA::Hide::isGame) << "the flight ended the level";
+        for (const Seen& w : walls) {
+            if (!w.reached) continue;
+            Collider* box = w.wall->gameObject()->GetComponent<Collider>();
+            EXPECT_FALSE(box->enabled()) << "wall at z " << w.z << " (top " << w.top << ") passed with the hip at "
+                                         << w.hipY;
+            EXPECT_LT(w.hipY, w.top) << "wall at z " << w.z;
+        }
+        if (speed == 30.0f)
+            for (const Seen& w : walls) EXPECT_TRUE(w.reached) << "wall at z " << w.z;
+        std::printf("launch %.0f:", speed);
+        for (const Seen& w : walls) std::printf(" [z %.0f top %.1f reached %d hipY %.1f]", w.z, w.top, w.reached, w.hipY);
+        std::printf("\n");
+    }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <tuple>
 
@@ -80,9 +81,16 @@ TEST_F(SaveFileTest, ExtremeIntegersRoundTripAndRepeatedSavesAreByteIdentical) {
         EXPECT_EQ(ReadBytes(savePath()), first);
         ASSERT_EQ(first.size(), SaveFile::Size);
 
+        // The file holds the index as it was; the game plays a negative one as the first level.
+        Data file;
+        std::string error;
+        ASSERT_EQ(SaveFile::Read(savePath(), file, error), SaveFile::ReadResult::Loaded) << error;
+        EXPECT_EQ(file.currentLevel, std::get<1>(v));
         Values::ResetToDefaults();
         SA::Hide::Load();
-        EXPECT_EQ(SavedValues(), v);
+        Seven played = v;
+        std::get<1>(played) = std::max(0, std::get<1>(v));
+        EXPECT_EQ(SavedValues(), played);
     }
 }
 

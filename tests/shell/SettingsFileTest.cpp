@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <functional>
 
 #include "ShellFixture.h"
+#include "engine/core/Utf8.h"
 #include "game/shell/SettingsFile.h"
 
 namespace {
@@ -105,12 +107,71 @@ TEST_F(SettingsFileTest, BadFieldsAreLoggedByNameAndSkipped) {
     }
 }
 
-TEST_F(SettingsFileTest, AMissingOrMalformedFileIsRefusedWithItsName) {
-    std::string error;
-    EXPECT_FALSE(SettingsFile::Load(dataDir + "/nowhere", error));
-    EXPECT_NE(error.find(dataDir + "/nowhere/settings.json"), std::string::npos) << error;
-    for (const char* text : {"{", "[1, 2]", ""}) {
-        EXPECT_FALSE(LoadWith(text)) << text;
-        EXPECT_NE(lastError.find("settings.json: not a JSON object"), std::string::npos) << lastError;
+// A settings file the game cannot use - missing, not JSON, a directory, far too large, nested
+// too deep - leaves the defaults in place with one warning that names it; the game runs on.
+TEST_F(SettingsFileTest, AnUnusableFileFallsBackToTheDefaultsWithOneWarningNamingIt) {
+    const std::string path = assets + "/settings.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"missing", [&] { fs::remove_all(path); }, "cannot be read"},
+        {"cut off", [&] { std::ofstream(path) << "{"; }, "is not valid JSON"},
+        {"an array", [&] { std::ofstream(path) << "[1, 2]"; }, "is not a JSON object"},
+        {"empty", [&] { std::ofstream(path) << ""; }, "is not valid JSON"},
+        {"a directory", [&] { fs::remove_all(path); fs::create_directories(path); }, "is a directory"},
+        {"too large", [&] { std::ofstream(path) << "{\"AFKey\": \"" << std::string(70000, 'a') << "\"}"; }, "is larger than"},
+        {"nested too deep", [&] { std::ofstream(path) << "{\"x\":" << std::string(20000, '[') << std::string(20000, ']') << "}"; },
+         "nests arrays and objects deeper than"},
+        {"invalid UTF-8", [&] { std::ofstream(path) << "{\"AFKey\": \"\xff\"}"; }, "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make();
+        Log::Clear();
+        Config::Settings::AFKey = "previous";
+        Config::MarketingSettings::privacyPolicyURL = "https://previous.example/";
+        std::string error;
+        EXPECT_FALSE(SettingsFile::Load(assets, error));
+        EXPECT_EQ(error.rfind(path + ": " + c.reason, 0), 0u) << error;
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(Log::Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(Log::Lines()[0].text.find(path), std::string::npos);
+        EXPECT_TRUE(Utf8::IsValid(Log::Lines()[0].text));
+        EXPECT_EQ(Config::Settings::AFKey, "previous") << "no key from a file that was not read";
+        EXPECT_EQ(Config::MarketingSettings::privacyPolicyURL, shippedPage());
+    }
+    fs::remove_all(path);
+}
+
+// Schemes compare without case; a file address opens only a page inside the assets folder.
+TEST_F(SettingsFileTest, PrivacyAddressesAreWebAddressesInAnyCaseOrShippedPages) {
+    fs::create_directories(dataDir + "/outside");
+    std::ofstream(dataDir + "/outside/page.html") << "<html></html>";
+    fs::create_symlink(dataDir + "/outside/page.html", assets + "/privacy/link.html");
+    struct Case {
+        std::string value;
+        std::string taken;  // "" = refused, the shipped page stays
+    } cases[] = {
+        {"HTTPS://Valtoris.example/privacy", "https://Valtoris.example/privacy"},
+        {"Http://valtoris.example/p", "http://valtoris.example/p"},
+        {"FILE://" + fs::canonical(assets).string() + "/privacy/privacy-policy.html", shippedPage()},
+        {"file:///etc/passwd", ""},
+        {"file://" + dataDir + "/outside/page.html", ""},
+        {"file://" + fs::canonical(assets).string() + "/privacy/../../outside/page.html", ""},
+        {"privacy/link.html", ""},
+        {"file://" + fs::canonical(assets).string() + "/privacy", ""},
+        {"file://otherhost/x.html", ""},
+        {"ftp://valtoris.example/p", ""},
+        {"https:valtoris.example", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Log::Clear();
+        ASSERT_TRUE(LoadWith(R"({"privacyPolicyURL": ")" + c.value + R"("})")) << lastError;
+        EXPECT_EQ(Config::MarketingSettings::privacyPolicyURL, c.taken.empty() ? shippedPage() : c.taken);
+        EXPECT_EQ(Log::Count("privacyPolicyURL"), c.taken.empty() ? 1u : 0u);
     }
 }

@@ -54,9 +54,11 @@ protected:
         e->preVel = preVel;
         return e;
     }
-    /// What the platform hears when the enemy's hip begins or ends touching it.
-    static Collision HipContact(EndEnemy& e) {
+    /// What the platform hears when the enemy's hip begins or ends touching it, the hip moving
+    /// at partVelocity (down onto the slab unless told otherwise).
+    static Collision HipContact(EndEnemy& e, Vec3 partVelocity = {0, -3.0f, 4.0f}) {
         Collision c;
+        c.relativeVelocity = partVelocity;
         c.gameObject = e.hip->gameObject();
         c.collider = e.hip->gameObject()->GetComponent<Collider>();
         c.rigidbody = e.hip.get();
@@ -97,7 +99,8 @@ TEST_F(EndPlatteTest, Init_LabelsOnePointOneToElevenAndTintsTenPerPaletteStep) {
     } cases[] = {{0, "1.1X"}, {2, "1.3X"}, {8, "1.9X"}, {9, "2X"}, {19, "3X"}, {54, "6.5X"}, {99, "11X"}};
     for (const Case& c : cases) {
         EXPECT_EQ(EndPlatte::LabelFor(c.j), c.label);
-        ASSERT_EQ(ps[static_cast<size_t>(c.j)]->txt.size(), 2u);
+        // One number per platform, lying on its top.
+        ASSERT_EQ(ps[static_cast<size_t>(c.j)]->txt.size(), 1u);
         for (auto& t : ps[static_cast<size_t>(c.j)]->txt) EXPECT_EQ(t->text, c.label);
     }
     const std::regex oneDecimal(R"(^\d+(\.\d)?X$)");
@@ -254,4 +257,65 @@ TEST_F(EndPlatteTest, Reload_AfterAWinLeavesNoFinalPlatform) {
     EXPECT_FALSE(EndPlatte::finalOnce);
     EXPECT_FALSE(EndPlatte::platte);
     EXPECT_TRUE(EndPlatte::platten.empty());
+}
+
+TEST_F(EndPlatteTest, Landing_CountsOnlyAPartMovingDownOntoThePlatform) {
+    // The hip's last velocity says soft landing in every case; what differs is how the part
+    // that touched was moving when the contact began.
+    struct Case {
+        const char* label;
+        Vec3 part;
+        bool lands;
+    } cases[] = {{"coming down", {0, -4.0f, 6.0f}, true},
+                 {"barely down", {0, -0.05f, 6.0f}, true},
+                 {"sliding along", {0, 0.0f, 6.0f}, false},
+                 {"rising off it", {0, 5.0f, 6.0f}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        SA::Hide::isGame = true;
+        EndPlatte* platform = Platform({0, 0, 50});
+        EndEnemy* e = Flying({0, -2.0f, 6.0f});
+        Collision touch = HipContact(*e, c.part);
+        platform->OnCollisionEnter(touch);
+        EXPECT_EQ(platform->counted(), c.lands);
+        EXPECT_EQ(EndPlatte::finalOnce, c.lands);
+        EXPECT_EQ(EndPlatte::platten.size(), c.lands ? 1u : 0u);
+        EXPECT_EQ(e->canMove, !c.lands);
+        // A part that did not land leaves the platform free for a later landing.
+        if (!c.lands) {
+            platform->OnCollisionExit(touch);
+            Collision down = HipContact(*e);
+            platform->OnCollisionEnter(down);
+            EXPECT_TRUE(platform->counted());
+        }
+    }
+}
+
+TEST_F(EndPlatteTest, Touching_APlatformStaysTouchedUntilTheLastPartLeaves) {
+    SA::Hide::isGame = true;
+    EndPlatte* first = Platform({0, 0, 50});
+    EndPlatte* second = Platform({3, 0, 55}, 1);
+    EndEnemy* e = Flying({0, -12.0f, 8.0f});
+    Collision hip = HipContact(*e);
+    Collision leg = HipContact(*e, {0, -10.0f, 8.0f});
+    leg.gameObject = e->ragdoll->bodies().back()->gameObject();
+    first->OnCollisionEnter(hip);  // bounces
+    first->OnCollisionEnter(leg);  // a second part on the same platform
+    ASSERT_EQ(EndPlatte::platten.size(), 1u);
+
+    // The hip leaves first; the leg still lies on it, so the next platform does not count.
+    first->OnCollisionExit(hip);
+    EXPECT_EQ(EndPlatte::platten.size(), 1u);
+    e->preVel = {0, -2.0f, 5.0f};
+    second->OnCollisionEnter(hip);
+    EXPECT_FALSE(second->counted());
+    second->OnCollisionExit(hip);
+
+    first->OnCollisionExit(leg);
+    EXPECT_TRUE(EndPlatte::platten.empty());
+    second->OnCollisionEnter(hip);
+    EXPECT_TRUE(second->counted());
+    EXPECT_EQ(EndPlatte::platte.get(), second);
 }

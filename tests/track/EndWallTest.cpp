@@ -1,10 +1,12 @@
 // The end walls: the flying enemy smashing through one nearly freezes time for a quarter second
-// of real time; the wall stops colliding and its label goes. Labels follow the device's format.
+// of real time; the wall stops colliding, its label goes and its pane bursts into shards. Labels
+// follow the device's format.
 #include <cmath>
 
 #include "EndFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/track/EndWall.h"
 
@@ -66,4 +68,41 @@ TEST_F(EndFixture, EndWall_SmashFreezesTimeForAQuarterSecondOfRealTime) {
     EXPECT_FLOAT_EQ(tm->rate(), 8.0f);
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(EndFixture, EndWall_SmashBurstsThePaneIntoShardsThatLeaveTheFlightAlone) {
+    GameObject* go = Instantiate(Resources::Load("Finale/EndWall"));
+    go->transform()->SetPosition({0, 0, 8});
+    auto* wall = go->GetComponent<EndWall>();
+    ASSERT_TRUE(wall->glass);
+    ASSERT_TRUE(wall->shards);
+    ASSERT_EQ(wall->shardBodies.size(), 32u);
+    EXPECT_FALSE(wall->shards->activeSelf());
+
+    // The real end enemy, let go in front of the pane and flying straight through it.
+    EndEnemy* e = Enemy({0, 10, 0});
+    e->ragdoll->Ragdoll(true);
+    e->ragdoll->Velocity({0, 0, 20});
+    for (int i = 0; i < 60 && !wall->burst(); ++i) Step();
+    ASSERT_TRUE(wall->burst()) << "the enemy never reached the wall";
+    Vec3 hipAtSmash = e->hip->velocity();
+    EXPECT_FALSE(wall->glass->enabled());
+    EXPECT_TRUE(wall->shards->activeInHierarchy());
+
+    // Real bodies: each shard is free and flies on ahead of the pane.
+    StepSeconds(0.5);
+    int ahead = 0;
+    for (const auto& shard : wall->shardBodies) {
+        ASSERT_TRUE(shard);
+        EXPECT_FALSE(shard->isKinematic());
+        EXPECT_GT(shard->velocity().magnitude(), 0.5f);
+        ahead += shard->position().z > 8.0f;
+    }
+    EXPECT_GE(ahead, 28);
+    // Shards and enemy never meet: the flight keeps its speed along the road.
+    EXPECT_NEAR(e->hip->velocity().z, hipAtSmash.z, 1.0f);
+
+    // They shrink away like a building's debris and are gone after two scaled seconds.
+    StepSeconds(EndWall::kShardLife + 2.0);
+    EXPECT_FALSE(wall->shards->activeSelf());
 }

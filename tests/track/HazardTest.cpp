@@ -69,7 +69,7 @@ TEST_F(TrackFixture, Mine_IgnoresOtherCollidersAndKillsAtTwentyOrLess) {
 TEST_F(TrackFixture, Humans_ShowThePickupOfTheFusionInTheElementMode) {
     struct Case {
         bool collectElement;
-        bool figureShown;
+        bool figureAfterPortal;  // no pickup stands in for it
     };
     for (Case c : {Case{true, false}, Case{false, true}}) {
         Settings::collectElement = c.collectElement;
@@ -77,13 +77,14 @@ TEST_F(TrackFixture, Humans_ShowThePickupOfTheFusionInTheElementMode) {
             R"({"kind": "human", "distance": 30}, {"kind": "portal", "distance": 15, "settings": {"gates": ["Fire"]}},
                                         {"kind": "portal", "distance": 20, "settings": {"gates": ["Thunder"]}})");
         HumanScript* h = All<HumanScript>().front();
-        EXPECT_EQ(h->human->activeSelf(), c.figureShown);
+        EXPECT_TRUE(h->human->activeSelf()) << "no pickup yet, so the figure shows";
         const float s = h->transform()->localScale().x;
         EXPECT_GE(s, 1.0f);
         EXPECT_LE(s, 1.25f);
         PlaceCharacter(p, 15.0f);
         Step();
         EXPECT_EQ(h->fire->activeSelf(), c.collectElement);
+        EXPECT_EQ(h->human->activeSelf(), c.figureAfterPortal);
         PlaceCharacter(p, 20.0f);
         Step();
         // Pickups are only ever shown: both stay.

@@ -1,6 +1,7 @@
 #include "HeadlessPlatform.h"
 
 #include "../../core/Log.h"
+#include "../OpenableAddress.h"
 
 namespace engine {
 
@@ -11,8 +12,14 @@ bool HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
 }
 
 bool HeadlessPlatform::OpenURL(const std::string& url) {
-    openedURLs.push_back(url);
-    Log::Info("OpenURL (headless, not opened): " + url);
+    // The same addresses as a window would open, so headless runs show what a player would get.
+    std::string address, why;
+    if (!OpenableAddress::Check(url, Application::openableFilesFolder, address, why)) {
+        Log::Warning("OpenURL: refused, the address " + why + ": " + url);
+        return false;
+    }
+    openedURLs.push_back(address);
+    Log::Info("OpenURL (headless, not opened): " + address);
     return true;
 }
 

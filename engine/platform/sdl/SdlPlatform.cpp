@@ -11,6 +11,7 @@
 #include "../../core/Log.h"
 #include "../../input/Input.h"
 #include "../../render/QualitySettings.h"
+#include "../OpenableAddress.h"
 #include "SdlAudio.h"
 
 extern char** environ;
@@ -305,16 +306,15 @@ void SdlPlatform::Present() {
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
-    // Only web addresses open, and never through a shell: the address is one argument of
-    // xdg-open, so nothing in it can become a command.
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (!web || !clean) {
-        Log::Warning("OpenURL: refused, not a web address: " + url);
+    // Web addresses and the game's own shipped pages only, and never through a shell: the
+    // address is one argument of xdg-open, so nothing in it can become a command.
+    std::string address, why;
+    if (!OpenableAddress::Check(url, Application::openableFilesFolder, address, why)) {
+        Log::Warning("OpenURL: refused, the address " + why + ": " + url);
         return false;
     }
     pid_t pid = 0;
-    std::string arg = url;
+    std::string arg = address;
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("OpenURL: no desktop browser launcher (xdg-open) for " + url);

@@ -64,14 +64,6 @@ std::vector<float> SoundSynth::Render(SoundCue cue, int rate) {
         case SoundCue::Tap:
             w.Tone(0, 0.05f, 1200, 900, 0.5f, 0, 8);
             break;
-        case SoundCue::GateGood:
-            w.Tone(0, 0.12f, 660, 660, 0.35f, 1, 4);
-            w.Tone(0.08f, 0.22f, 990, 990, 0.35f, 1, 4);
-            break;
-        case SoundCue::GateBad:
-            w.Tone(0, 0.28f, 320, 140, 0.45f, 1, 3);
-            w.Tone(0, 0.28f, 328, 146, 0.2f, 1, 3);
-            break;
         case SoundCue::HumanCollected:
             w.Tone(0, 0.08f, 520, 1300, 0.45f, 0, 4);
             break;

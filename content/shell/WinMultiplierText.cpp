@@ -1,0 +1,20 @@
+#include "WinMultiplierText.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "game/track/EndPlatte.h"
+
+void WinMultiplierText::OnEnable() {
+    Text* t = text.get();
+    if (!t) return;
+    std::string label;
+    if (EndPlatte* landed = EndPlatte::platte.get())
+        for (const Ref<TextMesh>& m : landed->txt)
+            if (TextMesh* mesh = m.get(); mesh && !mesh->text.empty()) {
+                label = mesh->text;
+                break;
+            }
+    t->text = label;
+    t->SetEnabled(!label.empty());
+}

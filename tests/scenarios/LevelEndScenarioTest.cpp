@@ -1,0 +1,254 @@
+// The shell around a level's end on the real scenes and templates: the level events go out
+// before the outcome is acted on, taps wait while the end is pending, level numbers at the ends
+// of the int range, the attribution key's start-up warning, saves that fail, and the developer
+// keys of a windowed development run.
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "content/GameContent.h"
+#include "engine/core/Application.h"
+#include "engine/core/FindObjects.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/PlayerScript.h"
+#include "game/shell/GameScript.h"
+#include "game/shell/LevelText.h"
+#include "game/shell/SaveNotice.h"
+#include "services/RunRecord.h"
+#include "tests/shell/FlowFixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
+
+class LevelEndScenario : public FlowFixture {
+protected:
+    void TearDown() override {
+        Config::Settings::AFKey.clear();
+        FlowFixture::TearDown();
+    }
+    // The real scenes up to the game scene, with its fade over: ready for the player's tap.
+    void ToGameScene(const ContentOptions& options = {}) {
+        RegisterContent(options);
+        SceneManager::LoadSceneImmediate(0);
+        ASSERT_GT(StepUntilScene(1, 3.0), 0.0);
+        StepSeconds(1.5);
+    }
+    void TapToStart() { Tap(360, 640); }
+    // The level's story as the services heard it: progression events as "status name", app
+    // events by name.
+    static std::vector<std::string> Story() {
+        std::vector<std::string> r;
+        for (const auto& e : EventLog::Events()) {
+            if (e.value("service", "") == "analytics" && e.value("kind", "") == "progression")
+                r.push_back(e.value("status", "") + " " + e.value("name", ""));
+            else if (e.value("service", "") == "app_events" && e.contains("name"))
+                r.push_back(e.value("name", ""));
+        }
+        return r;
+    }
+    static std::vector<std::string> Progression() {
+        std::vector<std::string> r;
+        for (const std::string& s : Story())
+            if (s.rfind("start ", 0) == 0 || s.rfind("complete ", 0) == 0 || s.rfind("fail ", 0) == 0) r.push_back(s);
+        return r;
+    }
+    static std::string Caption() {
+        for (LevelText* t : FindObjectsOfType<LevelText>())
+            if (Text* text = t->gameObject()->GetComponent<Text>()) return text->text;
+        return "";
+    }
+    int32_t SavedLevel() {
+        Data saved;
+        return ReadSave(saved) ? saved.currentLevel : -999;
+    }
+    void Accepted() {
+        Values::privacyPolicyAccepted = true;
+        SA::Hide::Save();
+    }
+};
+}  // namespace
+
+// A developer key ends the level with no delay: the level events must still go out before the
+// outcome is reported, the level advanced and the progress saved.
+TEST_F(LevelEndScenario, EndWithNoDelaySendsTheLevelEventsBeforeTheOutcomeIsActedOn) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        TearDown();
+        SetUp();
+        Accepted();
+        ToGameScene();
+        TapToStart();
+        ASSERT_TRUE(SA::Hide::isGame);
+        SA::End(win, 0.0f);
+        const std::vector<std::string> sent{"start 1", "FIRST", "LevelCompleted", "LevelData"};
+        EXPECT_EQ(Story(), sent) << "nothing of the outcome happens inside End";
+        EXPECT_EQ(Values::currentLevel, 0);
+        EXPECT_EQ(SavedLevel(), 0);
+        EXPECT_TRUE(GameScript::EndPending());
+
+        Step();
+        std::vector<std::string> after = sent;
+        after.push_back(win ? "complete 1" : "fail 1");
+        EXPECT_EQ(Story(), after);
+        EXPECT_EQ(Values::currentLevel, win ? 1 : 0);
+        EXPECT_EQ(SavedLevel(), win ? 1 : 0);
+        EXPECT_FALSE(GameScript::EndPending());
+        EXPECT_NE(GameScript::ShownPanelButton(), nullptr);
+    }
+}
+
+TEST_F(LevelEndScenario, TapsWhileTheEndIsPendingDoNotStartTheLevelAgain) {
+    Accepted();
+    ToGameScene();
+    TapToStart();
+    ASSERT_TRUE(SA::Hide::isGame);
+    SA::End(true, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        StepSeconds(0.25);
+        TapToStart();
+        EXPECT_FALSE(SA::Hide::isGame) << "tap " << i;
+    }
+    StepSeconds(0.5);
+    EXPECT_EQ(Progression(), (std::vector<std::string>{"start 1", "complete 1"}));
+    EXPECT_EQ(Values::currentLevel, 1);
+    EXPECT_NE(GameScript::ShownPanelButton(), nullptr) << "the win panel is up";
+}
+
+// The save file holds any int (its format is fixed); the game shows and counts from a negative
+// index as the first level, and at the top of the range stays there instead of wrapping.
+TEST_F(LevelEndScenario, LevelNumbersSaturateAtTheTopAndANegativeIndexIsTheFirstLevel) {
+    struct Case {
+        int32_t stored;
+        const char* caption;
+        std::string number;
+        int32_t savedAtStart, savedAfterWin;
+    } cases[] = {
+        {-5, "LEVEL 1", "1", 0, 1},
+        {std::numeric_limits<int32_t>::min(), "LEVEL 1", "1", 0, 1},
+        {kMax - 1, "LEVEL 2147483647", "2147483647", kMax - 1, kMax},
+        {kMax, "LEVEL 2147483647", "2147483647", kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        Data stored;
+        stored.privacyPolicyAccepted = true;
+        stored.currentLevel = c.stored;
+        std::string error;
+        ASSERT_TRUE(SaveFile::Write(savePath(), stored, error)) << error;
+        ToGameScene();
+        EXPECT_EQ(Caption(), c.caption);
+        EXPECT_EQ(SavedLevel(), c.savedAtStart) << "the start-up save";
+        TapToStart();
+        ASSERT_TRUE(SA::Hide::isGame);
+        SA::End(true, 0.0f);
+        Step();
+        EXPECT_EQ(Progression(), (std::vector<std::string>{"start " + c.number, "complete " + c.number}));
+        ASSERT_EQ(RunRecord::levels.size(), 1u);
+        EXPECT_EQ(std::to_string(RunRecord::levels[0].number), c.number);
+        EXPECT_EQ(Values::currentLevel, c.savedAfterWin);
+        EXPECT_EQ(SavedLevel(), c.savedAfterWin);
+    }
+}
+
+TEST_F(LevelEndScenario, AnEmptyAttributionKeyIsNamedOnceAtStartUpAndAKeyNeverIs) {
+    struct Case {
+        const char* key;
+        size_t warnings;
+    } cases[] = {{"", 1}, {"Ab3dEf6hIj9lMn2pQr5tUv", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        Config::Settings::AFKey = c.key;
+        Accepted();
+        ToGameScene();
+        // A reload of the game scene does not start the services again.
+        SA::LoadScene(-1);
+        StepSeconds(1.0);
+        EXPECT_EQ(Log::Count("VALTORIS_AF_KEY"), c.warnings);
+        if (c.warnings) EXPECT_TRUE(Log::Contains("assets/settings.json"));
+        if (*c.key) EXPECT_FALSE(Log::Contains(c.key)) << "the key itself is never logged";
+    }
+}
+
+// A data folder that takes no file: every save fails. The game plays on, each failure is
+// counted, and the player is told once, briefly, without the notice catching a tap.
+TEST_F(LevelEndScenario, FailedSavesAreCountedAndNoticedOnceOnScreen) {
+    Accepted();
+    fs::create_directories(savePath() + ".tmp");  // where every save is written first
+    ToGameScene();
+    ASSERT_TRUE(SaveNotice::scr) << "the notice outlives the loading scene";
+    EXPECT_EQ(SA::Hide::saveFailures, 1) << "the start-up save";
+    EXPECT_TRUE(SaveNotice::scr->showing());
+    EXPECT_TRUE(Log::Contains("Progress not saved"));
+
+    StepSeconds(SaveNotice::kShowSeconds);
+    EXPECT_FALSE(SaveNotice::scr->showing()) << "a few seconds, then gone";
+    TapToStart();
+    ASSERT_TRUE(SA::Hide::isGame) << "the notice never catches a tap";
+    SA::End(true, 0.0f);
+    Step();
+    EXPECT_EQ(SA::Hide::saveFailures, 2);
+    EXPECT_EQ(Values::currentLevel, 1) << "progress goes on in memory";
+    Step();
+    EXPECT_FALSE(SaveNotice::scr->showing()) << "only the first failure is shown";
+}
+
+// In a windowed development run "f" starts the level (DeveloperOnly) and the screenshot tool's
+// pause lives on "p": one key must not do both.
+TEST_F(LevelEndScenario, WindowedDevelopmentRunFStartsTheLevelOnceAndPPauses) {
+    platform().identity = RuntimePlatform::LinuxPlayer;
+    Application::platform = RuntimePlatform::LinuxPlayer;
+    Accepted();
+    ContentOptions dev;
+    dev.dev = true;
+    ToGameScene(dev);
+    ASSERT_NE(GameObject::Find("SA_Screenshots"), nullptr) << "the windowed run has the desk tool";
+    PlayerScript* p = PlayerScript::scr.get();
+    ASSERT_NE(p, nullptr);
+    PressKey(KeyCode::F);
+    EXPECT_TRUE(SA::Hide::isGame);
+    EXPECT_EQ(Time::timeScale, 1.0f) << "F does not pause";
+    Vec3 at = p->transform()->position();
+    StepSeconds(0.5);
+    EXPECT_GT(Vec3::Distance(p->transform()->position(), at), 1.0f) << "the character runs";
+    EXPECT_EQ(Progression(), (std::vector<std::string>{"start 1"}));
+
+    PressKey(KeyCode::P);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    PressKey(KeyCode::P);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+// The same through the game binary: the run report names how many saves failed.
+TEST_F(LevelEndScenario, TheRunReportCountsTheSavesThatFailed) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    for (bool broken : {true, false}) {
+        SCOPED_TRACE(broken ? "no save can be written" : "a healthy folder");
+        fs::path data = fs::path(dataDir) / (broken ? "broken" : "healthy"), report = data / "report.json";
+        fs::create_directories(data);
+        if (broken) fs::create_directories(data / "data.dat.tmp");
+        std::string cmd = "'" + Game().string() + "' --headless --autoplay=1 --seed 1 --data-dir '" + data.string() +
+                          "' --report '" + report.string() + "' >/dev/null 2>'" + (data / "err.txt").string() + "'";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 0);
+        std::ifstream in(report);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        ASSERT_EQ(j["levels"].size(), 1u);
+        // The start-up save, the accepted privacy question, and the advance after a win.
+        int expected = broken ? 2 + (j["levels"][0]["outcome"] == "win" ? 1 : 0) : 0;
+        EXPECT_EQ(j["save_failures"], expected);
+        EXPECT_EQ(j["values"]["privacyPolicyAccepted"], true);
+    }
+}
