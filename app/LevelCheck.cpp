@@ -573,7 +573,10 @@ int LevelCheck::Run(const Options& o) {
         std::fflush(stderr);
     };
     std::string error;
-    bool played = Play(self.string(), reports, seeds, 3, work, cores, progress, error);
+    // A refused file is the first thing to fix: the check names it at once and plays nothing.
+    bool refused = false;
+    for (const Report& r : reports) refused = refused || !r.valid;
+    bool played = refused || Play(self.string(), reports, seeds, 3, work, cores, progress, error);
     if (o.dataDir.empty()) fs::remove_all(work, ec);
     if (!played) {
         std::fprintf(stderr, "valtoris: %s\n", error.c_str());

@@ -229,22 +229,31 @@ TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
     fs::create_directories(mine);
     fs::copy_file(fs::path(LevelLibrary::DefaultFolder()) / "Level2.json", mine / "Level2.json");
     std::ofstream(mine / "broken.json") << R"({"points": [[0,0,0],[0,0,100]], "objects": [{"kind": "mine", "distance": 400}]})";
-    fs::path report = fs::path(dataDir) / "check.json";
-    int rc = RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
-                         "' --seed 1 --report '" + report.string() + "'",
-                     dataDir);
-    EXPECT_EQ(rc, 2);
+    fs::path report = fs::path(dataDir) / "check.json", refused = fs::path(dataDir) / "refused.json";
+    EXPECT_EQ(RunGame("--check-levels '" + (mine / "Level2.json").string() + "' --seed 1 --report '" + report.string() + "'",
+                      dataDir),
+              0);
     json j = ReadJson(report);
     ASSERT_TRUE(j.is_object());
-    ASSERT_EQ(j["levels"].size(), 2u) << j.dump();
+    ASSERT_EQ(j["levels"].size(), 1u) << j.dump();
     const json& good = j["levels"][0];
     EXPECT_EQ(good["number"], 2);
-    EXPECT_EQ(good["valid"], true);
     EXPECT_EQ(good["path"], (mine / "Level2.json").string());
     EXPECT_TRUE(good["failures"].empty()) << good["failures"].dump();
     ASSERT_EQ(good["autopilot"].size(), 1u);
     EXPECT_EQ(good["autopilot"][0]["outcome"], "win");
+    ASSERT_EQ(good["players"].size(), 7u);
     for (const json& p : good["players"]) EXPECT_EQ(p["outcome"], "lose") << p["player"];
+
+    // With a refused file among them the check names it and plays nothing: exit 2.
+    EXPECT_EQ(RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
+                          "' --seed 1 --report '" + refused.string() + "'",
+                      dataDir),
+              2);
+    j = ReadJson(refused);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["levels"].size(), 2u) << j.dump();
+    EXPECT_EQ(j["levels"][0]["valid"], true);
     const json& bad = j["levels"][1];
     EXPECT_EQ(bad["valid"], false);
     EXPECT_NE(bad["error"].get<std::string>().find("broken.json: objects[0].distance"), std::string::npos) << bad.dump();
