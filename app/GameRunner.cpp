@@ -9,6 +9,7 @@
 #include "LevelWatch.h"
 #include "Report.h"
 #include "StartupCheck.h"
+#include "WebPage.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
@@ -31,6 +32,10 @@
 #include "engine/platform/sdl/VirtualDisplay.h"
 #include "engine/render/gl/GlRenderer.h"
 #endif
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
+#endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
 
@@ -39,7 +44,9 @@ namespace {
 bool RefuseUnbuilt(const Options& o, std::string& why) {
     if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
     else if (!o.screenshotFile.empty() && o.headless) why = "--screenshot needs a window; leave out --headless";
-#if !VALTORIS_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+    else if (!o.screenshotFile.empty()) why = "--screenshot needs the desktop build";
+#elif !VALTORIS_HAVE_DESKTOP
     else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
 #endif
     else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
@@ -116,7 +123,20 @@ bool GameRun::StartEngine(Refusal& r) {
     if (o_.headless) {
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
     } else {
-#if VALTORIS_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+        // The page's canvas, drawn by the same renderer on WebGL 2.
+        auto platform = std::make_unique<WebPlatform>();
+        if (!platform->ok()) {
+            r.message = platform->error();
+            return false;
+        }
+        auto renderer = std::make_unique<GlRenderer>();
+        if (!renderer->ok()) {
+            r.message = "the WebGL 2 renderer cannot start: " + renderer->error();
+            return false;
+        }
+        engine_ = std::make_unique<Engine>(std::move(platform), std::move(renderer));
+#elif VALTORIS_HAVE_DESKTOP
         SdlPlatform::Options wo;
         wo.width = o_.width;
         wo.height = o_.height;
@@ -189,6 +209,10 @@ Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
     if (o_.headless && maxFrames_ < 0 && maxSeconds_ < 0)
         maxSeconds_ = pilot_ ? Autopilot::kStuckSeconds * (o_.autoplay + 1) : 60.0;
     wallStart_ = std::chrono::steady_clock::now();
+    WebPage::SetReportSource([this] {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        return BuildReport(seed_, frame_, wall);
+    });
     Engine::Loop loop;
     loop.beforeFrame = [this] { return BeforeFrame(); };
     loop.afterFrame = [this](bool more) { return AfterFrame(more); };
@@ -207,6 +231,7 @@ bool GameRun::BeforeFrame() {
 
 bool GameRun::AfterFrame(bool more) {
     ++frame_;
+    WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
         if (!shotSaved_) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
@@ -218,13 +243,15 @@ bool GameRun::AfterFrame(bool more) {
 int GameRun::Finish() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json report = BuildReport(seed_, frame_, wall);
+    WebPage::SetReportSource(nullptr);
+    WebPage::PublishReport(report);
     if (!o_.reportFile.empty()) {
         std::string err;
         if (!WriteReport(o_.reportFile, report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
             return 1;
         }
-    } else if (o_.headless) {
+    } else if (o_.headless && !WebPage::kInPage) {
         std::string err;
         if (!PrintReport(report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());

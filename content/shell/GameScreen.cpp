@@ -1,17 +1,18 @@
 #include "GameScreen.h"
 
+#include "PanelClearsPrompt.h"
 #include "ShellLook.h"
+#include "WinMultiplierText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
+#include "engine/ui/Text.h"
 #include "game/shell/GameScript.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/HudPiece.h"
-#include "PanelClearsPrompt.h"
-#include "WinMultiplierText.h"
-#include "engine/ui/RoundedImage.h"
-#include "engine/ui/Text.h"
 #include "game/ui_kit/WidgetTemplate.h"
+#include "game/ui_kit/WorldTextCover.h"
 
 using namespace StandardAssets;
 
@@ -58,8 +59,10 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     plate->SetRadius(44.0f);
     plate->raycastTarget = false;
     ui_kit::HudPiece::Tag(plateRect->gameObject(), ui_kit::HudPiece::Role::Panel);
-    GameObject* levelBar = ui_kit::WidgetTemplate::LevelBar(content->transform(), win ? EndOutcome::Win : EndOutcome::Lose,
-                                                            {0, barY}, 620);
+    // The world's numbers would read faintly through the plate.
+    plateRect->gameObject()->AddComponent<ui_kit::WorldTextCover>();
+    GameObject* levelBar = ui_kit::WidgetTemplate::LevelBar(content->transform(),
+                                                            win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
     (void)levelBar;
     if (win) {
         // The landed platform's multiplier, big, between the outcome and the button.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/FillTackle.h"
+#include "game/shell/CanvasSetup.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
@@ -19,6 +20,8 @@ GameObject* SprintBar::Build() {
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {720.0f, 1280.0f};
     scaler->matchWidthOrHeight = 0.0f;
+    // Scaled as the screens are, so the bar keeps its row beside the level pill on every shape.
+    canvasObject->AddComponent<CanvasSetup>();
 
     GameObject* holder = GameObject::Create("FillTackle", canvasObject->transform());
     RectTransform::Require(holder)->Stretch();

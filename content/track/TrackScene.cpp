@@ -23,6 +23,7 @@
 #include "game/environment/ZoneChanger.h"
 #include "game/gameplay/FeverScript.h"
 #include "game/gameplay/TutorialScript.h"
+#include "game/shell/CanvasSetup.h"
 #include "game/track/MinusScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
@@ -224,6 +225,9 @@ void BuildPrompt(Transform* canvas) {
 
 void TrackScene::BuildCanvas() {
     Canvas* canvas = UI::CreateCanvas("TrackCanvas", 5);
+    // Scaled as the screens are, so the fever bar and the prompts keep their places beside the
+    // level pill and the panels on every screen shape.
+    canvas->gameObject()->AddComponent<CanvasSetup>();
     BuildPopups(canvas->transform());
     BuildFeverBar(canvas->transform());
     BuildPrompt(canvas->transform());

@@ -23,6 +23,8 @@ void Transform::Touch() {
     MarkDirty();
 }
 
+uint64_t Transform::latestVersion() { return versionCounter; }
+
 uint64_t Transform::version() const {
     uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

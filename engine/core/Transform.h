@@ -65,6 +65,8 @@ public:
 
     /// Bumped whenever this transform or one above it moves; lets physics see code moves.
     uint64_t version() const;
+    /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
+    static uint64_t latestVersion();
 
 private:
     friend class GameObject;

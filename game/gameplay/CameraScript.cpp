@@ -1,5 +1,8 @@
 #include "CameraScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "DebugScript.h"
 #include "PlayerScript.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +13,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include <algorithm>
-#include <cmath>
 #include "game/shell/ShellLinks.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
@@ -23,6 +24,14 @@ std::optional<Vec3> EnemyHipPosition() {
     if (EndEnemy* enemy = EndEnemy::scr.get())
         if (Rigidbody* hip = enemy->hip.get()) return hip->transform()->position();
     return std::nullopt;
+}
+
+// The character's visible body in the world: its shown meshes, or a small box at its place.
+Bounds CharacterBody(const PlayerScript& player) {
+    Bounds body(player.tr->position(), {1.2f, 1.2f, 1.2f});
+    for (MeshRenderer* r : player.gameObject()->GetComponentsInChildren<MeshRenderer>())
+        if (r->isVisible()) body.Encapsulate(r->bounds());
+    return body;
 }
 
 Transform* FollowedTransform(CameraType type) {
@@ -85,12 +94,16 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             // Half the sideways motion keeps the road centred while the character weaves; a
             // bigger monster needs a wider view, one unit back per 20 health.
             Vec3 desired = Vec3{0.5f * p.x, p.y, p.z} + pose.pos + pose.pos.normalized() * (health / 20.0f);
-            return KeepInView(desired);
+            return KeepInView(ClearViewAhead(desired, pose));
         }
         default: {
             Transform* followed = FollowedTransform(pose.type);
             if (!followed) return std::nullopt;
-            return followed->position() + pose.pos;
+            Vec3 desired = followed->position() + pose.pos;
+            // The running views behind the character keep the road ahead in sight as it grows.
+            if (pose.type == CameraType::Fever || pose.type == CameraType::TackleRun)
+                desired = ClearViewAhead(desired, pose);
+            return desired;
         }
     }
 }
@@ -101,9 +114,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
     Camera* cam = gameObject()->GetComponent<Camera>();
     PlayerScript* player = PlayerScript::scr.get();
     if (!cam || !player || !player->tr) return desired;
-    Bounds body(player->tr->position(), {1.2f, 1.2f, 1.2f});
-    for (MeshRenderer* r : player->gameObject()->GetComponentsInChildren<MeshRenderer>())
-        if (r->isVisible()) body.Encapsulate(r->bounds());
+    Bounds body = CharacterBody(*player);
     const float halfWidth = std::max(body.extents.x, body.extents.z);
     Transform* own = transform();
     Vec3 right = own->right();
@@ -114,8 +125,45 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
     // Sideways position of the character's sides relative to the desired camera, in world units.
     float across = Vec3::Dot(centre - desired, right);
     float limit = halfView * kKeepInViewShare;
-    if (across + halfWidth > limit) desired = desired + right * (across + halfWidth - limit);
-    else if (across - halfWidth < -limit) desired = desired + right * (across - halfWidth + limit);
+    if (across + halfWidth > limit)
+        desired = desired + right * (across + halfWidth - limit);
+    else if (across - halfWidth < -limit)
+        desired = desired + right * (across - halfWidth + limit);
+    return desired;
+}
+
+Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose) const {
+    // A grown monster close in front of the camera hides the road behind its head: the pose
+    // fits the first small character, so the camera rises with the character's height until the
+    // ground it hides ends kClearReach beyond its front edge.
+    Camera* cam = gameObject()->GetComponent<Camera>();
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!cam || !player || !player->tr) return desired;
+    Vec3 ahead = Quat::Euler(pose.rot) * Vec3::forward();
+    ahead.y = 0.0f;
+    if (ahead.sqrMagnitude() < 1e-4f) return desired;  // looking straight down: nothing is hidden ahead
+    ahead = ahead.normalized();
+    Bounds body = CharacterBody(*player);
+    const float ground = body.min().y;
+    const float tall = body.max().y - ground;
+    const float reachOfBox = std::fabs(ahead.x) * body.extents.x + std::fabs(ahead.z) * body.extents.z;
+    // Horizontal distance from the camera to the character's centre and to its front edge.
+    float toCentre = Vec3::Dot(body.center - desired, ahead);
+    float toFront = toCentre + reachOfBox;
+    if (toCentre <= 0.5f || tall <= 0.0f) return desired;
+    // The sight line over the head falls (height - tall) over toFront and meets the ground
+    // toFront * tall / (height - tall) beyond the front edge.
+    const float needed = tall * (1.0f + toFront / kClearReach);
+    const float height = desired.y - ground;
+    if (height >= needed) return desired;
+    desired.y += needed - height;
+    // Looking down more steeply than this would push the character out of the picture's bottom:
+    // back off along the view until it is met (the hidden reach grows a little again there).
+    const float steepest = (pose.rot.x + kSteepestShare * 0.5f * cam->fieldOfView) * Mathf::Deg2Rad;
+    if (steepest > 0.0f && steepest < 1.5f) {
+        float least = (desired.y - ground) / std::tan(steepest);
+        if (toCentre < least) desired = desired - ahead * (least - toCentre);
+    }
     return desired;
 }
 

@@ -53,6 +53,16 @@ public:
     static constexpr float kKeepInViewShare = 0.9f;
     /// Moves a desired follow position across just enough that the character stays in view.
     Vec3 KeepInView(Vec3 desired) const;
+    /// Ground a grown character may hide beyond its front edge, world units: the next gates
+    /// and buildings show from this far ahead.
+    static constexpr float kClearReach = 10.0f;
+    /// Steepest look down at the character's centre, as a share of the way from the pose's
+    /// pitch to the bottom edge of the view.
+    static constexpr float kSteepestShare = 0.7f;
+    /// Lifts a desired running position until the sight line over the character's head meets
+    /// the ground no more than kClearReach beyond its front, backing off where the lift alone
+    /// would look down too steeply to keep the character in the picture.
+    Vec3 ClearViewAhead(Vec3 desired, const CameraValues& pose) const;
     /// Where the current pose wants the camera this step (the followed point plus the offset,
     /// by the pose's rule); empty when nothing is followed or the pose holds still.
     std::optional<Vec3> DesiredPosition() const;

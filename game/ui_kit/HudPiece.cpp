@@ -17,9 +17,8 @@
 
 namespace ui_kit {
 
-namespace {
 // The screen rectangle of a world text block: its corners projected by the main camera.
-bool ProjectText(const TextMesh& tm, Rect& out) {
+bool HudPiece::ProjectWorldText(const TextMesh& tm, Rect& out) {
     Camera* cam = Camera::main();
     if (!cam) return false;
     const Transform* t = tm.transform();
@@ -47,6 +46,9 @@ bool ProjectText(const TextMesh& tm, Rect& out) {
     out = {x0, y0, x1 - x0, y1 - y0};
     return true;
 }
+
+namespace {
+bool ProjectText(const TextMesh& tm, Rect& out) { return HudPiece::ProjectWorldText(tm, out); }
 
 bool IsWorld(const HudPiece& p) { return p.role == HudPiece::Role::Follower || p.role == HudPiece::Role::Label; }
 

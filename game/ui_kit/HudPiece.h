@@ -11,6 +11,10 @@
 #include "engine/math/Vec3.h"
 #include "engine/ui/Rect.h"
 
+namespace engine {
+class TextMesh;
+}
+
 namespace ui_kit {
 
 class HudPiece : public Component {
@@ -43,6 +47,9 @@ public:
     Rect ScreenRect() const;
     /// Every shown piece.
     static std::vector<HudPiece*> AllShown();
+    /// The screen rectangle of a world text's block, projected by the main camera; false when
+    /// there is no camera or the block reaches behind it.
+    static bool ProjectWorldText(const TextMesh& text, Rect& out);
     /// Two pieces may overlap when one is inside the other's hierarchy, or both are world
     /// labels (gates far away overlap in perspective; they are part of the world).
     static bool MayOverlap(const HudPiece& a, const HudPiece& b);

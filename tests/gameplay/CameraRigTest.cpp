@@ -1,10 +1,15 @@
 // The camera rig: pose switching, the follow rule, real-time versus scaled glides, and the
 // tuning values it applies at its start.
+#include <cmath>
+
 #include "RunFixture.h"
 #include "content/gameplay/CameraRig.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CameraScript.h"
 #include "game/track/EndEnemy.h"
 
@@ -180,6 +185,49 @@ TEST_F(CameraRigTest, ShippedRig_HasOnePoseForEveryPhaseAndShowsTheCharacter) {
             EXPECT_LT(v.x, 0.95f) << static_cast<int>(pose.type);
             EXPECT_GT(v.y, 0.05f) << static_cast<int>(pose.type);
             EXPECT_LT(v.y, 0.95f) << static_cast<int>(pose.type);
+        }
+    }
+}
+
+TEST_F(CameraRigTest, RunningPoses_RiseWithTheCharactersSizeSoTheRoadAheadShows) {
+    SetScreen(720, 1280);
+    PlayerScript* p = StartRun();
+    const Vec3 offset{0, 14, -15}, angles{38, 0, 0};
+    CameraScript* rig = AddRig({{CameraType::Start, {}, {}}, {CameraType::Fever, offset, angles}});
+    Step();
+    CameraScript::SetCamera(CameraType::Fever);
+    Camera* cam = rig->gameObject()->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+
+    // A character of the first size leaves the pose as it is set.
+    EXPECT_EQ(*rig->DesiredPosition(), p->tr->position() + offset);
+
+    for (float size : {2.5f, 4.0f}) {
+        SCOPED_TRACE(size);
+        p->trRotate->SetLocalScale({size, size, size});
+        Vec3 desired = *rig->DesiredPosition();
+        EXPECT_GT(desired.y, p->tr->position().y + offset.y);
+        Bounds body(p->tr->position(), {});
+        for (MeshRenderer* r : p->gameObject()->GetComponentsInChildren<MeshRenderer>())
+            if (r->isVisible()) body.Encapsulate(r->bounds());
+        // Where the sight line over the head's front edge comes down to the ground.
+        float ground = body.min().y, tall = body.max().y - ground;
+        float toFront = body.max().z - desired.z;
+        float hidden = toFront * tall / (desired.y - ground - tall);
+        // Either the road is clear from kClearReach beyond the front, or the camera already
+        // looks down as steeply as it may at the character's centre.
+        float steepest = (angles.x + CameraScript::kSteepestShare * 30.0f) * Mathf::Deg2Rad;
+        float lookDown = std::atan2(desired.y - ground, body.center.z - desired.z);
+        if (lookDown < steepest - 1e-3f)
+            EXPECT_LE(hidden, CameraScript::kClearReach + 0.01f);
+        else
+            EXPECT_NEAR(lookDown, steepest, 1e-3f) << "hidden " << hidden;
+        // And the grown character is still wholly in the picture from there.
+        rig->transform()->SetPositionAndRotation(desired, Quat::Euler(angles));
+        for (Vec3 corner : {body.min(), body.max()}) {
+            Vec3 v = cam->WorldToViewportPoint(corner);
+            EXPECT_GT(v.y, 0.02f);
+            EXPECT_LT(v.y, 0.98f);
         }
     }
 }

@@ -20,6 +20,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,6 +31,7 @@
 #include "game/shell/SA.h"
 #include "game/shell/SettingsFile.h"
 #include "game/shell/Values.h"
+#include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/MulScript.h"
@@ -43,6 +46,12 @@ using ui_kit::HudPiece;
 constexpr float kMaxAmbientCover = 0.10f;
 constexpr float kMinVisibleShare = 0.10f;  // of the projected box, where the object's own pixels show
 constexpr float kMinContrast = 3.0f;
+// The next gate pair or building ahead: looked for this far beyond the character's front edge,
+// and at least this share of what would show of it without the character must show with it.
+// The run phases are measured when one is coming up at kAheadSoon or nearer: a second and a
+// half before the character reaches it, when the player picks a side.
+constexpr float kAheadNear = 10.0f, kAheadSoon = 16.0f, kAheadFar = 40.0f;
+constexpr float kMinAheadShown = 0.9f;
 
 double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double Luminance(Rgba c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
@@ -99,17 +108,40 @@ Box Project(const std::vector<MeshRenderer*>& rs) {
 
 struct Figures {
     std::string phase;
-    float ambient = 0;                // share of the frame where ring clouds are what one sees
-    float character = -1, enemy = -1;  // visible share of the projected box; -1 not asked
+    float ambient = 0;                                 // share of the frame where ring clouds are what one sees
+    float character = -1, enemy = -1;                  // visible share of the projected box; -1 not asked
     float characterOnScreen = -1, enemyOnScreen = -1;  // share of the box inside the frame
+    float ahead = -1, aheadOnScreen = -1;              // the next pair or building: share the character leaves showing
+    std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
+    int textUnderPanels = 0;  // world texts drawn under an end panel's plate
+    std::string underDetail;
     float minContrast = 99;
     std::string contrastDetail;
 };
 
-class LookTest : public GlTestFixture, public ::testing::WithParamInterface<int> {
+// A level played on one screen shape.
+struct LookCase {
+    int level;
+    int width, height;
+};
+
+class LookTest : public GlTestFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
+    LookTest() {
+        frameWidth = GetParam().width;
+        frameHeight = GetParam().height;
+    }
+    static int Level() { return GetParam().level; }
+    // "L4" on the 720 x 1280 screen, "L4@720x1560" on the others.
+    static std::string Name() {
+        std::string n = "L" + std::to_string(Level());
+        if (GetParam().width != 720 || GetParam().height != 1280)
+            n += "@" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        return n;
+    }
+
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
@@ -119,7 +151,7 @@ protected:
         RegisterContent(ContentOptions{});
         SceneManager::LoadSceneImmediate(0);
         Step();
-        Values::currentLevel = GetParam() - 1;
+        Values::currentLevel = Level() - 1;
     }
 
     bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
@@ -136,13 +168,26 @@ protected:
     void Wait(double seconds, Autopilot* bot) {
         StepUntil([] { return false; }, seconds, bot);
     }
+    // Runs on until a pair or a building is coming up soon (or the time is over).
+    void WaitForAhead(double seconds, Autopilot* bot) {
+        StepUntil([] { return NextAhead().distance <= kAheadSoon; }, seconds, bot);
+    }
 
-    // A picture with some renderers switched off for one frame's drawing.
-    Picture Without(const std::vector<MeshRenderer*>& rs) {
-        for (MeshRenderer* r : rs) r->SetEnabled(false);
+    // A picture with some components (renderers, labels, canvases) switched off for one frame's
+    // drawing.
+    Picture Without(const std::vector<Component*>& cs) {
+        std::vector<Component*> off;
+        for (Component* c : cs)
+            if (c->enabled()) {
+                c->SetEnabled(false);
+                off.push_back(c);
+            }
         Picture p = Capture();
-        for (MeshRenderer* r : rs) r->SetEnabled(true);
+        for (Component* c : off) c->SetEnabled(true);
         return p;
+    }
+    Picture Without(const std::vector<MeshRenderer*>& rs) {
+        return Without(std::vector<Component*>(rs.begin(), rs.end()));
     }
 
     // How much of an object one sees (0..1 of its projected box) and how much of the box is
@@ -158,6 +203,71 @@ protected:
                    std::min(b.y1, float(full.height))};
         onScreen = inside.area() / b.area();
         visible = ChangedShare(full, Without(rs), inside);
+    }
+
+    // The nearest gate pair or building still to come, between kAheadNear and kAheadFar beyond
+    // the character's front edge along its running direction.
+    struct Upcoming {
+        std::string name;
+        std::vector<MeshRenderer*> renderers;
+        float distance = 1e9f;
+    };
+    static Upcoming NextAhead() {
+        Upcoming best;
+        PlayerScript* p = PlayerScript::scr.get();
+        if (!p || !p->tr) return best;
+        Vec3 at = p->tr->position(), forward = p->tr->forward();
+        forward.y = 0;
+        if (forward.sqrMagnitude() < 1e-4f) return best;
+        forward = forward.normalized();
+        float front = 0;
+        for (MeshRenderer* r : ShownRenderers(p->gameObject())) {
+            Bounds b = r->bounds();
+            front = std::max(front, Vec3::Dot(b.center - at, forward) + std::fabs(forward.x) * b.extents.x +
+                                        std::fabs(forward.z) * b.extents.z);
+        }
+        auto consider = [&](GameObject* root, const std::string& name) {
+            float d = Vec3::Dot(root->transform()->position() - at, forward) - front;
+            if (d < kAheadNear || d > kAheadFar || d >= best.distance) return;
+            auto rs = ShownRenderers(root);
+            if (rs.empty()) return;
+            best = {name, rs, d};
+        };
+        for (MulScript* g : FindObjectsOfType<MulScript>()) {
+            if (!g->activ || !g->gameObject()->activeInHierarchy()) continue;
+            Transform* parent = g->transform()->parent();
+            consider(g->other && parent ? parent->gameObject() : g->gameObject(), "gates");
+        }
+        for (BuildingScript* b : FindObjectsOfType<BuildingScript>())
+            if (!b->broken() && b->gameObject()->activeInHierarchy()) consider(b->gameObject(), "building");
+        return best;
+    }
+
+    // How much of the next pair or building the character and the heads-up display leave
+    // showing: its visible share of its box in the frame, against the same drawn without the
+    // character, its counter and the screen canvases.
+    void Ahead(const Picture& full, Figures& f) {
+        PlayerScript* p = PlayerScript::scr.get();
+        Upcoming next = NextAhead();
+        if (!p || next.renderers.empty()) return;
+        Box b = Project(next.renderers);
+        if (b.empty()) return;
+        Box inside{std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(full.width)),
+                   std::min(b.y1, float(full.height))};
+        f.aheadOnScreen = inside.area() / b.area();
+        std::vector<Component*> cover;
+        for (MeshRenderer* r : ShownRenderers(p->gameObject())) cover.push_back(r);
+        for (TextMesh* t : p->gameObject()->GetComponentsInChildren<TextMesh>()) cover.push_back(t);
+        for (Canvas* c : FindObjectsOfType<Canvas>()) cover.push_back(c);
+        auto both = cover;
+        both.insert(both.end(), next.renderers.begin(), next.renderers.end());
+        float shown = ChangedShare(full, Without(next.renderers), inside);
+        float clear = ChangedShare(Without(cover), Without(both), inside);
+        f.ahead = clear > 0.01f ? std::min(1.0f, shown / clear) : 1.0f;
+        char d[96];
+        std::snprintf(d, sizeof d, "%s %.0f ahead (shows %.2f, %.2f uncovered)", next.name.c_str(), next.distance,
+                      shown, clear);
+        f.aheadDetail = d;
     }
 
     // Word contrast: the colour of the letters against the pixels right around them.
@@ -201,14 +311,24 @@ protected:
                 ++f.hudCollisions;
                 f.hudDetail += shown[i]->gameObject()->name + "/" + shown[j]->gameObject()->name + " ";
             }
+        for (HudPiece* panel : shown) {
+            if (panel->role != HudPiece::Role::Panel) continue;
+            for (TextMesh* t : TextMesh::All()) {
+                Rect r;
+                if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a < 0.05f) continue;
+                if (!HudPiece::ProjectWorldText(*t, r) || !r.Overlaps(panel->ScreenRect())) continue;
+                ++f.textUnderPanels;
+                f.underDetail += "\"" + t->text + "\" ";
+            }
+        }
     }
 
-    Figures Measure(const std::string& phase, bool character, bool enemy) {
+    Figures Measure(const std::string& phase, bool character, bool enemy, bool ahead = false) {
         Figures f;
         f.phase = phase;
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
-            full.SavePng(std::string(dir) + "/L" + std::to_string(GetParam()) + "_" + phase + ".png");
+            full.SavePng(std::string(dir) + "/" + Name() + "_" + phase + ".png");
         // The README's pictures of the lose panel, fever and a fused monster come from here.
         if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
             const struct {
@@ -217,20 +337,27 @@ protected:
                 const char* file;
             } wanted[] = {{1, "lose", "lose"}, {4, "fever", "fever"}, {4, "smash", "monster"}};
             for (const auto& w : wanted)
-                if (w.level == GetParam() && phase == w.phase) full.SavePng(std::string(dir) + "/" + w.file + ".png");
+                if (w.level == Level() && frameWidth == 720 && frameHeight == 1280 && phase == w.phase)
+                    full.SavePng(std::string(dir) + "/" + w.file + ".png");
         }
         if (CloudScript* ring = CloudScript::scr.get()) {
             auto clouds = ShownRenderers(ring->gameObject());
-            if (!clouds.empty()) f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
+            if (!clouds.empty())
+                f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
         }
-        if (character && PlayerScript::scr) Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
+        if (character && PlayerScript::scr)
+            Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
+        if (ahead) Ahead(full, f);
         Hud(f);
         Contrast(full, f);
-        std::printf("look L%-2d %-8s ambient %5.1f %%  character %5s  enemy %5s  hud collisions %d %s contrast %.1f %s\n",
-                    GetParam(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
-                    Share(f.enemy, f.enemyOnScreen).c_str(), f.hudCollisions, f.hudDetail.c_str(), f.minContrast,
-                    f.contrastDetail.c_str());
+        std::printf(
+            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s "
+            "under panels %d %s contrast %.1f %s\n",
+            Name().c_str(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
+            Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
+            f.hudCollisions, f.hudDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
+            f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -242,7 +369,7 @@ protected:
     }
 
     void Check(const Figures& f) {
-        SCOPED_TRACE("level " + std::to_string(GetParam()) + ", " + f.phase);
+        SCOPED_TRACE(Name() + ", " + f.phase);
         EXPECT_LE(f.ambient, kMaxAmbientCover) << "clouds cover the screen";
         if (f.character >= 0) {
             EXPECT_GE(f.characterOnScreen, 0.9f) << "the character leaves the frame";
@@ -252,7 +379,12 @@ protected:
             EXPECT_GE(f.enemyOnScreen, 0.5f) << "the end enemy is out of the frame";
             EXPECT_GE(f.enemy, kMinVisibleShare) << "the end enemy is hidden";
         }
+        if (f.ahead >= 0) {
+            EXPECT_GE(f.aheadOnScreen, 0.5f) << "the " << f.aheadDetail << " is out of the frame";
+            EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
+        }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
+        EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }
 };
@@ -260,14 +392,15 @@ protected:
 
 TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Autopilot bot(1);
-    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr; }, 30.0,
-                          &bot));
+    ASSERT_TRUE(
+        StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr; }, 30.0, &bot));
     Wait(1.5, nullptr);
     Check(Measure("menu", true, false));
 
     ASSERT_TRUE(StepUntil([] { return SA::Hide::isGame; }, 10.0, &bot));
     Wait(3.0, &bot);
-    Check(Measure("run", true, false));
+    WaitForAhead(4.0, &bot);
+    Check(Measure("run", true, false, true));
 
     auto player = [] { return PlayerScript::scr.get(); };
     auto inView = [](const Component* c, float near, float far) {
@@ -283,20 +416,23 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
             return player() && player()->isTackleMode();
         },
         90.0, &bot);
-    if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false));
+    if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false, true));
 
-    bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); }, 90.0, &bot);
+    bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); },
+                           90.0, &bot);
     if (smash && player() && !player()->isTackleMode()) {
         Wait(0.2, &bot);
-        Check(Measure("smash", true, false));
+        Check(Measure("smash", true, false, true));
     }
 
     // Fever: where the autopilot does not reach it by itself, the counter is lifted to it.
     if (player() && !player()->isTackleMode() && !PlayerScriptAccess::fever(*player())) player()->SetHealth(100);
-    if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0, &bot) &&
+    if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0,
+                  &bot) &&
         !player()->isTackleMode()) {
         Wait(0.5, &bot);
-        Check(Measure("fever", true, false));
+        WaitForAhead(3.0, &bot);
+        if (!player()->isTackleMode()) Check(Measure("fever", true, false, true));
     }
 
     ASSERT_TRUE(StepUntil([&] { return player() && player()->isTackleMode(); }, 150.0, &bot));
@@ -317,18 +453,33 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Check(Measure("win", false, false));
 
     // The same level again, lost on purpose a few seconds in.
-    Values::currentLevel = GetParam() - 1;
+    Values::currentLevel = Level() - 1;
     SceneManager::LoadSceneImmediate(1);
     Autopilot again(1);
     ASSERT_TRUE(StepUntil([] { return PlayerScript::scr && GameScript::ShownPanelButton() == nullptr; }, 10.0, &again));
     ASSERT_TRUE(StepUntil([] { return SA::Hide::isGame; }, 10.0, &again));
     Wait(3.0, &again);
+    // Grown past fever early in the run: the camera must still show the road ahead over it.
+    if (PlayerScript* p = player()) p->SetHealth(150);
+    Wait(1.0, &again);
+    WaitForAhead(4.0, &again);
+    if (player() && !player()->isTackleMode()) Check(Measure("grown", true, false, true));
     if (PlayerScript* p = player()) p->Die();
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 30.0, nullptr));
     Wait(1.0, nullptr);
     Check(Measure("lose", false, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LookTest, ::testing::Values(1, 4, 8, 12),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+// Every level on the common 9:16 phone, and a short and a long level on the tall 9:19.5 phone
+// and the 3:4 tablet, where the heads-up bands and the panels must still fit.
+INSTANTIATE_TEST_SUITE_P(Levels, LookTest,
+                         ::testing::Values(LookCase{1, 720, 1280}, LookCase{4, 720, 1280}, LookCase{8, 720, 1280},
+                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{12, 720, 1560},
+                                           LookCase{1, 960, 1280}, LookCase{12, 960, 1280}),
+                         [](const ::testing::TestParamInfo<LookCase>& i) {
+                             std::string n = "Level" + std::to_string(i.param.level);
+                             if (i.param.width != 720 || i.param.height != 1280)
+                                 n += "_" + std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                             return n;
+                         });
 #endif
