@@ -31,6 +31,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlFontAtlas.h"
 #endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/WebPlatform.h"
@@ -153,6 +154,7 @@ bool GameRun::StartEngine(Refusal& r) {
             r.message = "no window: " + platform->error() + " (use --headless to play without one)";
             return false;
         }
+        GlFontAtlas::cacheFolder = Application::persistentDataPath;  // glyphs made once, kept for the next start
         auto renderer = std::make_unique<GlRenderer>();
         if (!renderer->ok()) {
             r.message = "the OpenGL renderer cannot start: " + renderer->error();

@@ -119,12 +119,13 @@ Transform* Transform::GetChild(int i) const {
     return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
 }
 
-Transform* Transform::Find(const std::string& path) const {
+// Called every frame by procedural clips, so it compares in place and allocates nothing.
+Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (Transform* c : children_) {
         if (c->gameObject()->name != head) continue;
-        if (slash == std::string::npos) return c;
+        if (slash == std::string_view::npos) return c;
         if (Transform* r = c->Find(path.substr(slash + 1))) return r;
     }
     return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "../math/Matrix4.h"
@@ -55,7 +56,7 @@ public:
     Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
     /// Direct child by name, or a path "a/b/c"; nullptr when absent.
-    Transform* Find(const std::string& path) const;
+    Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
