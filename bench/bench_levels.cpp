@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"

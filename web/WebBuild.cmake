@@ -32,7 +32,9 @@ target_include_directories(valtoris PRIVATE ${CMAKE_SOURCE_DIR})
 # brings them into std.
 target_include_directories(valtoris SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/web/compat)
 target_compile_options(valtoris PRIVATE -Wno-deprecated-experimental-coroutine)
-target_compile_definitions(valtoris PRIVATE VALTORIS_SOURCE_DIR="/" VALTORIS_HAVE_WEB=1)
+# The packed data file puts the assets at /assets, which is where every way of finding them looks.
+target_compile_definitions(valtoris PRIVATE VALTORIS_SOURCE_DIR="/" VALTORIS_INSTALL_ASSETS="/assets"
+                                            VALTORIS_ASSETS_FROM_BIN="assets" VALTORIS_HAVE_WEB=1)
 target_link_libraries(valtoris PRIVATE web_bullet)
 # Game code sees the engine's names through engine/UsingEngine.h; engine code never includes it.
 foreach(src ${web_srcs})
