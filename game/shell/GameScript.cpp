@@ -79,7 +79,7 @@ Coroutine GameScript::EndRoutine(float delay) {
         if (DebugScript::ui) SetShown(currentVersion.losePanel, true);
         Audio::Play(SoundCue::Lose);
     }
-    if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level, false);
+    if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level(), false);
 }
 
 void GameScript::Option(float t) {
