@@ -5,9 +5,24 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_WERROR="$werror" >/dev/null
-cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# quiet <log> <command...>: keeps a step's output in its log and shows it only when the step fails.
+quiet() {
+  local log="$1"
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    echo "test.sh: failed: $*" >&2
+    return 1
+  fi
+}
+mkdir -p build
+quiet build/configure.log cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_WERROR="$werror"
+quiet build/build.log cmake --build build -j "$(nproc)"
+quiet build/ctest.log ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+grep -E "tests passed|tests failed" build/ctest.log
+# The web bundle in a real browser: a phone-sized headless chromium plays it by touch (about a
+# minute, plus the web build; tests/web/run.sh installs chromium and playwright-core if missing).
+bash tests/web/run.sh
 # Then the reliability runs that need builds of their own (see scripts/): each of the five
 # fuzzers for 24 seconds (two minutes in all) under libFuzzer, ASan and UBSan, and a short soak
 # of three rounds of every level under ASan and UBSan. Together about ten minutes on top of the

@@ -36,7 +36,7 @@
 #include "game/track/MulScript.h"
 #include "game/track/SpikeScript.h"
 #include "services/RunRecord.h"
-#include "content/run/PaperRun.h"
+#include "content/gameplay/PaperRun.h"
 
 namespace {
 // What the bot knows of one object on the track: where it stands along and across it, measured

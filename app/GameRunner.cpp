@@ -9,9 +9,11 @@
 #include "LevelWatch.h"
 #include "Report.h"
 #include "StartupCheck.h"
+#include "WebPage.h"
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
-#include "content/run/LevelLibrary.h"
+#include "content/ProcessState.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "content/gallery/Gallery.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -29,6 +31,11 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlFontAtlas.h"
+#endif
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
 #endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
@@ -38,7 +45,9 @@ namespace {
 bool RefuseUnbuilt(const Options& o, std::string& why) {
     if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
     else if (!o.screenshotFile.empty() && o.headless) why = "--screenshot needs a window; leave out --headless";
-#if !VALTORIS_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+    else if (!o.screenshotFile.empty()) why = "--screenshot needs the desktop build";
+#elif !VALTORIS_HAVE_DESKTOP
     else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
 #endif
     else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
@@ -115,7 +124,20 @@ bool GameRun::StartEngine(Refusal& r) {
     if (o_.headless) {
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
     } else {
-#if VALTORIS_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+        // The page's canvas, drawn by the same renderer on WebGL 2.
+        auto platform = std::make_unique<WebPlatform>();
+        if (!platform->ok()) {
+            r.message = platform->error();
+            return false;
+        }
+        auto renderer = std::make_unique<GlRenderer>();
+        if (!renderer->ok()) {
+            r.message = "the WebGL 2 renderer cannot start: " + renderer->error();
+            return false;
+        }
+        engine_ = std::make_unique<Engine>(std::move(platform), std::move(renderer));
+#elif VALTORIS_HAVE_DESKTOP
         SdlPlatform::Options wo;
         wo.width = o_.width;
         wo.height = o_.height;
@@ -132,6 +154,7 @@ bool GameRun::StartEngine(Refusal& r) {
             r.message = "no window: " + platform->error() + " (use --headless to play without one)";
             return false;
         }
+        GlFontAtlas::cacheFolder = Application::persistentDataPath;  // glyphs made once, kept for the next start
         auto renderer = std::make_unique<GlRenderer>();
         if (!renderer->ok()) {
             r.message = "the OpenGL renderer cannot start: " + renderer->error();
@@ -188,6 +211,10 @@ Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
     if (o_.headless && maxFrames_ < 0 && maxSeconds_ < 0)
         maxSeconds_ = pilot_ ? Autopilot::kStuckSeconds * (o_.autoplay + 1) : 60.0;
     wallStart_ = std::chrono::steady_clock::now();
+    WebPage::SetReportSource([this] {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        return BuildReport(seed_, frame_, wall);
+    });
     Engine::Loop loop;
     loop.beforeFrame = [this] { return BeforeFrame(); };
     loop.afterFrame = [this](bool more) { return AfterFrame(more); };
@@ -206,6 +233,7 @@ bool GameRun::BeforeFrame() {
 
 bool GameRun::AfterFrame(bool more) {
     ++frame_;
+    WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
         if (!shotSaved_) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
@@ -217,13 +245,15 @@ bool GameRun::AfterFrame(bool more) {
 int GameRun::Finish() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json report = BuildReport(seed_, frame_, wall);
+    WebPage::SetReportSource(nullptr);
+    WebPage::PublishReport(report);
     if (!o_.reportFile.empty()) {
         std::string err;
         if (!WriteReport(o_.reportFile, report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
             return 1;
         }
-    } else if (o_.headless) {
+    } else if (o_.headless && !WebPage::kInPage) {
         std::string err;
         if (!PrintReport(report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
@@ -254,6 +284,8 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());
         return refusal.status;
     }
+    // The same fresh process state every test fixture starts from.
+    ResetGameProcessState();
     auto run = std::make_shared<GameRun>(o);
     bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
     if (started) run->SeedRandom();

@@ -21,7 +21,7 @@
 #include "BaselinePlayers.h"
 #include "PaperWalk.h"
 #include "content/GameContent.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"

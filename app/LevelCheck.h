@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "content/run/LevelFile.h"
-#include "content/run/PaperRun.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/PaperRun.h"
 #include "game/gameplay/PortalTypes.h"
 
 class LevelCheck {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

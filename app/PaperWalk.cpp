@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "content/run/LevelObjectKinds.h"
+#include "content/gameplay/LevelObjectKinds.h"
 
 namespace {
 struct Step {

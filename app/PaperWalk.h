@@ -7,8 +7,8 @@
 // curve.
 #include <cstdint>
 
-#include "content/run/LevelFile.h"
-#include "content/run/PaperRun.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/PaperRun.h"
 
 class PaperWalk {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "content/shell/RefusedLevelsScreen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf8.h"

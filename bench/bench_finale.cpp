@@ -62,6 +62,8 @@ void PlaySeed(uint64_t seed, Totals& t) {
     o.levels = 12;
     o.maxSeconds = 200.0 * 12;
     GameSession game(o);
+    // VALTORIS_FINALE_TRACE=1 prints the frame of each launch and smash (to aim screenshots).
+    const bool trace = std::getenv("VALTORIS_FINALE_TRACE") != nullptr;
 
     Ref<GameObject> road;
     std::vector<Wall> walls;
@@ -110,6 +112,7 @@ void PlaySeed(uint64_t seed, Totals& t) {
         Rigidbody* hip = e->hip.get();
         Vec3 p = hip->position(), v = hip->velocity();
         if (e->isFlying() && !flying) {
+            if (trace) std::fprintf(stderr, "seed %llu frame %ld: launch\n", static_cast<unsigned long long>(seed), game.frames());
             flying = launched = true;
             float speed = v.magnitude();
             t.slowestLaunch = std::min(t.slowestLaunch, speed);
@@ -123,7 +126,10 @@ void PlaySeed(uint64_t seed, Totals& t) {
                 w.yAtCrossing = p.y - w.base;
             }
             Collider* c = w.wall ? w.wall->gameObject()->GetComponent<Collider>() : nullptr;
-            if (c && !c->enabled()) w.hit = true;
+            if (c && !c->enabled() && !w.hit) {
+                w.hit = true;
+                if (trace) std::fprintf(stderr, "seed %llu frame %ld: wall at z %.0f\n", static_cast<unsigned long long>(seed), game.frames(), w.z);
+            }
         }
         for (size_t i = 0; i < platforms.size(); ++i) {
             if (counted[i] || !platforms[i] || !platforms[i]->counted()) continue;

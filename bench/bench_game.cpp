@@ -4,9 +4,6 @@
 // the peak memory of a whole run of the game binary. Single-threaded; bench/run.sh pins it to
 // one core and prints the table.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "content/run/LevelLibrary.h"
+#include "app/ChildProcess.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -157,8 +155,8 @@ BENCHMARK(StartUp)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)
 // The game binary from exec to exit, playing every shipped level: its peak resident memory
 // (the kernel's high-water mark of the child), and its own figure of simulation speed.
 void PeakMemory(benchmark::State& state) {
-    fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "valtoris";
-    if (!fs::exists(game)) {
+    fs::path game = ChildProcess::GameBeside();
+    if (game.empty() || !fs::exists(game)) {
         state.SkipWithError("the valtoris binary is not built next to this benchmark");
         for (auto _ : state) {
         }
@@ -168,24 +166,18 @@ void PeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         fs::path dir = FreshFolder("memory");
         std::string report = (dir / "report.json").string();
-        std::vector<std::string> args = {game.string(), "--headless", "--autoplay=" + std::to_string(levels), "--seed",
-                                         "1", "--data-dir", (dir / "data").string(), "--report", report};
-        pid_t child = ::fork();
-        if (child == 0) {
-            int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+        std::string error;
+        ChildProcess child = ChildProcess::Start({game.string(), "--headless", "--autoplay=" + std::to_string(levels),
+                                                  "--seed", "1", "--data-dir", (dir / "data").string(), "--report",
+                                                  report},
+                                                 error);
+        if (!child.running()) {
+            state.SkipWithError(error.c_str());
+            break;
         }
-        int status = 0;
-        rusage usage{};
-        ::wait4(child, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not exit cleanly");
-        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KB
+        ChildProcess::Exit exit = child.Wait();
+        if (!exit.Succeeded()) state.SkipWithError("the game did not exit cleanly");
+        state.counters["peak_rss_mb"] = static_cast<double>(exit.peakRssKb) / 1024.0;
         std::ifstream in(report);
         nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
         if (r.is_object()) {

@@ -1,9 +1,52 @@
 #include "GameContent.h"
 
-#include "SceneParts.h"
+#include <string>
+
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "environment/EnvironmentKinds.h"
+#include "environment/EnvironmentTemplates.h"
 #include "game/shell/DeveloperOnly.h"
-#include "run/LevelLibrary.h"
+#include "gameplay/CharacterTemplate.h"
+#include "gameplay/EndEnemyLooks.h"
+#include "gameplay/EndRoadTemplate.h"
+#include "gameplay/LevelLibrary.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "track/EndEnemyRagdoll.h"
+#include "track/EndPlatformTemplate.h"
+#include "track/EndWallTemplate.h"
+#include "track/FinaleRoad.h"
+#include "track/TackleStartKind.h"
+#include "track/TrackKinds.h"
+#include "track/TrackTemplates.h"
+
+void RegisterRunTemplates() {
+    Resources::Register("Run/Character", CharacterTemplate::Make());
+    Resources::Register("Run/EndRoad", EndRoadTemplate::Make());
+    for (int i = 0; i < EndEnemyLooks::kCount; ++i)
+        Resources::Register("Run/EndEnemy" + std::to_string(i + 1), EndEnemyLooks::Make(i));
+}
+
+void RegisterTrackTemplates() {
+    TrackTemplates::Register();
+    TrackKinds::Register();
+}
+
+void RegisterFinaleTemplates() {
+    Resources::Register("Finale/EndPlatte", EndPlatformTemplate::Make());
+    Resources::Register("Finale/EndWall", EndWallTemplate::Make());
+    // The same paths the run registers with plain figures: from here on they are ragdolls.
+    for (int i = 0; i < EndEnemyLooks::kCount; ++i)
+        Resources::Register("Run/EndEnemy" + std::to_string(i + 1), EndEnemyRagdoll::Make(i));
+    Resources::Register("Run/EndRoad", FinaleRoad::Make());
+    TackleStartKind::Register();
+}
+
+void RegisterEnvironmentTemplates() {
+    EnvironmentTemplates::Register();
+    EnvironmentKinds::Register();
+}
 
 void RegisterContent(const ContentOptions& options) {
     // The developer shortcuts act only in a development run.
@@ -15,11 +58,5 @@ void RegisterContent(const ContentOptions& options) {
     // Last: the level validator needs every object kind registered.
     LevelLibrary::RegisterFolder(options.levelsFolder.empty() ? LevelLibrary::DefaultFolder() : options.levelsFolder);
     SceneManager::RegisterScene(0, "Loading", [](Scene& s) { BuildLoadingScene(s); });
-    SceneManager::RegisterScene(1, "Game", [](Scene& s) {
-        BuildShellPart(s);
-        BuildTrackPart(s);
-        BuildRunPart(s);
-        BuildFinalePart(s);
-        BuildEnvironmentPart(s);
-    });
+    SceneManager::RegisterScene(1, "Game", [](Scene& s) { BuildGameScene(s); });
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "EnvironmentTemplates.h"
-#include "content/run/LevelObjectKinds.h"
-#include "content/run/LevelSettings.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/gameplay/LevelSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"

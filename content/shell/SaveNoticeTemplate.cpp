@@ -18,7 +18,9 @@ constexpr int kNoticeSortingOrder = 1100;
 
 SaveNotice* SaveNoticeTemplate::Build() {
     Canvas* canvas = UI::CreateCanvas("SaveNoticeCanvas", kNoticeSortingOrder);
-    RectTransform* plate = ShellLook::Anchored("SaveNoticePlate", canvas->transform(), {0.5f, 0.86f}, {0, 0}, {600, 84});
+    // Just under the level caption of every variant (0.86 to 0.92), where it hides nothing the
+    // player needs for the few seconds it stays.
+    RectTransform* plate = ShellLook::Anchored("SaveNoticePlate", canvas->transform(), {0.5f, 0.805f}, {0, 0}, {600, 72});
     auto* image = plate->gameObject()->AddComponent<RoundedImage>();
     image->color = Rgba(0.08f, 0.09f, 0.13f, 0.88f);
     image->SetRadius(28.0f);
@@ -27,7 +29,7 @@ SaveNotice* SaveNoticeTemplate::Build() {
     auto* group = plate->gameObject()->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;
-    ui_kit::WidgetTemplate::Label(plate->transform(), "SaveNoticeText", SaveNotice::kText, {0, 0}, {560, 64}, 30);
+    ui_kit::WidgetTemplate::Label(plate->transform(), "SaveNoticeText", SaveNotice::kText, {0, 0}, {560, 56}, 28);
 
     // The fields are in place before the notice wakes, as an editor would have left them.
     GameObject* holder = canvas->gameObject();

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "TrackTemplates.h"
-#include "content/run/LevelObjectKinds.h"
-#include "content/run/LevelSettings.h"
-#include "content/run/PaperRun.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/gameplay/LevelSettings.h"
+#include "content/gameplay/PaperRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"

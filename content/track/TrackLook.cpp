@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "content/run/RunLook.h"
+#include "content/gameplay/RunLook.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Font.h"

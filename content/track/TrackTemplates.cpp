@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TrackLook.h"
-#include "content/run/RunLook.h"
+#include "content/gameplay/RunLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -264,6 +264,8 @@ void BuildHuman(GameObject& root) {
     volume->center = {0, 0.8f, 0};
     auto* anim = root.AddComponent<Animator>();
     anim->controller = HumanController();
+    // The bob only moves the drawn figure: a crowd beyond sight need not be posed.
+    anim->cullingMode = Animator::CullingMode::CullUpdateTransforms;
     auto* human = root.AddComponent<HumanScript>();
     human->anim = anim;
 

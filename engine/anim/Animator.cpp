@@ -7,6 +7,7 @@
 #include "../core/Log.h"
 #include "../core/Time.h"
 #include "../core/Transform.h"
+#include "../render/Camera.h"
 #include "AnimationEventReceiver.h"
 
 namespace engine {
@@ -24,6 +25,16 @@ const char* TypeName(AnimatorParameterType t) {
             return "trigger";
     }
     return "?";
+}
+
+// Where the cameras stand this frame and how far each sees, gathered once per UpdateAll.
+struct Sight {
+    Vec3 position;
+    float reach2;
+};
+std::vector<Sight>& sights() {
+    static std::vector<Sight> v;
+    return v;
 }
 
 void CollectDescendants(Transform* t, std::vector<Transform*>& out) {
@@ -60,9 +71,18 @@ void Animator::UpdateAll() {
     // Walk a copy: an event handler may enable or disable animators. The copy's storage is
     // kept from frame to frame, so this allocates only when the number of animators grows.
     walk_.assign(registry_.begin(), registry_.end());
+    auto& seen = sights();
+    seen.clear();
+    for (Camera* c : Camera::allCameras()) {
+        // A little beyond the far plane, for the size of what the clip moves.
+        float reach = c->farClipPlane + 10.0f;
+        seen.push_back({c->transform()->position(), reach * reach});
+    }
     for (Animator* a : walk_) {
         if (a->registrySlot_ < 0 || !a->isActiveAndEnabled()) continue;
+        a->culled_ = a->OutOfSight();
         a->Advance(a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        a->culled_ = false;
     }
 }
 
@@ -427,7 +447,18 @@ void Animator::FireEvents(LayerData& l, double from, double to) {
         }
 }
 
+bool Animator::OutOfSight() const {
+    // With no camera at all (a test scene, a tool) nothing counts as out of sight.
+    const auto& seen = sights();
+    if (cullingMode == CullingMode::AlwaysAnimate || seen.empty()) return false;
+    const Vec3 p = transform()->position();
+    for (const Sight& s : seen)
+        if ((p - s.position).sqrMagnitude() <= s.reach2) return false;
+    return true;
+}
+
 void Animator::ApplyMotions() {
+    if (culled_) return;
     Transform& root = *transform();
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerData& l = layers_[li];

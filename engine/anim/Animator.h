@@ -27,10 +27,16 @@ namespace engine {
 class Animator : public Component {
 public:
     enum class UpdateMode { Normal, UnscaledTime };
+    /// AlwaysAnimate poses the children every frame. CullUpdateTransforms skips posing while no
+    /// camera can see the object (it lies beyond every camera's far plane); time, transitions and
+    /// events go on as always, so the first frame it comes into range shows the pose it would
+    /// have had. For clips that only move what is drawn, on objects a level has many of.
+    enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
 
     /// The asset to play; set by the builder. Assigning another one rebinds at the next call.
     std::shared_ptr<const AnimatorController> controller;
     UpdateMode updateMode = UpdateMode::Normal;
+    CullingMode cullingMode = CullingMode::AlwaysAnimate;
     /// Handlers for animation events by name, called during the advance. Components on the
     /// same object that implement AnimationEventReceiver are called as well.
     std::map<std::string, std::function<void()>, std::less<>> events;
@@ -140,6 +146,7 @@ private:
     void FireEvents(LayerData& l, double from, double to);
     void Dispatch(const std::string& functionName);
     void ApplyMotions();
+    bool OutOfSight() const;
 
     float speed_ = 1.0f;
     std::shared_ptr<const AnimatorController> bound_;
@@ -150,6 +157,7 @@ private:
     mutable std::vector<std::string> warned_;
     unsigned serial_ = 0;  // bumped by Play/Rebind so an event handler's switch ends the event walk
     int registrySlot_ = -1;
+    bool culled_ = false;  // set by UpdateAll for the advance of a frame it is out of sight
 
     static inline std::vector<Animator*> registry_;
     static inline std::vector<Animator*> walk_;

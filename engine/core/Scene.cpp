@@ -157,12 +157,24 @@ void Scene::FreeObject(GameObject* root) {
     root->transform()->DetachFromParent();
     for (GameObject* go : all)
         for (auto& c : go->components()) UnregisterComponent(c.get());
-    // Children first, so no transform outlives its parent's memory by a moment.
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        GameObject* go = *it;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-        if (pos != objects_.end()) objects_.erase(pos);
+    // Out of the list in one pass (a level unload frees thousands of objects), then freed
+    // children first, so no transform outlives its parent's memory by a moment.
+    std::vector<std::pair<GameObject*, size_t>> where;  // object, place in the subtree walk
+    where.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) where.push_back({all[i], i});
+    std::sort(where.begin(), where.end());
+    std::vector<std::unique_ptr<GameObject>> doomed(all.size());
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        GameObject* go = objects_[r].get();
+        auto it = std::lower_bound(where.begin(), where.end(), std::pair<GameObject*, size_t>{go, 0});
+        if (it != where.end() && it->first == go)
+            doomed[it->second] = std::move(objects_[r]);
+        else
+            objects_[w++] = std::move(objects_[r]);
     }
+    objects_.resize(w);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
 
 void Scene::MoveTo(GameObject* root, Scene& target) {

@@ -23,6 +23,8 @@ void Transform::Touch() {
     MarkDirty();
 }
 
+uint64_t Transform::latestVersion() { return versionCounter; }
+
 uint64_t Transform::version() const {
     uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
@@ -117,12 +119,13 @@ Transform* Transform::GetChild(int i) const {
     return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
 }
 
-Transform* Transform::Find(const std::string& path) const {
+// Called every frame by procedural clips, so it compares in place and allocates nothing.
+Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (Transform* c : children_) {
         if (c->gameObject()->name != head) continue;
-        if (slash == std::string::npos) return c;
+        if (slash == std::string_view::npos) return c;
         if (Transform* r = c->Find(path.substr(slash + 1))) return r;
     }
     return nullptr;

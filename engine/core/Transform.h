@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "../math/Matrix4.h"
@@ -55,7 +56,7 @@ public:
     Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
     /// Direct child by name, or a path "a/b/c"; nullptr when absent.
-    Transform* Find(const std::string& path) const;
+    Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -65,6 +66,8 @@ public:
 
     /// Bumped whenever this transform or one above it moves; lets physics see code moves.
     uint64_t version() const;
+    /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
+    static uint64_t latestVersion();
 
 private:
     friend class GameObject;

@@ -209,7 +209,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     buildPending_ = true;
     c->world_.seenLayer = c->gameObject()->layer;
     c->world_.seenFields = c->CurrentFields();
-    c->world_.seenVersion = c->transform()->version();
+    c->world_.seenVersion = c->world_.stepVersion = c->transform()->version();
     c->world_.builtShape = c->MakeShape(c->transform()->lossyScale());
     colliders_.push_back(c);
     if (Rigidbody* rb = FindBodyFor(c)) AttachCollider(c, rb);
@@ -390,10 +390,15 @@ void PhysicsWorld::WakeAround(Collider* c) {
 // The step.
 
 void PhysicsWorld::PollColliders() {
+    // When no transform anywhere has changed since the last poll (a settled scene), every
+    // collider's version is what it read then, and nothing needs posing.
+    uint64_t latest = Transform::latestVersion();
+    anyMoved_ = latest != polledAt_;
+    polledAt_ = latest;
     for (Collider* c : colliders_) {
         int layer = c->gameObject()->layer;
         Collider::Fields f = c->CurrentFields();
-        uint64_t v = c->world_.tr->version();
+        uint64_t v = anyMoved_ ? c->world_.tr->version() : c->world_.stepVersion;
         c->world_.stepVersion = v;
         if (layer != c->world_.seenLayer) {
             c->world_.seenLayer = layer;
@@ -432,10 +437,14 @@ void PhysicsWorld::Flush() {
     buildPending_ = false;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i]->world_.shapeDirty || bodies_[i]->world_.readd) BuildBody(bodies_[i]);
+    // Triggers riding on bodies enter Bullet only here; one leaving keeps the flag until the
+    // next build, which only costs a contact pass.
+    ridingTriggers_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         bool standalone = !c->world_.body || c->isTrigger();
         if (standalone && (c->world_.shapeDirty || c->world_.readd || !c->world_.inBullet)) BuildStandalone(c);
+        ridingTriggers_ = ridingTriggers_ || (c->world_.body && c->isTrigger() && c->world_.inBullet);
     }
     if (jointsPending_) {
         jointsPending_ = false;
@@ -464,7 +473,7 @@ void PhysicsWorld::PushTransforms(float dt) {
             r = rb->world_.moveRot;
             moved = true;
             rb->world_.kinematicMoved = rb->isKinematic();
-        } else if (t->version() != rb->world_.seenVersion) {
+        } else if (anyMoved_ && t->version() != rb->world_.seenVersion) {
             rb->world_.seenVersion = t->version();
             p = t->position();
             r = t->rotation();
@@ -496,6 +505,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         rb->world_.preStepVelocity = FromBt(b->getLinearVelocity());
         rb->world_.activeBeforeStep = b->isActive();
     }
+    if (!anyMoved_) return;
     for (Collider* c : colliders_) {
         if (!c->world_.inBullet) continue;
         uint64_t v = c->world_.stepVersion;  // read by PollColliders just before
@@ -516,10 +526,13 @@ void PhysicsWorld::PushTransforms(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // Kinematic bodies and the triggers riding on bodies never sleep.
+    bool awake = ridingTriggers_;
     for (Rigidbody* rb : bodies_) {
         if (!rb->world_.inBullet) continue;
         Transform* t = rb->world_.tr;
         if (rb->isKinematic()) {
+            awake = true;
             if (rb->world_.kinematicMoved) {
                 t->SetPosition(rb->world_.lastPos);
                 t->SetRotation(rb->world_.lastRot);
@@ -528,7 +541,9 @@ void PhysicsWorld::WriteBack() {
             continue;
         }
         btRigidBody* b = rb->world_.body.get();
-        if (!rb->world_.activeBeforeStep && !b->isActive()) continue;
+        bool active = b->isActive();
+        awake = awake || active;
+        if (!rb->world_.activeBeforeStep && !active) continue;
         const btTransform& frame = b->getWorldTransform();
         Quat r = FromBt(frame.getRotation());
         Vec3 p = FromBt(frame.getOrigin()) - r * rb->world_.com;
@@ -538,6 +553,7 @@ void PhysicsWorld::WriteBack() {
         rb->world_.lastPos = p;
         rb->world_.lastRot = r;
     }
+    anyAwake_ = awake;
 }
 
 void PhysicsWorld::Sync() {
@@ -557,6 +573,8 @@ void PhysicsWorld::Step(float dt) {
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
     impl_->world.stepSimulation(dt, 0, dt);
     WriteBack();
+    // With every object asleep no contact can have begun or ended: the pairs stand as they are.
+    if (!anyAwake_) return;
     contacts_.Gather(impl_->dispatcher);
     contacts_.Dispatch();
 }
@@ -613,6 +631,8 @@ void PhysicsWorld::Reset() {
     jointsPending_ = false;
     buildPending_ = false;
     lastDt_ = 1.0f / 60.0f;
+    polledAt_ = 0;
+    anyMoved_ = anyAwake_ = ridingTriggers_ = true;
 }
 
 }  // namespace engine

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 
 bool EnsureFolder(const std::string& path) {
@@ -17,6 +21,18 @@ bool EnsureFolder(const std::string& path) {
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The page mounts IndexedDB storage here and loads it before the game starts (web/pre.js).
+std::string DefaultDataFolder() { return EnsureFolder("/data") ? "/data" : ""; }
+
+void PersistDataFolder() {
+    EM_ASM({
+        if (Module.valtorisPersist) Module.valtorisPersist();
+    });
+}
+#else
+void PersistDataFolder() {}
 
 std::string DefaultDataFolder() {
     std::string base;
@@ -26,6 +42,7 @@ std::string DefaultDataFolder() {
     std::string dir = base + "/valtoris";
     return EnsureFolder(dir) ? dir : "";
 }
+#endif
 
 bool SyncFolderOf(const std::string& file, std::string& why) {
     std::filesystem::path folder = std::filesystem::path(file).parent_path();

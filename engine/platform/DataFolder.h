@@ -12,5 +12,9 @@ bool EnsureFolder(const std::string& path);
 /// loss. False with the system's reason when the sync failed (a file system that cannot sync
 /// folders counts as done).
 bool SyncFolderOf(const std::string& file, std::string& why);
+/// Makes what was just written to the data folder outlive the process. The desktop's files are
+/// already durable once written (and synced); in the browser the folder lives in memory and is
+/// copied to the page's IndexedDB storage here, in the background.
+void PersistDataFolder();
 
 }  // namespace engine

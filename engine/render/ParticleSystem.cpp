@@ -30,6 +30,8 @@ void ParticleSystem::UpdateAll() {
     auto& all = RenderRegistry<ParticleSystem>::list();
     for (size_t i = 0; i < all.size(); ++i) {
         ParticleSystem* ps = all[i];
+        // An idle system is passed over on its own fields, before its object is looked at.
+        if (!ps->playing_ && !ps->emitting_ && ps->count_ == 0) continue;
         if (!ps->isActiveAndEnabled() || ps->destroyRequested()) continue;
         float dt = ps->main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
         ps->Step(dt);
@@ -177,7 +179,9 @@ void ParticleSystem::Simulate(float t) {
 }
 
 void ParticleSystem::Step(float dt) {
-    if (paused_ || dt <= 0.0f) return;
+    // Most systems of a level wait for their moment (a burst on a pickup, a trail at the end):
+    // nothing alive, nothing to emit, nothing to stop.
+    if (paused_ || dt <= 0.0f || (!playing_ && !emitting_ && count_ == 0)) return;
     EnsurePool();
     dt *= main.simulationSpeed;
 

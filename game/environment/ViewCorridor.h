@@ -25,7 +25,7 @@ public:
     /// Lays the band along the curve (every few units) and along its end direction.
     void Build(const SplineCurve& curve);
     /// The band as an open polyline of points on the ground plane (y ignored).
-    void SetPoints(std::vector<Vec3> points) { points_ = std::move(points); }
+    void SetPoints(std::vector<Vec3> points);
     const std::vector<Vec3>& points() const { return points_; }
     bool empty() const { return points_.empty(); }
 
@@ -35,5 +35,11 @@ public:
     bool Touches(Vec3 centre, float radius, Vec3 eye, Vec3 focus) const;
 
 private:
+    // Ground-plane bounds of each segment, so that a test skips the far ones without measuring.
+    struct Bounds {
+        float minX, maxX, minZ, maxZ;
+    };
+    void IndexSegments();
     std::vector<Vec3> points_;
+    std::vector<Bounds> segmentBounds_;
 };

@@ -15,7 +15,7 @@
 //                              alignment, the end-enemy hit
 //
 // Fields are in the order the character's data table gives them. Fields marked (editor) are
-// filled by the character template (content/run/CharacterTemplate.cpp); the private ones are
+// filled by the character template (content/gameplay/CharacterTemplate.cpp); the private ones are
 // run-time state.
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/platform/DataFolder.h"
+
 namespace {
 
 constexpr std::string_view kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -303,6 +305,7 @@ bool SaveFile::Write(const std::string& path, const Data& data, std::string& err
         error = path + " was saved, but its folder cannot be synced (" + why + ")";
         return false;
     }
+    PersistDataFolder();
     return true;
 }
 
@@ -312,7 +315,10 @@ std::string SaveFile::KeepAside(const std::string& path) {
         std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
         std::error_code ec;
         if (fs::exists(aside, ec) || ec) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            PersistDataFolder();
+            return aside;
+        }
         return "";
     }
     return "";

@@ -98,10 +98,22 @@ Rect HudPiece::ScreenRect() const {
     return {};
 }
 
+std::vector<HudPiece*>& HudPiece::Enabled() {
+    static std::vector<HudPiece*> pieces;
+    return pieces;
+}
+
+void HudPiece::OnEnable() { Enabled().push_back(this); }
+
+void HudPiece::OnDisable() {
+    auto& pieces = Enabled();
+    pieces.erase(std::remove(pieces.begin(), pieces.end(), this), pieces.end());
+}
+
 std::vector<HudPiece*> HudPiece::AllShown() {
     std::vector<HudPiece*> out;
-    for (HudPiece* p : FindObjectsOfType<HudPiece>())
-        if (p->Shown()) out.push_back(p);
+    for (HudPiece* p : Enabled())
+        if (p->isActiveAndEnabled() && p->Shown()) out.push_back(p);
     return out;
 }
 
@@ -132,8 +144,9 @@ void HudPiece::LateUpdate() {
     float depth = cam->WorldToScreenPoint(t->position()).z;
     float perPixel = 2.0f * depth * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) / std::max(1, Screen::height);
     float shift = 0.0f;  // pixels, up positive
+    const std::vector<HudPiece*> shown = AllShown();
     for (int pass = 0; pass < 2; ++pass)
-        for (HudPiece* other : AllShown()) {
+        for (HudPiece* other : shown) {
             if (other == this || other->role == Role::Follower || other->role == Role::Panel) continue;
             Rect o = other->ScreenRect();
             Rect m{me.x - margin, me.y + shift - margin, me.width + 2 * margin, me.height + 2 * margin};

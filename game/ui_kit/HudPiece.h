@@ -58,8 +58,13 @@ public:
     /// above the prompts and hints.
     void LateUpdate() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // Enabled pieces, kept as they come and go, so that a follower's per-frame layout does not
+    // search the whole scene for them.
+    static std::vector<HudPiece*>& Enabled();
     Vec3 restLocal_{};
     bool haveRest_ = false;
 };

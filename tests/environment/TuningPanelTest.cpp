@@ -33,17 +33,6 @@ const Rgba kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kRed{1, 0,
 
 class TuningPanelTest : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
-    }
     /// The panel's screen in the test scene, started and open.
     DebugScript* BuildPanel() {
         DebugScript* d = TuningPanel::Build(scene());

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "content/SceneParts.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
-#include "content/run/LevelLimits.h"
+#include "content/GameContent.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
+#include "content/gameplay/LevelLimits.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "RunFixture.h"
-#include "content/run/CameraRig.h"
+#include "content/gameplay/CameraRig.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"

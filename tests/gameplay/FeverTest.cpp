@@ -1,6 +1,6 @@
 // Fever: once per attempt at 100 health, five seconds of scaled time in which buildings burst on
 // contact, with the wind, the fever camera and the bar.
-#include "content/run/CameraRig.h"
+#include "content/gameplay/CameraRig.h"
 #include "engine/ui/Image.h"
 #include "game/environment/WindScript.h"
 #include "game/gameplay/CameraScript.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "RunFixture.h"
-#include "content/run/LevelObjectKinds.h"
-#include "content/run/LevelSettings.h"
-#include "content/finale/TackleStartKind.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/gameplay/LevelSettings.h"
+#include "content/track/TackleStartKind.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineCurve.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "content/SceneParts.h"
-#include "content/run/CharacterTemplate.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/GameContent.h"
+#include "content/gameplay/CharacterTemplate.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/spline/SplineFollower.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RunFixture.h"
-#include "content/finale/SprintBar.h"
+#include "content/track/SprintBar.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "content/run/LevelLimits.h"
+#include "content/gameplay/LevelLimits.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
 #include "game/shell/Data.h"

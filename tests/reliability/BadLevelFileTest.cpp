@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/support/GameSession.h"
-#include "content/SceneParts.h"
-#include "content/run/LevelLibrary.h"
+#include "content/GameContent.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "services/RunRecord.h"

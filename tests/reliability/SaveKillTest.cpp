@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChildProcess.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/shell/Data.h"
@@ -207,24 +206,16 @@ TEST_F(SaveKill, KilledAtRandomMomentsWhileSavingOverAndOver) {
 }
 
 namespace {
-fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
+fs::path Game() { return ChildProcess::GameBeside(); }
 
-// Starts the game binary on the folder; returns its process id.
-pid_t StartGame(const std::string& dataDir, int levels, const std::string& report = "") {
+// Starts the game binary on the folder.
+ChildProcess StartGame(const std::string& dataDir, int levels, const std::string& report = "") {
     std::vector<std::string> args = {Game().string(), "--headless", "--autoplay=" + std::to_string(levels),
                                      "--seed", "3", "--data-dir", dataDir};
     if (!report.empty()) args.insert(args.end(), {"--report", report});
-    pid_t child = ::fork();
-    if (child == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    std::string error;
+    ChildProcess child = ChildProcess::Start(args, error);
+    EXPECT_TRUE(child.running()) << error;
     return child;
 }
 }  // namespace
@@ -234,12 +225,10 @@ TEST_F(SaveKill, TheGameKilledAtRandomMomentsAlwaysStartsAgainFromAWholeSave) {
     std::mt19937 rng(777);
     int loadedAfterKill = 0;
     for (int round = 0; round < 12; ++round) {
-        pid_t child = StartGame(dataDir, 6);
+        ChildProcess child = StartGame(dataDir, 6);
         // From the first frames (start-up save, privacy answer) to a few won levels in.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 900));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        child.Kill();
         Data d;
         std::string error;
         SaveFile::ReadResult r = SaveFile::Read(path(), d, error);
@@ -251,10 +240,7 @@ TEST_F(SaveKill, TheGameKilledAtRandomMomentsAlwaysStartsAgainFromAWholeSave) {
 
     // And the game started once more on what the kills left plays on to the end.
     std::string report = dataDir + "/report.json";
-    pid_t child = StartGame(dataDir, 1, report);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(StartGame(dataDir, 1, report).Wait().Succeeded());
     std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(j.is_object());

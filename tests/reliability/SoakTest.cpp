@@ -23,7 +23,7 @@
 #include "engine/core/Transform.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Log.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"

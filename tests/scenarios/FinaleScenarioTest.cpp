@@ -5,7 +5,7 @@
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
-#include "content/finale/FinaleLook.h"
+#include "content/track/FinaleLook.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/SceneManager.h"
@@ -28,20 +28,7 @@
 #include "tests/support/SceneFixture.h"
 #include "content/ProcessState.h"
 
-class FinaleScenario : public SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
-    }
-};
+class FinaleScenario : public SceneFixture {};
 
 TEST_F(FinaleScenario, AutopilotPlaysLevelOneThroughTheSprintAndTheFlightToAWin) {
     Autopilot pilot(1);
@@ -122,7 +109,7 @@ TEST_F(FinaleScenario, EveryLaunchTheSprintCanGivePassesThroughEachWallItReaches
     RegisterContent(ContentOptions{});
     for (float speed : speeds) {
         SCOPED_TRACE("launch " + std::to_string(speed));
-        Reset();
+        ResetGameProcessState();
         SceneManager::LoadSceneImmediate(1);
         Step(3);
         GameManager* gm = GameManager::scr.get();

@@ -33,12 +33,7 @@ class HeldFinger : public SceneFixture, public ::testing::WithParamInterface<Hel
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
-    }
-    void TearDown() override {
-        ResetGameProcessState();
-        SceneFixture::TearDown();
     }
 };
 

@@ -12,8 +12,8 @@
 
 #include "app/LevelCheck.h"
 #include "content/GameContent.h"
-#include "content/run/LevelLibrary.h"
-#include "content/run/LevelObjectKinds.h"
+#include "content/gameplay/LevelLibrary.h"
+#include "content/gameplay/LevelObjectKinds.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
 #include "tests/support/SceneFixture.h"

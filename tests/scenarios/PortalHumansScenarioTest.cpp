@@ -6,8 +6,8 @@
 
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Audio.h"
 #include "engine/spline/SplineFollower.h"

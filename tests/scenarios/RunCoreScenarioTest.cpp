@@ -24,14 +24,6 @@ class RunCoreScenario : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
     }
     /// Runs frames until the game scene is up with its character (at most 10 s).

@@ -6,8 +6,8 @@
 
 #include "app/Report.h"
 #include "content/GameContent.h"
-#include "content/run/LevelFile.h"
-#include "content/run/LevelLibrary.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineFollower.h"
@@ -47,14 +47,6 @@ class TrackScenario : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        SceneFixture::TearDown();
-    }
-    static void Reset() {
-        ResetGameProcessState();
         Values::privacyPolicyAccepted = true;
         Values::hapticAvailable = true;
     }

@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -68,17 +69,7 @@ GameSession::GameSession(const Options& options) : options_(options), rng_(optio
     Log::SetEcho(LogLevel::Error, false);
     EventLog::Clear();
     Services::ResetLocal();
-    RunRecord::levels.clear();
-    RunRecord::health.clear();
-    // Process-wide game state a new process would start without.
-    Values::ResetToDefaults();
-    SA::Hide::Reset();
-    HapticCooldown::Reset();
-    ShellLinks::ClearAll();
-    Initialize::Reset();
-    LoadScript::Reset();
-    Settings::ResetDefaults();
-    DebugScript::ResetDefaults();
+    ResetGameProcessState();
     Application::persistentDataPath = options_.dataDir;
     EventLog::SetFile(options_.dataDir + "/events.jsonl");
     std::string error;

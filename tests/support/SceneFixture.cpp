@@ -5,18 +5,18 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "services/RunRecord.h"
+#include "content/ProcessState.h"
 #include "services/Services.h"
 
 void SceneFixture::SetUp() {
     Engine::ResetGlobals();
+    // The game's process-wide state as a new process has it (also the run record).
+    ResetGameProcessState();
     Log::Clear();
     Log::SetEcho(LogLevel::Error, false);
     EventLog::Clear();
     EventLog::SetFile("");
     Services::ResetLocal();
-    RunRecord::levels.clear();
-    RunRecord::health.clear();
     Random::InitState(1);
     std::random_device rd;
     dataDir = (std::filesystem::temp_directory_path() / ("valtoris-test-" + std::to_string(rd()))).string();
@@ -28,6 +28,7 @@ void SceneFixture::SetUp() {
 }
 
 void SceneFixture::TearDown() {
+    ResetGameProcessState();
     Engine::ResetGlobals();
     engine_.reset();
     std::error_code ec;

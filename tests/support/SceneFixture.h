@@ -1,7 +1,8 @@
 #pragma once
 // The fixture every test builds on: a fresh engine with the headless platform, a temporary data
 // folder, an empty active scene, and helpers to inject touches and keys and to step frames at a
-// chosen real frame time. The log and the service events start empty.
+// chosen real frame time. The log and the service events start empty, and the game's
+// process-wide state (ResetGameProcessState) is a new process's before and after each test.
 #include <gtest/gtest.h>
 
 #include <memory>

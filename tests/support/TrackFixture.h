@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/track/TrackLook.h"
+#include "content/track/TrackScene.h"
 #include "engine/core/FindObjects.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -25,11 +26,12 @@ protected:
         return R"({"points": [[0,0,0],[0,0,)" + std::to_string(length) + R"(]], "objects": [)" + objects + "]}";
     }
 
-    /// The game scene's track part, the spawner with the level, settings and the character;
+    /// What the track objects talk to in the game scene, the spawner with the level, settings and the character;
     /// one frame run so every Start has happened. The character stands at the start, not
     /// following its track until a test moves it.
     PlayerScript* StartTrack(const std::string& objects, float length = 200.0f) {
-        BuildTrackPart(scene());
+        TrackScene::BuildZones();
+        TrackScene::BuildCanvas();
         MakeLevel(Level(objects, length), 1);
         GameManager* gm = AddSpawner(1);
         gm->buildingMat = TrackLook::BuildingMaterials();

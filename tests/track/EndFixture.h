@@ -4,7 +4,7 @@
 // and the end's delay the game screen would receive.
 #include <optional>
 
-#include "content/SceneParts.h"
+#include "content/GameContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"

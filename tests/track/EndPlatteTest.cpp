@@ -6,7 +6,7 @@
 #include <set>
 
 #include "EndFixture.h"
-#include "content/finale/FinaleLook.h"
+#include "content/track/FinaleLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"

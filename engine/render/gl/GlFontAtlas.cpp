@@ -3,7 +3,12 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "../../core/Log.h"
 #include "../../ui/Font.h"
@@ -16,6 +21,28 @@ constexpr int kEmPixels = 48;
 constexpr int kPadding = 6;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistScale = 128.0f / kPadding;
+
+// The glyph cache on disk: what a start has made, so the next start need not make it again.
+constexpr char kCacheMagic[8] = {'V', 'G', 'L', 'Y', 'P', 'H', '1', 0};
+struct CacheHeader {
+    char magic[8];
+    uint32_t emPixels, padding, size, glyphCount;
+    uint64_t fontHash, fontBytes;
+    int32_t penX, penY, rowHeight, rows;
+};
+struct CacheGlyph {
+    uint32_t codepoint;
+    float x0, y0, x1, y1, u0, v0, u1, v1, advance;
+    uint32_t visible;
+};
+
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 GlFontAtlas* GlFontAtlas::For(const Font* font) {
@@ -37,11 +64,14 @@ GlFontAtlas* GlFontAtlas::For(const Font* font) {
         return nullptr;
     }
     atlas->data_ = &font->data();
+    atlas->LoadCache();
     // The font invites the renderer to give its layout the real advances, so best-fit sizes
     // measured headless and the drawn text agree.
+    // The advances come from the font's metrics alone: distance-field glyphs are made only as
+    // texts first draw them, which keeps them off the way to the first frame.
     auto* editable = const_cast<Font*>(font);
     editable->asciiAdvanceEm.assign(128, 0.0f);
-    for (uint32_t c = 32; c < 127; ++c) editable->asciiAdvanceEm[c] = atlas->Get(c).advance;
+    for (uint32_t c = 32; c < 127; ++c) editable->asciiAdvanceEm[c] = atlas->Advance(c);
     font->rendererData = atlas;
     return atlas.get();
 }
@@ -65,6 +95,16 @@ bool GlFontAtlas::Init(const std::vector<unsigned char>& data) {
     info_ = info;
     pixels_.assign(static_cast<size_t>(size_) * size_, 0);
     return true;
+}
+
+float GlFontAtlas::Advance(uint32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second.advance;
+    auto* info = static_cast<stbtt_fontinfo*>(info_.get());
+    // A character the font lacks is drawn as '?', and advances as one.
+    if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0 && cp != ' ') return cp == '?' ? 0.0f : Advance('?');
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &adv, &lsb);
+    return adv * scale_ / kEmPixels;
 }
 
 bool GlFontAtlas::Rasterise(uint32_t cp, Glyph& g) {
@@ -148,6 +188,7 @@ GLuint GlFontAtlas::Texture() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
         dirty_ = false;
+        SaveCacheWhenDue();
         return texture_;
     }
     if (dirty_) {
@@ -157,8 +198,94 @@ GLuint GlFontAtlas::Texture() {
         int rows = std::min(size_, penY_ + rowHeight_ + 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size_, rows, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
         dirty_ = false;
+        SaveCacheWhenDue();
     }
     return texture_;
+}
+
+std::string GlFontAtlas::CachePath() const {
+    if (cacheFolder.empty() || !data_) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(Fnv1a(*data_)));
+    return cacheFolder + name;
+}
+
+// Anything that does not match this font and these settings exactly is left alone: the glyphs
+// are then made afresh and the file written again.
+void GlFontAtlas::LoadCache() {
+    std::string path = CachePath();
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CacheHeader h{};
+    if (bytes.size() < sizeof h) return;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.emPixels != kEmPixels ||
+        h.padding != kPadding || h.size != static_cast<uint32_t>(size_) || h.fontHash != Fnv1a(*data_) ||
+        h.fontBytes != data_->size() || h.glyphCount > 65536 || h.rows < 0 || h.rows > size_ || h.penX < 1 ||
+        h.penX > size_ || h.penY < 1 || h.rowHeight < 0 || h.penY + h.rowHeight + 1 > h.rows)
+        return;
+    const size_t want = sizeof h + h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_;
+    if (bytes.size() != want) return;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    const char* at = bytes.data() + sizeof h;
+    for (uint32_t i = 0; i < h.glyphCount; ++i, at += sizeof(CacheGlyph)) {
+        CacheGlyph c;
+        std::memcpy(&c, at, sizeof c);
+        auto inUnit = [](float v) { return v >= 0.0f && v <= 1.0f; };
+        if (!inUnit(c.u0) || !inUnit(c.u1) || !inUnit(c.v0) || !inUnit(c.v1) || !std::isfinite(c.advance)) return;
+        glyphs[c.codepoint] = {c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.advance, c.visible != 0};
+    }
+    std::memcpy(pixels_.data(), at, static_cast<size_t>(h.rows) * size_);
+    glyphs_ = std::move(glyphs);
+    penX_ = h.penX;
+    penY_ = h.penY;
+    rowHeight_ = h.rowHeight;
+    savedGlyphs_ = glyphs_.size();
+    dirty_ = true;
+}
+
+// At most once a second, and only when glyphs were added: a new text on screen costs one small
+// write, not one per frame.
+void GlFontAtlas::SaveCacheWhenDue() {
+    if (glyphs_.size() == savedGlyphs_ || full_) return;
+    std::string path = CachePath();
+    if (path.empty()) return;
+    double now = Now();
+    if (now - lastSave_ < 1.0) return;
+    lastSave_ = now;
+    savedGlyphs_ = glyphs_.size();
+    CacheHeader h{};
+    std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+    h.emPixels = kEmPixels;
+    h.padding = kPadding;
+    h.size = static_cast<uint32_t>(size_);
+    h.glyphCount = static_cast<uint32_t>(glyphs_.size());
+    h.fontHash = Fnv1a(*data_);
+    h.fontBytes = data_->size();
+    h.penX = penX_;
+    h.penY = penY_;
+    h.rowHeight = rowHeight_;
+    h.rows = std::min(size_, penY_ + rowHeight_ + 1);
+    // Written beside the file and renamed over it, so a start never reads half a cache.
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        for (const auto& [cp, g] : glyphs_) {
+            CacheGlyph c{cp, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible ? 1u : 0u};
+            out.write(reinterpret_cast<const char*>(&c), sizeof c);
+        }
+        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(h.rows) * size_);
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +41,19 @@ public:
     /// The GL texture, uploaded again when glyphs were added. Call with the context current.
     GLuint Texture();
 
+    /// Where atlases keep the glyphs they have made, one file per font, for the next start
+    /// (the game's data folder); empty keeps nothing.
+    static inline std::string cacheFolder;
+
 private:
     GlFontAtlas() = default;
     bool Init(const std::vector<unsigned char>& data);
     bool Rasterise(uint32_t codepoint, Glyph& out);
+    /// The advance of a code point in ems, without making its glyph.
+    float Advance(uint32_t codepoint);
+    std::string CachePath() const;
+    void LoadCache();
+    void SaveCacheWhenDue();
 
     std::shared_ptr<void> info_;  // stbtt_fontinfo
     const std::vector<unsigned char>* data_ = nullptr;
@@ -55,6 +65,8 @@ private:
     GLuint texture_ = 0;
     uint64_t textureGeneration_ = 0;
     bool dirty_ = true, full_ = false;
+    size_t savedGlyphs_ = 0;
+    double lastSave_ = -1e9;
 };
 
 }  // namespace engine

@@ -22,6 +22,16 @@ namespace engine {
 
 using namespace GlRender;
 
+namespace {
+// The frame target's format must equal the window's to be copied there from a multisampled
+// buffer (OpenGL ES and WebGL insist). The page's canvas is opaque, so it has no alpha.
+#if defined(__EMSCRIPTEN__)
+constexpr GLenum kFrameFormat = GL_RGB8;
+#else
+constexpr GLenum kFrameFormat = GL_RGBA8;
+#endif
+}  // namespace
+
 GlRenderer::GlRenderer() {
     ++GlContext::generation;
     GlContext::live = true;
@@ -61,14 +71,21 @@ bool GlRenderer::Init() {
     if (!uiShader_.Build("interface", kUiVS, kUiFS, error_)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The sample counts the driver really offers for colour targets.
+#if defined(__EMSCRIPTEN__)
+    // WebGL answers only the list itself (highest first), never its length.
+    sampleCounts_.assign(16, 0);
+    glGetInternalformativ(GL_RENDERBUFFER, kFrameFormat, GL_SAMPLES, 16, sampleCounts_.data());
+    sampleCounts_.erase(std::remove(sampleCounts_.begin(), sampleCounts_.end(), 0), sampleCounts_.end());
+#else
     GLint counts = 0;
-    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+    glGetInternalformativ(GL_RENDERBUFFER, kFrameFormat, GL_NUM_SAMPLE_COUNTS, 1, &counts);
     if (counts > 0) {
         sampleCounts_.resize(static_cast<size_t>(counts));
-        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, counts, sampleCounts_.data());
+        glGetInternalformativ(GL_RENDERBUFFER, kFrameFormat, GL_SAMPLES, counts, sampleCounts_.data());
     } else {
         for (int c = 2; c <= maxSamples_; c *= 2) sampleCounts_.push_back(c);
     }
+#endif
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &quadIbo_);
@@ -156,7 +173,7 @@ void GlRenderer::EnsureTargets(int w, int h) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kFrameFormat, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
@@ -165,7 +182,8 @@ void GlRenderer::EnsureTargets(int w, int h) {
         Log::Error("Renderer: the frame target is incomplete");
 
     glBindTexture(GL_TEXTURE_2D, resolveColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, kFrameFormat, w, h, 0, kFrameFormat == GL_RGB8 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FinaleLook.h"
-#include "content/run/EndEnemyLooks.h"
+#include "content/gameplay/EndEnemyLooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/gameplay/GameManager.h"

@@ -3,7 +3,7 @@
 // tagged "EnemyEnd", dressed part by part in one of the run's end-enemy looks (EndEnemyLooks),
 // with EndEnemy, RagdollScript and an idle sway on the root. The figure stands on the root's
 // origin facing its +z; the level spawner turns it toward the arriving character.
-#include "content/run/EndEnemyLooks.h"
+#include "content/gameplay/EndEnemyLooks.h"
 #include "engine/core/Prefab.h"
 
 namespace engine {

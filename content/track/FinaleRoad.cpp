@@ -1,6 +1,6 @@
 #include "FinaleRoad.h"
 
-#include "content/run/EndRoadTemplate.h"
+#include "content/gameplay/EndRoadTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/run/RunLook.h"
+#include "content/gameplay/RunLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"

@@ -1,10 +1,11 @@
-// The track's part of the game scene - what the track objects talk to: the zone changer with
+// The track's share of the game scene - what the track objects talk to: the zone changer with
 // the four zones' sky, fog, haze and building colours, the pool of health popups, the fever bar
-// and the prompt overlay - and the track's templates and level kinds.
+// and the prompt overlay.
+#include "TrackScene.h"
+
 #include <cmath>
 #include <string>
 
-#include "SceneParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -27,9 +28,7 @@
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
 #include "game/ui_kit/WidgetTemplate.h"
-#include "track/TrackKinds.h"
-#include "track/TrackLook.h"
-#include "track/TrackTemplates.h"
+#include "TrackLook.h"
 
 namespace {
 using Zone = ZoneChanger::Zone;
@@ -66,7 +65,9 @@ ZoneChanger::ColorZone Record(Zone z, const SkyLook& sky, Rgba fog, Rgba vertFog
     return r;
 }
 
-void BuildZones() {
+}  // namespace
+
+void TrackScene::BuildZones() {
     GameObject* go = GameObject::Create("ZoneChanger");
     go->SetActive(false);
     auto* zc = go->AddComponent<ZoneChanger>();
@@ -100,6 +101,7 @@ void BuildZones() {
     mr->receiveShadows = false;
 }
 
+namespace {
 void BuildPopups(Transform* canvas) {
     RectTransform* pool = UI::CreateRect("HealthPopups", canvas);
     pool->Stretch();
@@ -221,9 +223,7 @@ void BuildPrompt(Transform* canvas) {
 }
 }  // namespace
 
-void BuildTrackPart(Scene&) {
-    // The zone changer first: the character's creation may already ask for a zone.
-    BuildZones();
+void TrackScene::BuildCanvas() {
     Canvas* canvas = UI::CreateCanvas("TrackCanvas", 5);
     // Scaled as the screens are, so the fever bar and the prompts keep their places beside the
     // level pill and the panels on every screen shape.
@@ -231,9 +231,4 @@ void BuildTrackPart(Scene&) {
     BuildPopups(canvas->transform());
     BuildFeverBar(canvas->transform());
     BuildPrompt(canvas->transform());
-}
-
-void RegisterTrackTemplates() {
-    TrackTemplates::Register();
-    TrackKinds::Register();
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "content/run/LevelObjectKinds.h"
-#include "content/run/LevelSettings.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/gameplay/LevelSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

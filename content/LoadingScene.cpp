@@ -1,4 +1,0 @@
-#include "SceneParts.h"
-#include "shell/LoadingScreen.h"
-
-void BuildLoadingScene(Scene&) { LoadingScreen::Build(); }

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Scene;
+}  // namespace engine
+
+/// Builds the loading scene (build index 0): start-up, the privacy dialog, the loading screen.
+void BuildLoadingScene(Scene& scene);

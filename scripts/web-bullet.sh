@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds Bullet's LinearMath, BulletCollision and BulletDynamics for the browser with em++, from
+# Debian's own source package (the version the desktop build links), into DIR/{include,lib}.
+# A finished build is kept: run again, it does nothing.
+set -euo pipefail
+out="$1"
+if [ -f "$out/lib/libBulletDynamics.a" ] && [ -f "$out/.complete" ]; then exit 0; fi
+mkdir -p "$out"
+src_root="$out/source"
+if [ ! -d "$src_root" ] || [ -z "$(ls -d "$src_root"/bullet-*/ 2>/dev/null)" ]; then
+  # apt-get source needs a deb-src entry: the same archives and suites as the machine's deb one.
+  if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/valtoris-src.sources
+    elif [ -f /etc/apt/sources.list ]; then
+      grep "^deb " /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/valtoris-src.list
+    fi
+    apt-get update -qq
+  fi
+  rm -rf "$src_root" && mkdir -p "$src_root"
+  (cd "$src_root" && apt-get source -qq --download-only bullet >/dev/null 2>&1 || true
+   cd "$src_root" && dpkg-source -x --no-check ./bullet_*.dsc >/dev/null)
+fi
+bullet=$(ls -d "$src_root"/bullet-*/ | head -1)
+obj="$out/obj"
+mkdir -p "$obj" "$out/lib" "$out/include"
+flags=(-O2 -std=c++17 -w -DBT_NO_PROFILE=1 -I"$bullet/src")
+for lib in LinearMath BulletCollision BulletDynamics; do
+  find "$bullet/src/$lib" -name '*.cpp' | sort > "$obj/$lib.list"
+  mkdir -p "$obj/$lib"
+  # Each source to an object of its own, eight at a time (the machine is shared).
+  xargs -a "$obj/$lib.list" -P 8 -I{} sh -c 'f="{}"; o="'"$obj/$lib"'/$(echo "$f" | md5sum | cut -c1-12).o"; [ -f "$o" ] || em++ '"${flags[*]}"' -c "$f" -o "$o"'
+  rm -f "$out/lib/lib$lib.a"
+  emar rcs "$out/lib/lib$lib.a" "$obj/$lib"/*.o
+done
+# The headers, laid out as the desktop's /usr/include/bullet.
+(cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$out/include/" \;)
+touch "$out/.complete"
