@@ -24,7 +24,7 @@ std::vector<CameraScript::CameraValues> CameraRig::Poses() {
         // The enemy's flight: behind and above it, the numbered platforms ahead.
         {T::End, {0, 7.0f, -15.0f}, {22, 0, 0}},
         // The landing: high over the final platform, looking down on it.
-        {T::EndPlatte, {0, 11.0f, -11.0f}, {42, 0, 0}},
+        {T::EndPlatte, {0, 8.0f, -8.0f}, {42, 0, 0}},
     };
 }
 

@@ -1,10 +1,15 @@
 #if VALTORIS_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "tests/render/GlTestFixture.h"
@@ -111,6 +116,57 @@ TEST_F(GlSceneRenderTest, DirectionalLightCastsAShadowOnTheGround) {
     pillar->castShadows = false;
     Picture open = StepAndCapture();
     EXPECT_GT(open.At(static_cast<int>(under.x), static_cast<int>(under.y)).r, 0.9f);
+}
+
+TEST_F(GlSceneRenderTest, ShadowEdgesRunSmoothlyRatherThanInTexelSteps) {
+    // Looking straight down at the ground, with a slab over the camera casting a shadow whose
+    // edge crosses the picture at 30 degrees. A shadow map texel spans several pixels here, so
+    // an unfiltered edge climbs in visible steps; a filtered one runs along a straight line.
+    QualitySettings::shadowResolution = QualitySettings::ShadowResolution::High;
+    Camera* cam = MakeCamera({0, 3, 0}, {90, 0, 0});
+    cam->clearFlags = Camera::ClearFlags::SolidColor;
+    RenderSettings::ambientLight = {0.3f, 0.3f, 0.3f, 1};
+    Light* sun = MakeSun({90, 0, 0});
+    sun->shadowStrength = 1.0f;
+    MakeMesh("ground", Mesh::Plane(), Material::Create(ShaderKind::Lit, Rgba::white()), {0, 0, 0}, {3, 1, 3});
+    MeshRenderer* slab =
+        MakeMesh("slab", Mesh::Cube(), Material::Create(ShaderKind::Lit, Rgba::white()), {-3.46f, 5, 2}, {8, 0.2f, 8});
+    slab->transform()->SetRotation(Quat::Euler(0, 30, 0));
+    Picture p = StepAndCapture();
+
+    // Where each row crosses from shadow into light, to a fraction of a pixel.
+    auto lum = [&](int x, int y) {
+        Rgba c = p.At(x, y);
+        return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    };
+    const float dark = lum(2, p.height / 2), lit = lum(p.width - 3, p.height / 2);
+    ASSERT_GT(lit - dark, 0.4f) << "a shadow on the left, light on the right";
+    const float mid = 0.5f * (dark + lit);
+    std::vector<std::pair<float, float>> edge;  // (row, column)
+    for (int y = p.height / 5; y < p.height * 4 / 5; ++y)
+        for (int x = 1; x < p.width; ++x) {
+            float a = lum(x - 1, y), b = lum(x, y);
+            if (a < mid && b >= mid) {
+                edge.emplace_back(static_cast<float>(y), static_cast<float>(x - 1) + (mid - a) / (b - a));
+                break;
+            }
+        }
+    ASSERT_GT(edge.size(), static_cast<size_t>(p.height / 2));
+    // Least-squares line through the crossings, and how far they stray from it.
+    double n = static_cast<double>(edge.size()), sy = 0, sx = 0, syy = 0, syx = 0;
+    for (auto [y, x] : edge) {
+        sy += y;
+        sx += x;
+        syy += y * y;
+        syx += y * x;
+    }
+    double slope = (n * syx - sy * sx) / (n * syy - sy * sy), offset = (sx - slope * sy) / n;
+    double squares = 0;
+    for (auto [y, x] : edge) squares += (x - offset - slope * y) * (x - offset - slope * y);
+    double rms = std::sqrt(squares / n);
+    EXPECT_NEAR(std::fabs(slope), std::tan(30.0 * 3.14159265 / 180.0), 0.1) << "the edge is the slab's";
+    // At the shipped high quality: about 1 pixel here (2 with the former 1024-texel map).
+    EXPECT_LT(rms, 1.4) << "the shadow's edge strays " << rms << " pixels from a straight line";
 }
 
 TEST_F(GlSceneRenderTest, ParticlesAndWorldTextAreDrawn) {
