@@ -47,7 +47,8 @@ std::string Fixed(double v, int digits = 1) {
 std::string Percent(double share) { return Fixed(share * 100.0, 0) + " %"; }
 
 std::vector<PortalFusion> PortalGates(const json& settings) {
-    if (!settings.contains("gates") || !settings.at("gates").is_array()) return {PortalFusion::Fire, PortalFusion::Water};
+    if (!settings.contains("gates") || !settings.at("gates").is_array())
+        return {PortalFusion::Fire, PortalFusion::Water};
     std::vector<PortalFusion> gates;
     for (const json& g : settings.at("gates"))
         for (int k = 0; k < kPortalFusionCount; ++k)
@@ -86,9 +87,12 @@ json LineJson(const Line& l) {
 }
 
 json RunJson(const LevelCheck::BotRun& a) {
-    return {{"player", a.player},           {"seed", a.seed},
-            {"outcome", a.outcome},         {"seconds", a.seconds},
-            {"final_health", a.finalHealth}, {"peak_health", a.peakHealth},
+    return {{"player", a.player},
+            {"seed", a.seed},
+            {"outcome", a.outcome},
+            {"seconds", a.seconds},
+            {"final_health", a.finalHealth},
+            {"peak_health", a.peakHealth},
             {"forms", a.forms}};
 }
 
@@ -171,7 +175,8 @@ float ExamineObjects(const LevelFile& level, LevelCheck::Report& r) {
                                  Fixed(kSprintRoomMin, 0) + " to " + Fixed(kSprintRoomMax, 0) + " gives it room");
     }
     if (firstHuman >= 0.0f && (firstPortal < 0.0f || firstHuman < firstPortal))
-        r.warnings.push_back("humans at " + Fixed(firstHuman) + " stand before the first portal, where they show nothing");
+        r.warnings.push_back("humans at " + Fixed(firstHuman) +
+                             " stand before the first portal, where they show nothing");
     return sprintAt;
 }
 
@@ -289,8 +294,8 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
         if (!reports[i].valid) continue;
         const Report& r = reports[i];
         auto add = [&](const std::string& name, unsigned long long seed, std::vector<std::string> how) -> bool {
-            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" +
-                                                std::to_string(seed));
+            fs::path dir =
+                fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
             if (!PrepareRun(dir, r.number, error)) return false;
             Job j;
             j.report = i;
@@ -299,8 +304,9 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
             j.reportPath = (dir / "report.json").string();
             // The child plays the very file examined here, wherever it lies; the save still
             // gives the level its number, so the game plays it as that level.
-            j.args = {game,       "--headless", "--seed",      std::to_string(seed), "--data-dir", dir.string(),
-                      "--report", j.reportPath, "--level",     r.path};
+            j.args = {game,         "--headless", "--seed",   std::to_string(seed),
+                      "--data-dir", dir.string(), "--report", j.reportPath,
+                      "--level",    r.path};
             j.args.insert(j.args.end(), how.begin(), how.end());
             jobs.push_back(std::move(j));
             return true;
@@ -373,18 +379,22 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
             if (Won(r.players, "hold")) r.failures.push_back("a player who holds a finger still wins it");
             for (const char* side : {"left", "right"})
                 if (Won(r.players, std::string("drag_") + side))
-                    r.failures.push_back(std::string("a player who drags to the ") + side + " and holds the finger there wins it");
+                    r.failures.push_back(std::string("a player who drags to the ") + side +
+                                         " and holds the finger there wins it");
         }
         if (r.number == 1 && r.survivalShare < kFirstLevelShare)
-            r.failures.push_back("only " + Percent(r.survivalShare) + " of the ways through survive; the first level should forgive almost every choice (" +
+            r.failures.push_back("only " + Percent(r.survivalShare) +
+                                 " of the ways through survive; the first level should forgive almost every choice (" +
                                  Percent(kFirstLevelShare) + " or more)");
         if (r.number >= 12 && r.survivalShare > kTwelfthLevelShare)
-            r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive; from the twelfth level on at most " +
+            r.failures.push_back(Percent(r.survivalShare) +
+                                 " of the ways through survive; from the twelfth level on at most " +
                                  Percent(kTwelfthLevelShare));
         if (before && before->number == r.number - 1 && r.survivalShare > before->survivalShare + kEasierAtMost + 1e-9)
             r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive against " +
                                  Percent(before->survivalShare) + " on level " + std::to_string(before->number) +
-                                 "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) + " points easier than the one before");
+                                 "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) +
+                                 " points easier than the one before");
         before = &r;
     }
 }
@@ -524,7 +534,8 @@ int LevelCheck::Run(const Options& o) {
     RegisterContent(ContentOptions{});
     // The files named on the command line, wherever they lie, or else the shipped set.
     const bool named = !o.checkLevelFiles.empty();
-    std::vector<Report> reports = named ? ExamineFiles(o.checkLevelFiles) : ExamineFolder(LevelLibrary::DefaultFolder());
+    std::vector<Report> reports =
+        named ? ExamineFiles(o.checkLevelFiles) : ExamineFolder(LevelLibrary::DefaultFolder());
     if (reports.empty()) {
         std::fprintf(stderr, "valtoris: no level file in %s\n", LevelLibrary::DefaultFolder().c_str());
         return 2;
@@ -596,7 +607,8 @@ int LevelCheck::Run(const Options& o) {
     if (!AllGood(reports))
         for (const Report& r : reports)
             for (const std::string& f : r.failures)
-                std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(), f.c_str());
+                std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(),
+                             f.c_str());
     // A refused or missing file is bad data (2); a level that plays but fails the check is a result (1).
     for (const Report& r : reports)
         if (!r.valid) return 2;

@@ -9,8 +9,8 @@
 //
 // A level fails the check when the autopilot loses it on any seed, when its autopilot run takes
 // under 30 or over 60 seconds, when from the second level on the tap-only, the held-finger or
-// a drag-to-one-side-and-hold player wins it, or when its survival share is off the curve: about 100 % on the first level,
-// at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
+// a drag-to-one-side-and-hold player wins it, or when its survival share is off the curve: about 100 % on the first
+// level, at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>

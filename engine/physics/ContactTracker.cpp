@@ -136,7 +136,8 @@ void ContactTracker::CompareWithLastStep() {
     events_.clear();
     exits_.clear();
     auto resting = [](const Collider* c) {
-        const btCollisionObject* o = ObjectOf(c, c->world_.body ? c->world_.body->world_.body.get() : nullptr, c->world_.object.get());
+        const btCollisionObject* o =
+            ObjectOf(c, c->world_.body ? c->world_.body->world_.body.get() : nullptr, c->world_.object.get());
         return o && !o->isActive();
     };
     constexpr uint64_t kNone = ~uint64_t(0);

@@ -9,9 +9,8 @@ using CanvasType = StandardAssets::CanvasType;
 
 // In CanvasType order, which is also the order the switches set the screens in.
 constexpr CanvasChecker::ScreenKind kKinds[CanvasChecker::kScreenCount] = {
-    {"None", "none", false},       {"Game", "game", true},   {"Menu", "menu", true},
-    {"Settings", "settings", true}, {"Level", "level", true}, {"Coins", "coins", true},
-    {"Shop", "shop", false},       {"Chest", "chest", false},
+    {"None", "none", false},  {"Game", "game", true},   {"Menu", "menu", true},  {"Settings", "settings", true},
+    {"Level", "level", true}, {"Coins", "coins", true}, {"Shop", "shop", false}, {"Chest", "chest", false},
 };
 
 bool InRange(CanvasType type) {
