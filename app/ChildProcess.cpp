@@ -21,6 +21,10 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& args, std::stri
         error = "no program to start";
         return {};
     }
+#if defined(__EMSCRIPTEN__)
+    error = "a web page cannot start " + args[0];
+    return {};
+#else
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -37,6 +41,7 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& args, std::stri
         return {};
     }
     return ChildProcess(pid);
+#endif
 }
 
 std::string ChildProcess::GameBeside() {
@@ -60,6 +65,13 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Reap(int options, Exit& exit) {
     if (!running()) return true;
+#if defined(__EMSCRIPTEN__)
+    // A page never starts a child (Start refuses), so there is nothing to reap.
+    (void)options;
+    (void)exit;
+    pid_ = -1;
+    return true;
+#else
     int status = 0;
     rusage usage{};
     pid_t r;
@@ -73,6 +85,7 @@ bool ChildProcess::Reap(int options, Exit& exit) {
     exit.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     exit.peakRssKb = usage.ru_maxrss;  // in kilobytes on Linux
     return true;
+#endif
 }
 
 ChildProcess::Exit ChildProcess::Wait() {
