@@ -126,9 +126,12 @@ WebPlatform::WebPlatform(const std::string& canvas) : canvas_(canvas) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, ResizeCallback);
     emscripten_set_orientationchange_callback(this, EM_FALSE, OrientationCallback);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
+    // The formatter reads the script below as C++ and would split its ===.
+    // clang-format off
     haptics_ = EM_ASM_INT({
-                   return (typeof navigator.vibrate == = 'function' && (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
-               }) != 0;
+        return (typeof navigator.vibrate === 'function' && (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
+    }) != 0;
+    // clang-format on
     memoryMB_ = EM_ASM_INT({ return Math.round((navigator.deviceMemory || 2) * 1024); });
     audio_ = std::make_unique<WebAudio>();
     if (!audio_->Open()) audio_.reset();
