@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
+# The tree keeps one format (.clang-format); scripts/format.sh fixes what this finds.
+bash scripts/format.sh --check
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 # quiet <log> <command...>: keeps a step's output in its log and shows it only when the step fails.

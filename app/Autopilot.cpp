@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "content/gameplay/PaperRun.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,6 @@
 #include "game/track/MulScript.h"
 #include "game/track/SpikeScript.h"
 #include "services/RunRecord.h"
-#include "content/gameplay/PaperRun.h"
 
 namespace {
 // What the bot knows of one object on the track: where it stands along and across it, measured

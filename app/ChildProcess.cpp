@@ -67,7 +67,7 @@ bool ChildProcess::Reap(int options, Exit& exit) {
     while (r < 0 && errno == EINTR);
     if (r == 0) return false;  // still running (WNOHANG)
     pid_ = -1;
-    if (r < 0) return true;    // not our child any more: nothing to report
+    if (r < 0) return true;  // not our child any more: nothing to report
     exit.exited = WIFEXITED(status);
     exit.code = exit.exited ? WEXITSTATUS(status) : -1;
     exit.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -14,8 +14,8 @@ public:
     struct Exit {
         bool exited = false;  // ended by itself (code holds its exit status)
         int code = -1;
-        int signal = 0;       // the signal that ended it, when it did not exit
-        long peakRssKb = 0;   // its resident-memory high-water mark
+        int signal = 0;      // the signal that ended it, when it did not exit
+        long peakRssKb = 0;  // its resident-memory high-water mark
         bool Succeeded() const { return exited && code == 0; }
     };
 

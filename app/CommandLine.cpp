@@ -34,9 +34,12 @@ bool ParseDouble(const std::string& s, double& out) {
     if (s.empty() || s.size() > 32) return false;
     int digits = 0, points = 0;
     for (char c : s) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++points;
-        else return false;
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
     }
     if (digits == 0 || points > 1) return false;
     double v = 0;
@@ -98,38 +101,62 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--gallery") o.gallery = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--gallery")
+            o.gallery = true;
         else if (a == "--check-levels") {
             o.checkLevels = true;
             // The files that follow, up to the next option.
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkLevelFiles.push_back(argv[++i]);
-        } else if (a == "--watch") o.watch = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") { if (!value(v) || !ParsePath(a, v, o.dataDir, error)) return false; }
-        else if (a == "--input") { if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false; }
-        else if (a == "--report") { if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false; }
-        else if (a == "--screenshot") { if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false; }
-        else if (a == "--variant") { if (!value(o.variant)) return false; }
-        else if (a == "--level") {
+        } else if (a == "--watch")
+            o.watch = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--data-dir") {
+            if (!value(v) || !ParsePath(a, v, o.dataDir, error)) return false;
+        } else if (a == "--input") {
+            if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false;
+        } else if (a == "--report") {
+            if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false;
+        } else if (a == "--variant") {
+            if (!value(o.variant)) return false;
+        } else if (a == "--level") {
             if (!value(o.levelFile)) return false;
-            if (o.levelFile.empty()) { error = "--level needs a level file"; return false; }
-        }
-        else if (a == "--seed") {
+            if (o.levelFile.empty()) {
+                error = "--level needs a level file";
+                return false;
+            }
+        } else if (a == "--seed") {
             if (!value(v)) return false;
             unsigned long long n;
-            if (!ParseUnsigned(v, std::numeric_limits<unsigned long long>::max(), n)) { error = "--seed needs a whole number of at least 0, not \"" + v + "\""; return false; }
+            if (!ParseUnsigned(v, std::numeric_limits<unsigned long long>::max(), n)) {
+                error = "--seed needs a whole number of at least 0, not \"" + v + "\"";
+                return false;
+            }
             o.seed = n;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ParseLong(v, o.frames)) { error = "--frames needs a whole number of at least 0, not \"" + v + "\""; return false; }
+            if (!ParseLong(v, o.frames)) {
+                error = "--frames needs a whole number of at least 0, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--at-frame") {
             if (!value(v)) return false;
-            if (!ParseLong(v, o.atFrame)) { error = "--at-frame needs a whole number, not \"" + v + "\""; return false; }
+            if (!ParseLong(v, o.atFrame)) {
+                error = "--at-frame needs a whole number, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, o.seconds)) { error = "--seconds needs a number of at least 0, not \"" + v + "\""; return false; }
+            if (!ParseDouble(v, o.seconds)) {
+                error = "--seconds needs a number of at least 0, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -140,7 +167,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
-        } else if (a == "--autoplay") o.autoplay = 1;
+        } else if (a == "--autoplay")
+            o.autoplay = 1;
         else if (a.rfind("--autoplay=", 0) == 0) {
             long n;
             if (!ParseLong(a.substr(11), n) || n < 1 || n > 100000) {

@@ -6,13 +6,13 @@
 /// Everything the command line can ask for.
 struct Options {
     bool headless = false;
-    std::string dataDir;            // "" = the user's data folder
+    std::string dataDir;  // "" = the user's data folder
     std::optional<unsigned long long> seed;
     long frames = -1;
     double seconds = -1;
     std::string inputFile;
     std::string reportFile;
-    int autoplay = 0;               // levels the bot plays; 0 = off
+    int autoplay = 0;  // levels the bot plays; 0 = off
     std::string screenshotFile;
     long atFrame = -1;
     int width = 720, height = 1280;
@@ -22,8 +22,8 @@ struct Options {
     std::string variant;
     bool checkLevels = false;
     std::vector<std::string> checkLevelFiles;  // --check-levels FILE...; empty = the shipped levels
-    std::string levelFile;          // --level FILE: play this one level file; "" = the shipped levels
-    bool watch = false;             // --watch: restart the --level file's level whenever it changes
+    std::string levelFile;                     // --level FILE: play this one level file; "" = the shipped levels
+    bool watch = false;                        // --watch: restart the --level file's level whenever it changes
     bool help = false;
 };
 

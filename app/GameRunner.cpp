@@ -13,8 +13,8 @@
 #include "content/AssetsFolder.h"
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
-#include "content/gameplay/LevelLibrary.h"
 #include "content/gallery/Gallery.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,16 +22,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/Audio.h"
 #include "engine/runtime/Engine.h"
 #include "game/shell/Values.h"
 #if VALTORIS_HAVE_DESKTOP
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlFontAtlas.h"
+#include "engine/render/gl/GlRenderer.h"
 #endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/WebPlatform.h"
@@ -43,14 +43,19 @@
 namespace {
 // Flags whose features arrive with later work are refused clearly rather than ignored.
 bool RefuseUnbuilt(const Options& o, std::string& why) {
-    if (o.atFrame >= 0 && o.screenshotFile.empty()) why = "--at-frame needs --screenshot FILE";
-    else if (!o.screenshotFile.empty() && o.headless) why = "--screenshot needs a window; leave out --headless";
+    if (o.atFrame >= 0 && o.screenshotFile.empty())
+        why = "--at-frame needs --screenshot FILE";
+    else if (!o.screenshotFile.empty() && o.headless)
+        why = "--screenshot needs a window; leave out --headless";
 #if defined(__EMSCRIPTEN__)
-    else if (!o.screenshotFile.empty()) why = "--screenshot needs the desktop build";
+    else if (!o.screenshotFile.empty())
+        why = "--screenshot needs the desktop build";
 #elif !VALTORIS_HAVE_DESKTOP
-    else if (!o.headless) why = "this build has no window (SDL2/OpenGL were not found); use --headless";
+    else if (!o.headless)
+        why = "this build has no window (SDL2/OpenGL were not found); use --headless";
 #endif
-    else if (!o.variant.empty() && !o.gallery) why = "--variant needs --gallery";
+    else if (!o.variant.empty() && !o.gallery)
+        why = "--variant needs --gallery";
     return !why.empty();
 }
 
@@ -109,9 +114,7 @@ bool GameRun::PrepareDataFolder(Refusal& r) {
     return true;
 }
 
-bool GameRun::LoadInputScript(Refusal& r) {
-    return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message);
-}
+bool GameRun::LoadInputScript(Refusal& r) { return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message); }
 
 void GameRun::SeedRandom() {
     seed_ = o_.seed ? *o_.seed
@@ -236,7 +239,8 @@ bool GameRun::AfterFrame(bool more) {
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
-        if (!shotSaved_) std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
+        if (!shotSaved_)
+            std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
         return false;
     }
     return more && !(pilot_ && pilot_->finished());
@@ -265,7 +269,9 @@ int GameRun::Finish() {
     if (pilot_ && ended < o_.autoplay) {
         std::string level = "level " + std::to_string(Values::currentLevel + 1);
         if (!o_.levelFile.empty()) level += " (" + o_.levelFile + ")";
-        std::fprintf(stderr, "valtoris: --autoplay=%d: only %d of %d levels ended; %s had not ended when the run stopped after %.0f s of game clock\n",
+        std::fprintf(stderr,
+                     "valtoris: --autoplay=%d: only %d of %d levels ended; %s had not ended when the run stopped after "
+                     "%.0f s of game clock\n",
                      o_.autoplay, ended, o_.autoplay, level.c_str(), Time::unscaledTimeAsDouble);
     }
     Engine::ResetGlobals();

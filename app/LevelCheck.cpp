@@ -1,8 +1,5 @@
 #include "LevelCheck.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +16,7 @@
 #include <thread>
 
 #include "BaselinePlayers.h"
+#include "ChildProcess.h"
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
@@ -26,8 +24,6 @@
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -51,7 +47,8 @@ std::string Fixed(double v, int digits = 1) {
 std::string Percent(double share) { return Fixed(share * 100.0, 0) + " %"; }
 
 std::vector<PortalFusion> PortalGates(const json& settings) {
-    if (!settings.contains("gates") || !settings.at("gates").is_array()) return {PortalFusion::Fire, PortalFusion::Water};
+    if (!settings.contains("gates") || !settings.at("gates").is_array())
+        return {PortalFusion::Fire, PortalFusion::Water};
     std::vector<PortalFusion> gates;
     for (const json& g : settings.at("gates"))
         for (int k = 0; k < kPortalFusionCount; ++k)
@@ -90,32 +87,14 @@ json LineJson(const Line& l) {
 }
 
 json RunJson(const LevelCheck::BotRun& a) {
-    return {{"player", a.player},           {"seed", a.seed},
-            {"outcome", a.outcome},         {"seconds", a.seconds},
-            {"final_health", a.finalHealth}, {"peak_health", a.peakHealth},
+    return {{"player", a.player},
+            {"seed", a.seed},
+            {"outcome", a.outcome},
+            {"seconds", a.seconds},
+            {"final_health", a.finalHealth},
+            {"peak_health", a.peakHealth},
             {"forms", a.forms}};
 }
-
-// Starts the game binary with fixed arguments (no shell in between), its output discarded.
-pid_t Spawn(const std::vector<std::string>& args, std::string& error) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        error = "cannot start " + args[0] + " (" + std::strerror(rc) + ")";
-        return -1;
-    }
-    return pid;
-}
-
 
 LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
     LevelCheck::BotRun run;
@@ -196,7 +175,8 @@ float ExamineObjects(const LevelFile& level, LevelCheck::Report& r) {
                                  Fixed(kSprintRoomMin, 0) + " to " + Fixed(kSprintRoomMax, 0) + " gives it room");
     }
     if (firstHuman >= 0.0f && (firstPortal < 0.0f || firstHuman < firstPortal))
-        r.warnings.push_back("humans at " + Fixed(firstHuman) + " stand before the first portal, where they show nothing");
+        r.warnings.push_back("humans at " + Fixed(firstHuman) +
+                             " stand before the first portal, where they show nothing");
     return sprintAt;
 }
 
@@ -293,7 +273,7 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
         BotRun run;
         std::vector<std::string> args;
         std::string reportPath;
-        pid_t pid = -1;
+        ChildProcess child;
     };
     // The baselines' touch scripts, written once and shared by every level.
     const std::vector<BaselinePlayers::Player> players = BaselinePlayers::All(randomPlayers);
@@ -314,16 +294,19 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
         if (!reports[i].valid) continue;
         const Report& r = reports[i];
         auto add = [&](const std::string& name, unsigned long long seed, std::vector<std::string> how) -> bool {
-            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" +
-                                                std::to_string(seed));
+            fs::path dir =
+                fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
             if (!PrepareRun(dir, r.number, error)) return false;
             Job j;
             j.report = i;
             j.run.player = name;
             j.run.seed = seed;
             j.reportPath = (dir / "report.json").string();
-            j.args = {game, "--headless", "--seed", std::to_string(seed), "--data-dir", dir.string(), "--report",
-                      j.reportPath};
+            // The child plays the very file examined here, wherever it lies; the save still
+            // gives the level its number, so the game plays it as that level.
+            j.args = {game,         "--headless", "--seed",   std::to_string(seed),
+                      "--data-dir", dir.string(), "--report", j.reportPath,
+                      "--level",    r.path};
             j.args.insert(j.args.end(), how.begin(), how.end());
             jobs.push_back(std::move(j));
             return true;
@@ -345,17 +328,15 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
     while (done < jobs.size()) {
         while (running.size() < limit && next < jobs.size()) {
             Job& j = jobs[next];
-            j.pid = Spawn(j.args, error);
-            if (j.pid < 0) {
-                for (size_t k : running) waitpid(jobs[k].pid, nullptr, 0);
-                return false;
-            }
+            j.child = ChildProcess::Start(j.args, error);
+            // The runs already started are killed and reaped as the jobs go out of scope.
+            if (!j.child.running()) return false;
             running.push_back(next++);
         }
         bool reaped = false;
         for (size_t k = 0; k < running.size(); ++k) {
-            int status = 0;
-            if (waitpid(jobs[running[k]].pid, &status, WNOHANG) == jobs[running[k]].pid) {
+            ChildProcess::Exit exit;
+            if (jobs[running[k]].child.Poll(exit)) {
                 running.erase(running.begin() + static_cast<long>(k));
                 ++done;
                 reaped = true;
@@ -396,17 +377,24 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
         if (r.number >= 2) {
             if (Won(r.players, "tap")) r.failures.push_back("a player who only taps to start wins it");
             if (Won(r.players, "hold")) r.failures.push_back("a player who holds a finger still wins it");
+            for (const char* side : {"left", "right"})
+                if (Won(r.players, std::string("drag_") + side))
+                    r.failures.push_back(std::string("a player who drags to the ") + side +
+                                         " and holds the finger there wins it");
         }
         if (r.number == 1 && r.survivalShare < kFirstLevelShare)
-            r.failures.push_back("only " + Percent(r.survivalShare) + " of the ways through survive; the first level should forgive almost every choice (" +
+            r.failures.push_back("only " + Percent(r.survivalShare) +
+                                 " of the ways through survive; the first level should forgive almost every choice (" +
                                  Percent(kFirstLevelShare) + " or more)");
         if (r.number >= 12 && r.survivalShare > kTwelfthLevelShare)
-            r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive; from the twelfth level on at most " +
+            r.failures.push_back(Percent(r.survivalShare) +
+                                 " of the ways through survive; from the twelfth level on at most " +
                                  Percent(kTwelfthLevelShare));
         if (before && before->number == r.number - 1 && r.survivalShare > before->survivalShare + kEasierAtMost + 1e-9)
             r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive against " +
                                  Percent(before->survivalShare) + " on level " + std::to_string(before->number) +
-                                 "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) + " points easier than the one before");
+                                 "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) +
+                                 " points easier than the one before");
         before = &r;
     }
 }
@@ -492,7 +480,7 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
     }
     out << valid << " of " << reports.size() << " levels valid";
     if (runs > 0) out << "; the autopilot won " << wins << " of " << runs << " runs";
-    if (failing > 0) out << "; " << failing << " level" << (failing == 1 ? "" : "s") << " fail the check";
+    if (failing > 0) out << "; " << failing << (failing == 1 ? " level fails" : " levels fail") << " the check";
     out << "\n";
     return out.str();
 }
@@ -501,6 +489,7 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
     json levels = json::array();
     for (const Report& r : reports) {
         json j = {{"number", r.number}, {"file", r.file}, {"valid", r.valid}, {"failures", r.failures}};
+        if (!r.path.empty()) j["path"] = r.path;
         if (!r.valid) {
             j["error"] = r.error;
             levels.push_back(j);
@@ -543,7 +532,10 @@ bool LevelCheck::AllGood(const std::vector<Report>& reports) {
 int LevelCheck::Run(const Options& o) {
     // Every object kind must be known before a file's settings can be checked.
     RegisterContent(ContentOptions{});
-    std::vector<Report> reports = ExamineFolder(LevelLibrary::DefaultFolder());
+    // The files named on the command line, wherever they lie, or else the shipped set.
+    const bool named = !o.checkLevelFiles.empty();
+    std::vector<Report> reports =
+        named ? ExamineFiles(o.checkLevelFiles) : ExamineFolder(LevelLibrary::DefaultFolder());
     if (reports.empty()) {
         std::fprintf(stderr, "valtoris: no level file in %s\n", LevelLibrary::DefaultFolder().c_str());
         return 2;
@@ -592,7 +584,10 @@ int LevelCheck::Run(const Options& o) {
         std::fflush(stderr);
     };
     std::string error;
-    bool played = Play(self.string(), reports, seeds, 3, work, cores, progress, error);
+    // A refused file is the first thing to fix: the check names it at once and plays nothing.
+    bool refused = false;
+    for (const Report& r : reports) refused = refused || !r.valid;
+    bool played = refused || Play(self.string(), reports, seeds, 3, work, cores, progress, error);
     if (o.dataDir.empty()) fs::remove_all(work, ec);
     if (!played) {
         std::fprintf(stderr, "valtoris: %s\n", error.c_str());
@@ -612,7 +607,8 @@ int LevelCheck::Run(const Options& o) {
     if (!AllGood(reports))
         for (const Report& r : reports)
             for (const std::string& f : r.failures)
-                std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(), f.c_str());
+                std::fprintf(stderr, "valtoris: level %d (%s) fails the check: %s\n", r.number, r.file.c_str(),
+                             f.c_str());
     // A refused or missing file is bad data (2); a level that plays but fails the check is a result (1).
     for (const Report& r : reports)
         if (!r.valid) return 2;

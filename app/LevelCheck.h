@@ -8,9 +8,9 @@
 // nothing else, a finger held still, a drag to one side and held, random drags).
 //
 // A level fails the check when the autopilot loses it on any seed, when its autopilot run takes
-// under 30 or over 60 seconds, when from the second level on the tap-only or the held-finger
-// player wins it, or when its survival share is off the curve: about 100 % on the first level,
-// at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
+// under 30 or over 60 seconds, when from the second level on the tap-only, the held-finger or
+// a drag-to-one-side-and-hold player wins it, or when its survival share is off the curve: about 100 % on the first
+// level, at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -47,7 +47,7 @@ public:
     struct Report {
         int number = 0;
         std::string file;
-        /// Where the file was read from (for the game's --level when it is not a shipped one).
+        /// Where the file was read from (absolute; the runs play it with the game's --level).
         std::string path;
         /// The designers' name of the level.
         std::string name;
@@ -83,8 +83,9 @@ public:
     static std::vector<Report> ExamineFolder(const std::string& folder);
     /// The given files, each numbered from its name (LevelN.json) or else by its place.
     static std::vector<Report> ExamineFiles(const std::vector<std::string>& files);
-    /// Plays every valid level through `game`, each run in its own headless process started at
-    /// that level from a fresh data folder under workDir, at most `parallel` at a time: the
+    /// Plays every valid level through `game`, each run in its own headless process (started
+    /// through ChildProcess) playing the examined file with `--level`, as that level's number,
+    /// from a fresh data folder under workDir, at most `parallel` at a time: the
     /// autopilot once per seed, and each baseline player (with `randomPlayers` random ones).
     /// Fills each report's autoplay and players lists. `progress` (may be empty) is called
     /// after each run with the runs done and the runs in all. False (with a message) when a
@@ -99,7 +100,8 @@ public:
     static nlohmann::json ToJson(const std::vector<Report>& reports);
     /// True when every level is valid and none fails the check.
     static bool AllGood(const std::vector<Report>& reports);
-    /// The command: prints the reports, writes --report FILE as JSON when given; --seed N plays
+    /// The command: checks the files given to --check-levels (anywhere), or else every shipped
+    /// level; prints the reports, writes --report FILE as JSON when given; --seed N plays
     /// that seed only (default seeds 1 to 5); --data-dir DIR keeps the runs in DIR/check-levels
     /// (replaced on every check). Returns the exit status: 0 when all is good, 1 when a level
     /// is refused or fails, 2 when the check itself could not run.

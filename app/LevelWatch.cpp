@@ -68,7 +68,8 @@ bool LevelWatch::Stamp(fs::file_time_type& time, std::uintmax_t& size) const {
 
 void LevelWatch::Show(const std::string& error) {
     shownError_ = error;
-    if (Text* t = text_.get()) t->text = error.empty() ? "" : "Level refused\n\n" + error + "\n\nSave the file again to retry.";
+    if (Text* t = text_.get())
+        t->text = error.empty() ? "" : "Level refused\n\n" + error + "\n\nSave the file again to retry.";
     if (GameObject* o = overlay_.get()) o->SetActive(!error.empty());
 }
 

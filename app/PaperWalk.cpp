@@ -57,9 +57,7 @@ public:
     int32_t start_ = 0;
 
 private:
-    static uint64_t Mul(uint64_t a, uint64_t b) {
-        return (b != 0 && a > UINT64_MAX / b) ? UINT64_MAX : a * b;
-    }
+    static uint64_t Mul(uint64_t a, uint64_t b) { return (b != 0 && a > UINT64_MAX / b) ? UINT64_MAX : a * b; }
 
     void Leaf(PaperRun& run, uint64_t leaves, PaperWalk::Result& r) {
         if (run.alive()) run.RunTo(sprintAt_);

@@ -33,7 +33,8 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
                           {"final_health", l.finalHealth}});
     r["levels"] = levels;
     nlohmann::json health = nlohmann::json::array();
-    for (const auto& h : RunRecord::health) health.push_back({{"t", std::round(h.t * 1000.0) / 1000.0}, {"health", h.health}});
+    for (const auto& h : RunRecord::health)
+        health.push_back({{"t", std::round(h.t * 1000.0) / 1000.0}, {"health", h.health}});
     r["health_timeline"] = health;
     r["events"] = EventLog::Events();
     nlohmann::json log = nlohmann::json::array();

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/input/Input.h"
-#include "engine/spline/SplineFollower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/gameplay/LevelController.h"
+#include "engine/input/Input.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/ui/AlertDialog.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"

@@ -1,7 +1,7 @@
 // The finale as the autopilot plays it, over many levels and seeds: how high the end enemy
-// flies where each wall stands (heights above the wall's foot), which walls it smashes, how its platform contacts go (bounces,
-// the final landing, landings judged while rising, falls judged soft). These are figures about
-// the game's design rather than timings; bench/run.sh prints them with the others.
+// flies where each wall stands (heights above the wall's foot), which walls it smashes, how its platform contacts go
+// (bounces, the final landing, landings judged while rising, falls judged soft). These are figures about the game's
+// design rather than timings; bench/run.sh prints them with the others.
 //
 //   bench_finale [--benchmark_filter=...]   (VALTORIS_FINALE_SEEDS sets the seeds, default 5)
 #include <benchmark/benchmark.h>
@@ -112,7 +112,9 @@ void PlaySeed(uint64_t seed, Totals& t) {
         Rigidbody* hip = e->hip.get();
         Vec3 p = hip->position(), v = hip->velocity();
         if (e->isFlying() && !flying) {
-            if (trace) std::fprintf(stderr, "seed %llu frame %ld: launch\n", static_cast<unsigned long long>(seed), game.frames());
+            if (trace)
+                std::fprintf(stderr, "seed %llu frame %ld: launch\n", static_cast<unsigned long long>(seed),
+                             game.frames());
             flying = launched = true;
             float speed = v.magnitude();
             t.slowestLaunch = std::min(t.slowestLaunch, speed);
@@ -128,7 +130,9 @@ void PlaySeed(uint64_t seed, Totals& t) {
             Collider* c = w.wall ? w.wall->gameObject()->GetComponent<Collider>() : nullptr;
             if (c && !c->enabled() && !w.hit) {
                 w.hit = true;
-                if (trace) std::fprintf(stderr, "seed %llu frame %ld: wall at z %.0f\n", static_cast<unsigned long long>(seed), game.frames(), w.z);
+                if (trace)
+                    std::fprintf(stderr, "seed %llu frame %ld: wall at z %.0f\n", static_cast<unsigned long long>(seed),
+                                 game.frames(), w.z);
             }
         }
         for (size_t i = 0; i < platforms.size(); ++i) {

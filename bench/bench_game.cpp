@@ -167,10 +167,10 @@ void PeakMemory(benchmark::State& state) {
         fs::path dir = FreshFolder("memory");
         std::string report = (dir / "report.json").string();
         std::string error;
-        ChildProcess child = ChildProcess::Start({game.string(), "--headless", "--autoplay=" + std::to_string(levels),
-                                                  "--seed", "1", "--data-dir", (dir / "data").string(), "--report",
-                                                  report},
-                                                 error);
+        ChildProcess child =
+            ChildProcess::Start({game.string(), "--headless", "--autoplay=" + std::to_string(levels), "--seed", "1",
+                                 "--data-dir", (dir / "data").string(), "--report", report},
+                                error);
         if (!child.running()) {
             state.SkipWithError(error.c_str());
             break;

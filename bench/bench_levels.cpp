@@ -82,7 +82,8 @@ json Tiled(const json& level, int copies) {
             const bool ending = d >= sprint;
             if (ending && c != copies - 1) continue;
             json copy = o;
-            copy["distance"] = ending ? std::min(total, total - (oneLength - d)) : copyStart[static_cast<size_t>(c)] + d;
+            copy["distance"] =
+                ending ? std::min(total, total - (oneLength - d)) : copyStart[static_cast<size_t>(c)] + d;
             objects.push_back(copy);
         }
     out["points"] = outPoints;

@@ -3,7 +3,7 @@
 
 /// How the content is set up for this process.
 struct ContentOptions {
-    bool dev = false;      // development configuration: tuning panel and developer keys
+    bool dev = false;          // development configuration: tuning panel and developer keys
     std::string levelsFolder;  // the LevelN.json files to play; "" = the shipped levels
 };
 

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf fonts-liberation2 fonts-comfortaa fonts-urw-base35
   fonts-league-spartan fonts-bebas-neue fonts-quicksand fonts-eurofurence
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 missing=()

@@ -4,17 +4,23 @@
 
 const char* HapticKindName(HapticKind k) {
     switch (k) {
-        case HapticKind::LightImpact: return "LightImpact";
-        case HapticKind::MediumImpact: return "MediumImpact";
-        default: return "Success";
+        case HapticKind::LightImpact:
+            return "LightImpact";
+        case HapticKind::MediumImpact:
+            return "MediumImpact";
+        default:
+            return "Success";
     }
 }
 
 const char* ProgressionStatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        default: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        default:
+            return "fail";
     }
 }
 

@@ -4,9 +4,9 @@
 
 /// The outcome of one played level, as the run report lists it.
 struct LevelResult {
-    int number = 0;            // 1-based level number shown to the player
-    std::string outcome;       // "win" or "lose"
-    double seconds = 0;        // real seconds from start tap to the end call
+    int number = 0;       // 1-based level number shown to the player
+    std::string outcome;  // "win" or "lose"
+    double seconds = 0;   // real seconds from start tap to the end call
     int finalHealth = 0;
 };
 

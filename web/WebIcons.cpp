@@ -37,7 +37,9 @@ bool WriteIcon(const std::string& path, int size) {
             float top = fy;
             float br = 0.93f + 0.05f * top, bg = 0.40f + 0.10f * top, bb = 0.14f + 0.06f * top;
             uint8_t* o = &px[(static_cast<size_t>(y) * size + x) * 4];
-            auto mix = [&](float a, float b) { return static_cast<uint8_t>(std::lround((a * (1 - ink) + b * ink) * 255)); };
+            auto mix = [&](float a, float b) {
+                return static_cast<uint8_t>(std::lround((a * (1 - ink) + b * ink) * 255));
+            };
             o[0] = mix(br, 1.0f);
             o[1] = mix(bg, 1.0f);
             o[2] = mix(bb, 1.0f);

@@ -1,9 +1,7 @@
 #include "CharacterTemplate.h"
 
-#include "content/track/TrackLook.h"
-#include "game/ui_kit/HudPiece.h"
-
 #include "CharacterSkins.h"
+#include "content/track/TrackLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +13,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/MinusScript.h"
+#include "game/ui_kit/HudPiece.h"
 
 namespace {
 ParticleSystem* Effect(const char* name, Transform* parent, Vec3 at) {

@@ -136,7 +136,8 @@ Why ReadObject(const json& o, const std::string& at, const LevelFile& level, Lev
         if (!IsFiniteNumber(o["offset"])) return Field(at + ".offset", "expected a number of units across the track");
         const double offset = o["offset"].get<double>();
         if (std::fabs(offset) > kMaxOffset)
-            return Field(at + ".offset", "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(offset));
+            return Field(at + ".offset",
+                         "expected -" + Num(kMaxOffset) + " to " + Num(kMaxOffset) + ", got " + Num(offset));
         obj.offset = static_cast<float>(offset);
     }
 
@@ -159,7 +160,8 @@ Why ReadObjects(const json& doc, LevelFile& level) {
     if (!objects.is_array()) return Field("objects", "expected an array");
     for (size_t i = 0; i < objects.size(); ++i) {
         LevelFile::Object obj;
-        if (Why why = ReadObject(objects[i], "objects[" + std::to_string(i) + "]", level, obj); !why.empty()) return why;
+        if (Why why = ReadObject(objects[i], "objects[" + std::to_string(i) + "]", level, obj); !why.empty())
+            return why;
         level.objects.push_back(std::move(obj));
     }
     return {};

@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "LevelObjectKinds.h"
-#include "content/AssetsFolder.h"
 #include "RunLook.h"
+#include "content/AssetsFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -141,8 +141,8 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
     for (const auto& [number, path] : files) {
         // A gap ends the cycle there: every level after it would never be played.
         for (; expected < number; ++expected)
-            problems.push_back("Level" + std::to_string(expected) + ".json: missing; Level" +
-                               std::to_string(number) + ".json and the levels after it are never played");
+            problems.push_back("Level" + std::to_string(expected) + ".json: missing; Level" + std::to_string(number) +
+                               ".json and the levels after it are never played");
         ++expected;
         auto level = std::make_shared<LevelFile>();
         std::string error;

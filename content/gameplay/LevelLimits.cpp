@@ -27,8 +27,8 @@ std::string LevelLimits::Check(const nlohmann::json& doc) {
         // A bad count is the object reader's to report; here it counts as the one figure it
         // would be at least.
         if (auto s = o.find("settings"); s != o.end() && s->is_object())
-            if (auto c = s->find("count"); c != s->end() && c->is_number_integer() && c->get<long long>() >= 1 &&
-                                           c->get<long long>() <= 1000)
+            if (auto c = s->find("count");
+                c != s->end() && c->is_number_integer() && c->get<long long>() >= 1 && c->get<long long>() <= 1000)
                 count = static_cast<long>(c->get<long long>());
         humans += count;
         if (humans > kMaxHumans)

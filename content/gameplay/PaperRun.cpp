@@ -101,8 +101,7 @@ void PaperRun::Spikes(float length) {
     // One point on entering, one more for each interval spent inside, at the slowed speed.
     Change(-1, "spikes");
     const float inside = (length + 1.0f) / std::max(RunRules::RunSpeed(health_, true), 0.5f);
-    for (float t = RunRules::kSpikeInterval; t < inside && alive(); t += RunRules::kSpikeInterval)
-        Change(-1, "spikes");
+    for (float t = RunRules::kSpikeInterval; t < inside && alive(); t += RunRules::kSpikeInterval) Change(-1, "spikes");
     time_ += inside;
     at_ += length;
     EndFeverIfOver();

@@ -3,6 +3,7 @@
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,6 @@
 #include "game/ui_kit/GameTitleText.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
-#include "engine/ui/Image.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
 using namespace StandardAssets;

@@ -9,8 +9,8 @@
 #include "engine/ui/UI.h"
 
 namespace {
-Text* Paragraph(Transform* parent, const std::string& name, const std::string& text, float top, float height,
-                int size, Rgba color) {
+Text* Paragraph(Transform* parent, const std::string& name, const std::string& text, float top, float height, int size,
+                Rgba color) {
     RectTransform* rt = UI::CreateRect(name, parent, {0, 1}, {1, 1}, {0, -top - height * 0.5f}, {-80, height});
     auto* t = rt->gameObject()->AddComponent<Text>();
     t->text = text;
@@ -34,15 +34,15 @@ void RefusedLevelsScreen::Build(const std::vector<std::string>& problems) {
     Transform* t = canvas->transform();
     Paragraph(t, "Title", "The game cannot start", 80, 70, 48, Rgba(1.0f, 0.85f, 0.3f, 1.0f));
     Paragraph(t, "Explanation",
-              "A level file was refused. Fix the file named below (see assets/levels/README.md) and start again.",
-              170, 110, 28, Rgba::white());
+              "A level file was refused. Fix the file named below (see assets/levels/README.md) and start again.", 170,
+              110, 28, Rgba::white());
     float top = 310;
     // A screen holds a dozen problems; the rest are on standard error.
     size_t shown = 0;
     for (const std::string& p : problems) {
         if (shown == 12) {
-            Paragraph(t, "More", "... and " + std::to_string(problems.size() - shown) + " more (see the terminal)",
-                      top, 50, 26, Rgba::white());
+            Paragraph(t, "More", "... and " + std::to_string(problems.size() - shown) + " more (see the terminal)", top,
+                      50, 26, Rgba::white());
             break;
         }
         Paragraph(t, "Problem" + std::to_string(shown), p, top, 70, 26, Rgba(1.0f, 0.55f, 0.5f, 1.0f));

@@ -20,7 +20,8 @@ SaveNotice* SaveNoticeTemplate::Build() {
     Canvas* canvas = UI::CreateCanvas("SaveNoticeCanvas", kNoticeSortingOrder);
     // Just under the level caption of every variant (0.86 to 0.92), where it hides nothing the
     // player needs for the few seconds it stays.
-    RectTransform* plate = ShellLook::Anchored("SaveNoticePlate", canvas->transform(), {0.5f, 0.805f}, {0, 0}, {600, 72});
+    RectTransform* plate =
+        ShellLook::Anchored("SaveNoticePlate", canvas->transform(), {0.5f, 0.805f}, {0, 0}, {600, 72});
     auto* image = plate->gameObject()->AddComponent<RoundedImage>();
     image->color = Rgba(0.08f, 0.09f, 0.13f, 0.88f);
     image->SetRadius(28.0f);

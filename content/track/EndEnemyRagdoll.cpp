@@ -16,10 +16,10 @@
 #include "engine/physics/RagdollBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/track/EndWall.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/track/EndEnemy.h"
+#include "game/track/EndWall.h"
 #include "game/track/RagdollScript.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FinaleLook.h"
+#include "content/track/TrackLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "content/track/TrackLook.h"
 #include "game/track/EndPlatte.h"
 
 namespace {

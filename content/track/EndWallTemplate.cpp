@@ -1,11 +1,11 @@
 #include "EndWallTemplate.h"
 
-#include "FinaleLook.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include <vector>
 
+#include "FinaleLook.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
@@ -14,66 +14,67 @@
 #include "game/track/EndWall.h"
 
 Prefab EndWallTemplate::Make() {
-    return Prefab{"EndWall", [](GameObject& root) {
-                      auto* box = root.AddComponent<BoxCollider>();
-                      box->SetIsTrigger(true);
-                      box->center = {0, kHeight * 0.5f, 0};
-                      box->size = {kWidth, kHeight, 1.0f};
+    return Prefab{
+        "EndWall", [](GameObject& root) {
+            auto* box = root.AddComponent<BoxCollider>();
+            box->SetIsTrigger(true);
+            box->center = {0, kHeight * 0.5f, 0};
+            box->size = {kWidth, kHeight, 1.0f};
 
-                      static auto cube = Mesh::Cube();
-                      GameObject* pane = GameObject::Create("Glass", root.transform());
-                      pane->transform()->SetLocalPosition({0, kHeight * 0.5f, 0});
-                      pane->transform()->SetLocalScale({kWidth, kHeight, kPaneDepth});
-                      auto* glass = pane->AddComponent<MeshRenderer>();
-                      glass->mesh = cube;
-                      glass->SetSharedMaterial(FinaleLook::WallGlass());
-                      glass->castShadows = false;
+            static auto cube = Mesh::Cube();
+            GameObject* pane = GameObject::Create("Glass", root.transform());
+            pane->transform()->SetLocalPosition({0, kHeight * 0.5f, 0});
+            pane->transform()->SetLocalScale({kWidth, kHeight, kPaneDepth});
+            auto* glass = pane->AddComponent<MeshRenderer>();
+            glass->mesh = cube;
+            glass->SetSharedMaterial(FinaleLook::WallGlass());
+            glass->castShadows = false;
 
-                      // The shards tile the pane; each is a light body of its own, kinematic and
-                      // out of the world until the smash.
-                      GameObject* shards = GameObject::Create("Shards", root.transform());
-                      const float w = kWidth / kShardColumns, h = kHeight / kShardRows;
-                      std::vector<Ref<Rigidbody>> bodies;
-                      for (int row = 0; row < kShardRows; ++row)
-                          for (int col = 0; col < kShardColumns; ++col) {
-                              GameObject* shard = GameObject::Create("Shard", shards->transform());
-                              shard->layer = EndWall::kShardLayer;
-                              shard->transform()->SetLocalPosition(
-                                  {(static_cast<float>(col) + 0.5f) * w - kWidth * 0.5f, (static_cast<float>(row) + 0.5f) * h, 0});
-                              auto* body = shard->AddComponent<Rigidbody>();
-                              body->SetIsKinematic(true);
-                              body->SetMass(0.2f);
-                              body->SetDrag(0.3f);
-                              shard->AddComponent<BoxCollider>()->size = {w, h, kPaneDepth};
-                              GameObject* look = GameObject::Create("Look", shard->transform());
-                              // A hair smaller than its slot, so the cracks show as the pane bursts.
-                              look->transform()->SetLocalScale({w * 0.96f, h * 0.96f, kPaneDepth});
-                              auto* r = look->AddComponent<MeshRenderer>();
-                              r->mesh = cube;
-                              r->SetSharedMaterial(FinaleLook::WallGlass());
-                              r->castShadows = false;
-                              bodies.push_back(body);
-                          }
-                      shards->SetActive(false);
-                      for (float side : {-1.0f, 1.0f}) {
-                          GameObject* post = GameObject::Create("Post", root.transform());
-                          post->transform()->SetLocalPosition({side * kWidth * 0.5f, kHeight * 0.5f, 0});
-                          post->transform()->SetLocalScale({0.5f, kHeight, 0.5f});
-                          auto* r = post->AddComponent<MeshRenderer>();
-                          r->mesh = cube;
-                          r->SetSharedMaterial(FinaleLook::WallFrame());
-                      }
+            // The shards tile the pane; each is a light body of its own, kinematic and
+            // out of the world until the smash.
+            GameObject* shards = GameObject::Create("Shards", root.transform());
+            const float w = kWidth / kShardColumns, h = kHeight / kShardRows;
+            std::vector<Ref<Rigidbody>> bodies;
+            for (int row = 0; row < kShardRows; ++row)
+                for (int col = 0; col < kShardColumns; ++col) {
+                    GameObject* shard = GameObject::Create("Shard", shards->transform());
+                    shard->layer = EndWall::kShardLayer;
+                    shard->transform()->SetLocalPosition({(static_cast<float>(col) + 0.5f) * w - kWidth * 0.5f,
+                                                          (static_cast<float>(row) + 0.5f) * h, 0});
+                    auto* body = shard->AddComponent<Rigidbody>();
+                    body->SetIsKinematic(true);
+                    body->SetMass(0.2f);
+                    body->SetDrag(0.3f);
+                    shard->AddComponent<BoxCollider>()->size = {w, h, kPaneDepth};
+                    GameObject* look = GameObject::Create("Look", shard->transform());
+                    // A hair smaller than its slot, so the cracks show as the pane bursts.
+                    look->transform()->SetLocalScale({w * 0.96f, h * 0.96f, kPaneDepth});
+                    auto* r = look->AddComponent<MeshRenderer>();
+                    r->mesh = cube;
+                    r->SetSharedMaterial(FinaleLook::WallGlass());
+                    r->castShadows = false;
+                    bodies.push_back(body);
+                }
+            shards->SetActive(false);
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* post = GameObject::Create("Post", root.transform());
+                post->transform()->SetLocalPosition({side * kWidth * 0.5f, kHeight * 0.5f, 0});
+                post->transform()->SetLocalScale({0.5f, kHeight, 0.5f});
+                auto* r = post->AddComponent<MeshRenderer>();
+                r->mesh = cube;
+                r->SetSharedMaterial(FinaleLook::WallFrame());
+            }
 
-                      GameObject* labelObject = GameObject::Create("Label", root.transform());
-                      labelObject->transform()->SetLocalPosition({0, 6.0f, -0.2f});
-                      auto* label = labelObject->AddComponent<TextMesh>();
-                      label->characterSize = 3.0f;
-                      label->color = {1.0f, 0.95f, 0.4f, 1};
+            GameObject* labelObject = GameObject::Create("Label", root.transform());
+            labelObject->transform()->SetLocalPosition({0, 6.0f, -0.2f});
+            auto* label = labelObject->AddComponent<TextMesh>();
+            label->characterSize = 3.0f;
+            label->color = {1.0f, 0.95f, 0.4f, 1};
 
-                      auto* wall = root.AddComponent<EndWall>();
-                      wall->txt = label;
-                      wall->glass = glass;
-                      wall->shards = shards;
-                      wall->shardBodies = std::move(bodies);
-                  }};
+            auto* wall = root.AddComponent<EndWall>();
+            wall->txt = label;
+            wall->glass = glass;
+            wall->shards = shards;
+            wall->shardBodies = std::move(bodies);
+        }};
 }

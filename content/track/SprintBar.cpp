@@ -4,14 +4,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RoundedImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/shell/CanvasSetup.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
-
 
 GameObject* SprintBar::Build() {
     GameObject* canvasObject = GameObject::Create("SprintCanvas");
@@ -29,9 +28,9 @@ GameObject* SprintBar::Build() {
 
     // In the top band's bar row, clear of the caption above and the thumb that taps below;
     // the kit's pill bar with its caption across it, as the fever bar.
-    auto parts = ui_kit::WidgetTemplate::FillBar(holder->transform(), "SprintBar",
-                                                 {0, -ui_kit::HudPiece::kBarRowFromTop}, {520, ui_kit::HudPiece::kBarHeight},
-                                                 StandardAssets::UIColors::green, "SPEED");
+    auto parts =
+        ui_kit::WidgetTemplate::FillBar(holder->transform(), "SprintBar", {0, -ui_kit::HudPiece::kBarRowFromTop},
+                                        {520, ui_kit::HudPiece::kBarHeight}, StandardAssets::UIColors::green, "SPEED");
     GameObject* bar = parts.root;
     RectTransform* rt = RectTransform::Require(bar);
     rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});

@@ -88,7 +88,8 @@ void RegisterGates() {
     pair.build = [](const GatePair& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/GatePair", at);
         if (!go) return Missing("Track/GatePair");
-        if (Transform* l = go->transform()->Find("Left")) TrackTemplates::SetGate(*l->gameObject(), v.left.type, v.left.value);
+        if (Transform* l = go->transform()->Find("Left"))
+            TrackTemplates::SetGate(*l->gameObject(), v.left.type, v.left.value);
         if (Transform* r = go->transform()->Find("Right"))
             TrackTemplates::SetGate(*r->gameObject(), v.right.type, v.right.value);
         return {};
@@ -98,7 +99,9 @@ void RegisterGates() {
         const Gate& g = way == 0 ? v.left : v.right;
         run.Gate(g.type, g.value, "gate_pair");
     };
-    pair.wayName = [](const GatePair& v, int way) { return way == 0 ? "left " + v.left.Label() : "right " + v.right.Label(); };
+    pair.wayName = [](const GatePair& v, int way) {
+        return way == 0 ? "left " + v.left.Label() : "right " + v.right.Label();
+    };
     LevelObjectKinds::Register(pair);
 }
 

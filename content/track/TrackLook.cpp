@@ -1,15 +1,14 @@
 #include "TrackLook.h"
 
-#include "content/AssetsFolder.h"
-#include "game/shell/Config.h"
-#include "game/ui_kit/FontList.h"
-
 #include <string>
 
+#include "content/AssetsFolder.h"
 #include "content/gameplay/RunLook.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Font.h"
+#include "game/shell/Config.h"
+#include "game/ui_kit/FontList.h"
 
 namespace {
 std::shared_ptr<Material> Translucent(Rgba c, const char* name) {
@@ -102,7 +101,8 @@ std::shared_ptr<Font> TrackLook::LabelFont() {
     static std::shared_ptr<Font> font = [] {
         auto fonts = ui_kit::FontList::Load(AssetsFolder() + "/fonts/fonts.list");
         int i = static_cast<int>(Config::DesignSettings::uiFont);
-        std::shared_ptr<Font> f = i >= 0 && i < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(i)] : nullptr;
+        std::shared_ptr<Font> f =
+            i >= 0 && i < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(i)] : nullptr;
         if (!f || f->data().empty()) f = Font::Load(LabelFontPath());
         return f ? f : Font::Default();
     }();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "TrackLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +29,6 @@
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
 #include "game/ui_kit/WidgetTemplate.h"
-#include "TrackLook.h"
 
 namespace {
 using Zone = ZoneChanger::Zone;
@@ -135,9 +135,9 @@ void BuildFeverBar(Transform* canvas) {
     auto* fever = root->gameObject()->AddComponent<FeverScript>();
 
     // The kit's pill bar in the top band's bar row (the sprint bar takes the same place later).
-    auto parts = ui_kit::WidgetTemplate::FillBar(root->transform(), "FeverBar", {0, 0},
-                                                 {540, ui_kit::HudPiece::kBarHeight}, StandardAssets::UIColors::orange,
-                                                 "FEVER!");
+    auto parts =
+        ui_kit::WidgetTemplate::FillBar(root->transform(), "FeverBar", {0, 0}, {540, ui_kit::HudPiece::kBarHeight},
+                                        StandardAssets::UIColors::orange, "FEVER!");
     RectTransform* bar = RectTransform::Require(parts.root);
     bar->SetAnchors({0.5f, 1}, {0.5f, 1});
     bar->SetAnchoredPosition({0, -ui_kit::HudPiece::kBarRowFromTop});

@@ -20,7 +20,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "game/ui_kit/HudPiece.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
@@ -30,6 +29,7 @@
 #include "game/track/MulScript.h"
 #include "game/track/PowerUpScript.h"
 #include "game/track/SpikeScript.h"
+#include "game/ui_kit/HudPiece.h"
 
 namespace {
 using Piece = Mesh::CombineInstance;

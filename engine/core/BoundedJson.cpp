@@ -90,12 +90,16 @@ int BoundedJson::NestingDepth(std::string_view text, int limit) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > deepest) deepest = depth;
             if (deepest > limit) return deepest;
@@ -126,8 +130,7 @@ bool BoundedJson::Parse(std::string_view text, nlohmann::json& out, std::string&
     return false;
 }
 
-bool BoundedJson::Load(const std::string& path, size_t maxBytes, nlohmann::json& out, std::string& why,
-                       int maxDepth) {
+bool BoundedJson::Load(const std::string& path, size_t maxBytes, nlohmann::json& out, std::string& why, int maxDepth) {
     std::string text;
     return ReadFile(path, maxBytes, text, why) && Parse(text, out, why, maxDepth);
 }

@@ -7,9 +7,9 @@
 // A coroutine runs at once up to its first co_await, then resumes in the frame's coroutine phase
 // (after Update) once its wait is over. Every wait, even one of zero seconds or one whose
 // condition already holds, suspends: the code after it runs in a later frame than the one that
-// started the wait, never inside the call that started the coroutine. It stops when its component is destroyed or its game
-// object deactivated (not when the component is merely disabled). co_await on another Coroutine
-// runs that one to its end first.
+// started the wait, never inside the call that started the coroutine. It stops when its component is destroyed or its
+// game object deactivated (not when the component is merely disabled). co_await on another Coroutine runs that one to
+// its end first.
 #include <coroutine>
 #include <functional>
 #include <utility>
@@ -43,7 +43,10 @@ public:
     explicit Coroutine(Handle h) : h_(h) {}
     Coroutine(Coroutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Coroutine& operator=(Coroutine&& o) noexcept {
-        if (this != &o) { reset(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     ~Coroutine() { reset(); }

@@ -64,7 +64,8 @@ void GameObject::RefreshHierarchyActive(bool notify) {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         if (notify) {
-            if (now) ActivateComponents();
+            if (now)
+                ActivateComponents();
             else
                 for (size_t i = 1; i < components_.size(); ++i) components_[i]->Deactivate(true);
         }

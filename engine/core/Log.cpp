@@ -47,9 +47,12 @@ void Log::SetEcho(LogLevel minimum, bool enabled) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        default: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        default:
+            return "error";
     }
 }
 

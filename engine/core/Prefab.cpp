@@ -49,8 +49,10 @@ std::map<std::string, std::unique_ptr<Prefab>>& table() {
 
 void Resources::Register(const std::string& path, Prefab prefab) {
     auto& slot = table()[path];
-    if (slot) *slot = std::move(prefab);  // keep the address stable for holders of the old pointer
-    else slot = std::make_unique<Prefab>(std::move(prefab));
+    if (slot)
+        *slot = std::move(prefab);  // keep the address stable for holders of the old pointer
+    else
+        slot = std::make_unique<Prefab>(std::move(prefab));
 }
 
 const Prefab* Resources::Load(const std::string& path) {

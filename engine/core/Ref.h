@@ -29,8 +29,14 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
-    Ref& operator=(T* p) { *this = Ref(p); return *this; }
-    Ref& operator=(std::nullptr_t) { handle_ = {}; return *this; }
+    Ref& operator=(T* p) {
+        *this = Ref(p);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        handle_ = {};
+        return *this;
+    }
     void reset() { handle_ = {}; }
 
 private:

@@ -111,7 +111,8 @@ void SceneManager::EndOfFrame() {
         for (ObjectHandle h : batch) {
             Object* o = Object::Resolve(h);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) go->scene()->FreeObject(go);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                go->scene()->FreeObject(go);
             else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (dynamic_cast<Transform*>(c)) {
                     Log::Error("A Transform cannot be destroyed; destroy its GameObject instead");
@@ -125,7 +126,8 @@ void SceneManager::EndOfFrame() {
 
     for (auto& op : s.async) {
         if (op->isDone) continue;
-        if (op->progress < 0.9f) op->progress = 0.9f;  // loading itself is instant here
+        if (op->progress < 0.9f)
+            op->progress = 0.9f;  // loading itself is instant here
         else if (op->allowSceneActivation && s.pendingLoad < 0) {
             PerformLoad(op->buildIndex);
             op->progress = 1.0f;

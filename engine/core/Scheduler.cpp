@@ -24,12 +24,18 @@ bool Ready(const Coroutine::Wait& w) {
     // rest of a routine run inside the very call that started it.
     bool laterFrame = Time::frameCount > w.frame;
     switch (w.kind) {
-        case Coroutine::WaitKind::None: return true;
-        case Coroutine::WaitKind::NextFrame: return laterFrame;
-        case Coroutine::WaitKind::Scaled: return laterFrame && Time::timeAsDouble + kTimeSlack >= w.until;
-        case Coroutine::WaitKind::Realtime: return laterFrame && Time::unscaledTimeAsDouble + kTimeSlack >= w.until;
-        case Coroutine::WaitKind::Until: return laterFrame && (!w.predicate || w.predicate());
-        case Coroutine::WaitKind::Child: return false;
+        case Coroutine::WaitKind::None:
+            return true;
+        case Coroutine::WaitKind::NextFrame:
+            return laterFrame;
+        case Coroutine::WaitKind::Scaled:
+            return laterFrame && Time::timeAsDouble + kTimeSlack >= w.until;
+        case Coroutine::WaitKind::Realtime:
+            return laterFrame && Time::unscaledTimeAsDouble + kTimeSlack >= w.until;
+        case Coroutine::WaitKind::Until:
+            return laterFrame && (!w.predicate || w.predicate());
+        case Coroutine::WaitKind::Child:
+            return false;
     }
     return true;
 }
@@ -165,11 +171,16 @@ void Scheduler::Tick() {
     auto& ds = delayed();
     for (size_t i = 0; i < ds.size(); ++i) {
         if (!ds[i].fn) continue;
-        if (!Object::Resolve(ds[i].owner)) { ds[i].fn = nullptr; continue; }
+        if (!Object::Resolve(ds[i].owner)) {
+            ds[i].fn = nullptr;
+            continue;
+        }
         if (Time::timeAsDouble + kTimeSlack < ds[i].due) continue;
         auto fn = ds[i].fn;
-        if (ds[i].repeat > 0) ds[i].due += ds[i].repeat;
-        else ds[i].fn = nullptr;
+        if (ds[i].repeat > 0)
+            ds[i].due += ds[i].repeat;
+        else
+            ds[i].fn = nullptr;
         fn();
     }
     ds.erase(std::remove_if(ds.begin(), ds.end(), [](const Delayed& d) { return !d.fn; }), ds.end());

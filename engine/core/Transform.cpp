@@ -31,9 +31,18 @@ uint64_t Transform::version() const {
     return v;
 }
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = q.normalized(); Touch(); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+}
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -49,7 +58,9 @@ Vec3 Transform::position() const {
     return {m(0, 3), m(1, 3), m(2, 3)};
 }
 
-Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -57,13 +68,9 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ ? Quat::Inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? Quat::Inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetPosition(p);
@@ -78,13 +85,13 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 void Transform::Rotate(Vec3 euler, bool world) {
     Quat q = Quat::Euler(euler);
-    if (world) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (world)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
-void Transform::Translate(Vec3 delta, bool world) {
-    SetPosition(position() + (world ? delta : rotation() * delta));
-}
+void Transform::Translate(Vec3 delta, bool world) { SetPosition(position() + (world ? delta : rotation() * delta)); }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;

@@ -29,7 +29,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events, float dt) {
         f.previous = f.position;
         f.beganThisFrame = f.movedThisFrame = false;
         // A finger that went down and up within one frame reports Began, then Ended next frame.
-        if (f.pendingUp) { f.releasedThisFrame = true; f.pendingUp = false; f.down = false; }
+        if (f.pendingUp) {
+            f.releasedThisFrame = true;
+            f.pendingUp = false;
+            f.down = false;
+        }
     }
     keyDown.fill(false);
     keyUp.fill(false);
@@ -55,8 +59,12 @@ void Input::BeginFrame(const std::vector<InputEvent>& events, float dt) {
                 for (auto& f : fs)
                     if (f.id == e.finger && f.down && !f.releasedThisFrame) {
                         f.position = {e.x, e.y};
-                        if (f.beganThisFrame) f.pendingUp = true;
-                        else { f.releasedThisFrame = true; f.down = false; }
+                        if (f.beganThisFrame)
+                            f.pendingUp = true;
+                        else {
+                            f.releasedThisFrame = true;
+                            f.down = false;
+                        }
                     }
                 break;
             case InputEvent::Kind::KeyDown: {
@@ -141,15 +149,24 @@ bool Input::anyKeyDown() {
 KeyCode KeyCodeFromName(const std::string& raw) {
     std::string n;
     for (char c : raw) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
-    static const std::map<std::string, KeyCode> named = {
-        {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
-        {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-        {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
-        {"down", KeyCode::DownArrow}, {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift},
-        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl}};
+    static const std::map<std::string, KeyCode> named = {{"space", KeyCode::Space},
+                                                         {"return", KeyCode::Return},
+                                                         {"enter", KeyCode::Return},
+                                                         {"escape", KeyCode::Escape},
+                                                         {"backspace", KeyCode::Backspace},
+                                                         {"tab", KeyCode::Tab},
+                                                         {"left", KeyCode::LeftArrow},
+                                                         {"right", KeyCode::RightArrow},
+                                                         {"up", KeyCode::UpArrow},
+                                                         {"down", KeyCode::DownArrow},
+                                                         {"leftshift", KeyCode::LeftShift},
+                                                         {"rightshift", KeyCode::RightShift},
+                                                         {"leftcontrol", KeyCode::LeftControl},
+                                                         {"rightcontrol", KeyCode::RightControl}};
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() >= 2 && n[0] == 'f') {
         int f = std::atoi(n.c_str() + 1);

@@ -123,8 +123,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 }
 
 void InputScript::EventsForFrame(long frame, std::vector<InputEvent>& out) const {
-    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
-                                  [](const Timed& t, long f) { return t.frame < f; });
+    auto first =
+        std::lower_bound(events_.begin(), events_.end(), frame, [](const Timed& t, long f) { return t.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) out.push_back(it->event);
 }
 

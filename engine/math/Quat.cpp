@@ -113,7 +113,10 @@ Quat Quat::Lerp(Quat a, Quat b, float t) {
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     t = Mathf::Clamp01(t);
     float d = Dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) return Lerp(a, b, t);
     float th = std::acos(d);
     float s = std::sin(th);

@@ -13,12 +13,18 @@ Rgba Rgba::HSVToRGB(float h, float s, float v, float a) {
     float f = hh - std::floor(hh);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
+        case 0:
+            return {v, t, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, t, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {t, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 
@@ -27,10 +33,16 @@ void Rgba::RGBToHSV(Rgba c, float& h, float& s, float& v) {
     float d = mx - mn;
     v = mx;
     s = mx > 0 ? d / mx : 0;
-    if (d <= 0) { h = 0; return; }
-    if (mx == c.r) h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
-    else if (mx == c.g) h = (c.b - c.r) / d + 2.0f;
-    else h = (c.r - c.g) / d + 4.0f;
+    if (d <= 0) {
+        h = 0;
+        return;
+    }
+    if (mx == c.r)
+        h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
+    else if (mx == c.g)
+        h = (c.b - c.r) / d + 2.0f;
+    else
+        h = (c.r - c.g) / d + 4.0f;
     h /= 6.0f;
 }
 

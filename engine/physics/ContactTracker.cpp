@@ -15,9 +15,6 @@ namespace engine {
 using namespace physics_detail;
 
 namespace {
-constexpr int kBodyObject = 1;
-constexpr int kColliderObject = 2;
-
 // A pair starts touching when the surfaces overlap at all or the solver pushed them apart in
 // this step (a fast body is stopped while its surface is still short of the other), and keeps
 // touching until they are a centimetre apart: resting contacts hover around zero and must not
@@ -139,7 +136,8 @@ void ContactTracker::CompareWithLastStep() {
     events_.clear();
     exits_.clear();
     auto resting = [](const Collider* c) {
-        const btCollisionObject* o = ObjectOf(c, c->world_.body ? c->world_.body->world_.body.get() : nullptr, c->world_.object.get());
+        const btCollisionObject* o =
+            ObjectOf(c, c->world_.body ? c->world_.body->world_.body.get() : nullptr, c->world_.object.get());
         return o && !o->isActive();
     };
     constexpr uint64_t kNone = ~uint64_t(0);

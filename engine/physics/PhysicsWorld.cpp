@@ -7,11 +7,11 @@
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
+#include "BodyBuilder.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "Joint.h"
 #include "JointFrames.h"
-#include "BodyBuilder.h"
 #include "KinematicMotionState.h"
 #include "Physics.h"
 #include "PhysicsInternal.h"
@@ -281,7 +281,8 @@ void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* rb) {
 void PhysicsWorld::DetachCollider(Collider* c) {
     Rigidbody* rb = c->world_.body;
     if (!rb) return;
-    rb->world_.colliders.erase(std::remove(rb->world_.colliders.begin(), rb->world_.colliders.end(), c), rb->world_.colliders.end());
+    rb->world_.colliders.erase(std::remove(rb->world_.colliders.begin(), rb->world_.colliders.end(), c),
+                               rb->world_.colliders.end());
     // The body's shape points at this collider's shape: out of Bullet until it is rebuilt.
     if (!c->isTrigger() && rb->world_.inBullet) PullFromBullet(rb);
     rb->world_.shapeDirty = true;
@@ -370,7 +371,9 @@ void PhysicsWorld::BreakJoint(Joint* j) {
     impl_->world.removeConstraint(j->constraint_.get());
     j->constraint_.reset();
     for (Rigidbody* rb : {j->own_, j->other_})
-        if (rb) rb->world_.joints.erase(std::remove(rb->world_.joints.begin(), rb->world_.joints.end(), j), rb->world_.joints.end());
+        if (rb)
+            rb->world_.joints.erase(std::remove(rb->world_.joints.begin(), rb->world_.joints.end(), j),
+                                    rb->world_.joints.end());
     j->own_ = j->other_ = nullptr;
     jointsPending_ = true;
 }

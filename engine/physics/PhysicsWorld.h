@@ -97,9 +97,9 @@ private:
     bool buildPending_ = false;  // something waits for BuildBody or BuildStandalone
     bool jointsPending_ = false;
     float lastDt_ = 1.0f / 60.0f;
-    uint64_t polledAt_ = 0;  // Transform::latestVersion() at the last PollColliders
-    bool anyMoved_ = true;   // some transform changed before this step's poll
-    bool anyAwake_ = true;   // some object in Bullet was awake after this step
+    uint64_t polledAt_ = 0;       // Transform::latestVersion() at the last PollColliders
+    bool anyMoved_ = true;        // some transform changed before this step's poll
+    bool anyAwake_ = true;        // some object in Bullet was awake after this step
     bool ridingTriggers_ = true;  // a trigger riding on a body may be in Bullet (they never sleep)
 };
 

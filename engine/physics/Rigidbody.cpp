@@ -106,7 +106,8 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
             break;
         // Through our own mass: the Bullet body may not have its mass yet in the step it joins.
         case ForceMode::Impulse:
-            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f / mass_) * world_.body->getLinearFactor());
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() +
+                                           ToBt(f / mass_) * world_.body->getLinearFactor());
             break;
         case ForceMode::VelocityChange:
             world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f) * world_.body->getLinearFactor());
@@ -128,7 +129,8 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
             world_.body->applyTorqueImpulse(ToBt(t));
             break;
         case ForceMode::VelocityChange:
-            world_.body->setAngularVelocity(world_.body->getAngularVelocity() + ToBt(t) * world_.body->getAngularFactor());
+            world_.body->setAngularVelocity(world_.body->getAngularVelocity() +
+                                            ToBt(t) * world_.body->getAngularFactor());
             break;
     }
     world_.body->activate(true);
@@ -145,7 +147,8 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
             world_.body->applyForce(ToBt(f * mass_), rel);
             break;
         case ForceMode::Impulse:
-            world_.body->setLinearVelocity(world_.body->getLinearVelocity() + ToBt(f / mass_) * world_.body->getLinearFactor());
+            world_.body->setLinearVelocity(world_.body->getLinearVelocity() +
+                                           ToBt(f / mass_) * world_.body->getLinearFactor());
             world_.body->applyTorqueImpulse(rel.cross(ToBt(f)));
             break;
         case ForceMode::VelocityChange:

@@ -131,7 +131,7 @@ private:
         bool movePending = false;
         Vec3 movePos{};
         Quat moveRot{};
-        Vec3 preStepVelocity{};  // at the start of the last step: the impact speed of a contact it began
+        Vec3 preStepVelocity{};   // at the start of the last step: the impact speed of a contact it began
         float dampingDt = -1.0f;  // step length the Bullet damping was computed for
         Vec3 inertia{};           // local inertia for mass_, from the last shape build
         bool built = false;       // the shape and mass have been built once

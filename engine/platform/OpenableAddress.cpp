@@ -88,8 +88,10 @@ bool OpenableAddress::Check(const std::string& url, const std::string& filesFold
     }
     // file:///abs/path or file://localhost/abs/path; nothing on another host.
     std::string path;
-    if (rest.rfind("///", 0) == 0) path = rest.substr(2);
-    else if (rest.rfind("//localhost/", 0) == 0) path = rest.substr(11);
+    if (rest.rfind("///", 0) == 0)
+        path = rest.substr(2);
+    else if (rest.rfind("//localhost/", 0) == 0)
+        path = rest.substr(11);
     else {
         why = "is not a local file address (expected file:///path)";
         return false;

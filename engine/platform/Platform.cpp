@@ -6,7 +6,8 @@ namespace engine {
 
 void Platform::Publish() {
     Application::platform = Identity();
-    Application::isMobilePlatform = Identity() == RuntimePlatform::Android || Identity() == RuntimePlatform::IPhonePlayer;
+    Application::isMobilePlatform =
+        Identity() == RuntimePlatform::Android || Identity() == RuntimePlatform::IPhonePlayer;
     SystemInfo::systemMemorySize = SystemMemoryMB();
     SystemInfo::supportsHaptics = HasHapticDevice();
     Screen::width = ScreenWidth();

@@ -4,12 +4,12 @@
 #include <array>
 #include <chrono>
 
+#include "../anim/Animator.h"
 #include "../core/Log.h"
-#include "../core/Scheduler.h"
 #include "../core/SceneManager.h"
+#include "../core/Scheduler.h"
 #include "../core/Time.h"
 #include "../input/Input.h"
-#include "../anim/Animator.h"
 #include "../physics/PhysicsWorld.h"
 #include "../platform/Audio.h"
 #include "../render/ParticleSystem.h"
@@ -74,7 +74,8 @@ bool Engine::Frame(double realSeconds) {
         return std::array<Scene*, 2>{l[0], l.size() > 1 ? l[1] : nullptr};
     };
     // 2. Start.
-    for (Scene* s : scenes()) if (s) s->RunStarts();
+    for (Scene* s : scenes())
+        if (s) s->RunStarts();
 
     // 3. Fixed steps. The step length is read afresh each step: slow motion changes it.
     accumulator_ += scaled;
@@ -86,7 +87,8 @@ bool Engine::Frame(double realSeconds) {
         float frameDelta = Time::deltaTime;
         Time::deltaTime = step;
         Time::fixedTime += step;
-        for (Scene* s : scenes()) if (s) s->RunFixedUpdate();
+        for (Scene* s : scenes())
+            if (s) s->RunFixedUpdate();
         auto physicsStart = std::chrono::steady_clock::now();
         PhysicsWorld::Instance().Step(step);
         physicsWall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
@@ -97,11 +99,13 @@ bool Engine::Frame(double realSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
 
     // 4. Update, then coroutines and delayed calls.
-    for (Scene* s : scenes()) if (s) s->RunUpdate();
+    for (Scene* s : scenes())
+        if (s) s->RunUpdate();
     Scheduler::Tick();
 
     // 5. LateUpdate, then animators and particles.
-    for (Scene* s : scenes()) if (s) s->RunLateUpdate();
+    for (Scene* s : scenes())
+        if (s) s->RunLateUpdate();
     Animator::UpdateAll();
     ParticleSystem::UpdateAll();
 

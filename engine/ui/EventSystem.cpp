@@ -194,9 +194,7 @@ void EventSystem::ProcessFrame() {
 
 void EventSystem::ResetState() { state() = PointerState{}; }
 
-void EventSystem::OnEnable() {
-    systems().push_back(this);
-}
+void EventSystem::OnEnable() { systems().push_back(this); }
 
 void EventSystem::OnDisable() {
     auto& v = systems();

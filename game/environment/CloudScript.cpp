@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,7 +19,6 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
-#include "engine/physics/Rigidbody.h"
 
 void CloudScript::Awake() {
     if (scr) {

@@ -2,7 +2,6 @@
 // starting and stopping, health, size and death. Fusions, contacts and the sprint are in the
 // other PlayerScript_*.cpp files.
 #include "PlayerScript.h"
-#include "RunRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "DebugScript.h"
 #include "GameManager.h"
 #include "LevelController.h"
+#include "RunRules.h"
 #include "Settings.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -141,8 +141,12 @@ float PlayerScript::RoadLimit() const {
     if (const Collider* volume = gameObject()->GetComponent<Collider>()) {
         Collider::Shape shape = volume->WorldShape();
         switch (shape.kind) {
-            case Collider::Shape::Kind::Box: halfOwn = shape.halfExtents.x; break;
-            case Collider::Shape::Kind::Sphere: halfOwn = shape.radius; break;
+            case Collider::Shape::Kind::Box:
+                halfOwn = shape.halfExtents.x;
+                break;
+            case Collider::Shape::Kind::Sphere:
+                halfOwn = shape.radius;
+                break;
             case Collider::Shape::Kind::Capsule:
                 halfOwn = shape.radius + (shape.axis == 0 ? shape.halfHeight : 0.0f);
                 break;

@@ -3,7 +3,6 @@
 // fever. All timers run on scaled frame time.
 #include <algorithm>
 
-#include "engine/platform/Audio.h"
 #include "CameraScript.h"
 #include "FeverScript.h"
 #include "GameManager.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Audio.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/WindScript.h"
 #include "game/shell/SA.h"

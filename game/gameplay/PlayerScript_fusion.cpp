@@ -2,17 +2,17 @@
 // monster stage, and the top stage of an elemental form turns the world into its zone.
 #include <string>
 
-#include "engine/platform/Audio.h"
 #include "DebugScript.h"
 #include "GameManager.h"
 #include "LevelController.h"
 #include "PlayerScript.h"
-#include "RunRules.h"
 #include "PortalScript.h"
 #include "PortalTrigger.h"
+#include "RunRules.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Audio.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/EnvParticle.h"
 #include "game/environment/ZoneChanger.h"

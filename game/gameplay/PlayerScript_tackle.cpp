@@ -5,7 +5,6 @@
 // rest.
 #include <algorithm>
 
-#include "engine/platform/Audio.h"
 #include "CameraScript.h"
 #include "DebugScript.h"
 #include "FeverScript.h"
@@ -26,6 +25,7 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Audio.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/environment/WindScript.h"

@@ -1,6 +1,5 @@
 #include "GameScript.h"
 
-#include "engine/platform/Audio.h"
 #include "CanvasChecker.h"
 #include "Config.h"
 #include "SA.h"
@@ -9,6 +8,7 @@
 #include "Values.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Audio.h"
 #include "game/gameplay/DebugScript.h"
 #include "services/Services.h"
 
@@ -79,7 +79,7 @@ Coroutine GameScript::EndRoutine(float delay) {
         if (DebugScript::ui) SetShown(currentVersion.losePanel, true);
         Audio::Play(SoundCue::Lose);
     }
-    if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level, false);
+    if (CanvasChecker* checker = CanvasChecker::scr.get()) SetShown(checker->level(), false);
 }
 
 void GameScript::Option(float t) {

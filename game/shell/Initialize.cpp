@@ -65,8 +65,9 @@ void Initialize::LoadSocialSDK() {
 void Initialize::LoadAttributionSDK() {
     // The tree ships no key (none belongs in it); say once where one goes, never what it is.
     if (Config::Settings::AFKey.empty())
-        Log::Warning("The attribution key is empty: set VALTORIS_AF_KEY or AFKey in assets/settings.json; "
-                     "attribution starts without one");
+        Log::Warning(
+            "The attribution key is empty: set VALTORIS_AF_KEY or AFKey in assets/settings.json; "
+            "attribution starts without one");
     AttributionService& attribution = Services::attribution();
     attribution.InitSDK(Config::Settings::AFKey);
     attribution.StartSDK();

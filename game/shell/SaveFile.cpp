@@ -1,7 +1,5 @@
 #include "SaveFile.h"
 
-#include "engine/platform/DataFolder.h"
-
 #include <unistd.h>
 
 #include <cerrno>

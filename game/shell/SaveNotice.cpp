@@ -33,8 +33,7 @@ void SaveNotice::LateUpdate() {
         // Real time: the notice must not linger through a slow motion or a paused game.
         shownFor_ += Time::unscaledDeltaTime;
     }
-    if (CanvasGroup* g = group.get())
-        g->alpha = std::clamp((kShowSeconds - shownFor_) / kFadeSeconds, 0.0f, 1.0f);
+    if (CanvasGroup* g = group.get()) g->alpha = std::clamp((kShowSeconds - shownFor_) / kFadeSeconds, 0.0f, 1.0f);
     if (shownFor_ >= kShowSeconds) {
         done_ = true;
         shownFor_ = -1.0f;

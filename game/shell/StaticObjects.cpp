@@ -1,36 +1,35 @@
 #include "StaticObjects.h"
 
+#include <array>
+#include <string>
+
 #include "CanvasChecker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 void StaticObjects::Awake() { scr = this; }
 
-void StaticObjects::Switch(const char* operation, bool game, bool menu, bool settings, bool level, bool coins,
-                           bool shop, bool chest) {
+void StaticObjects::Show(CanvasType screen, std::initializer_list<CanvasType> overlays) {
+    const std::string operation = std::string("StaticObjects.Open") + CanvasChecker::Kind(screen).type;
     CanvasChecker* checker = CanvasChecker::scr.get();
     if (!checker) {
-        Log::Warning(std::string("StaticObjects.") + operation + ": no CanvasChecker in the scene");
+        Log::Warning(operation + ": no CanvasChecker in the scene");
         return;
     }
-    auto set = [operation](const Ref<GameObject>& screen, bool shown, const char* which, bool required) {
-        if (GameObject* go = screen.get()) {
-            go->SetActive(shown);
-        } else if (required) {
-            Log::Warning(std::string("StaticObjects.") + operation + ": the scene has no " + which + " screen");
-        }
+    std::array<bool, CanvasChecker::kScreenCount> shown{};
+    auto mark = [&shown](CanvasType type) {
+        auto i = static_cast<size_t>(type);
+        if (i < shown.size()) shown[i] = true;
     };
-    set(checker->game, game, "game", true);
-    set(checker->menu, menu, "menu", true);
-    set(checker->settings, settings, "settings", true);
-    set(checker->level, level, "level", true);
-    set(checker->coins, coins, "coins", true);
-    set(checker->shop, shop, "shop", false);
-    set(checker->chest, chest, "chest", false);
-}
+    mark(screen);
+    for (CanvasType overlay : overlays) mark(overlay);
 
-void StaticObjects::OpenSettings() { Switch("OpenSettings", false, false, true, false, false, false, false); }
-void StaticObjects::OpenMenu() { Switch("OpenMenu", false, true, false, true, true, false, false); }
-void StaticObjects::OpenGame() { Switch("OpenGame", true, false, false, true, true, false, false); }
-void StaticObjects::OpenShop() { Switch("OpenShop", false, false, false, false, true, true, false); }
-void StaticObjects::OpenChest() { Switch("OpenChest", false, false, false, false, true, false, true); }
+    for (size_t i = 1; i < CanvasChecker::kScreenCount; ++i) {
+        auto type = static_cast<CanvasType>(i);
+        if (GameObject* go = checker->Screen(type).get()) {
+            go->SetActive(shown[i]);
+        } else if (CanvasChecker::Kind(type).required) {
+            Log::Warning(operation + ": the scene has no " + CanvasChecker::Kind(type).name + " screen");
+        }
+    }
+}

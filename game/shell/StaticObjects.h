@@ -1,4 +1,7 @@
 #pragma once
+#include <initializer_list>
+
+#include "StandardAssets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -7,19 +10,21 @@
 /// CanvasChecker found. Shop and chest are optional. One per game scene; owned by its object.
 class StaticObjects : public Component {
 public:
+    using CanvasType = StandardAssets::CanvasType;
+
     /// The live instance; set at creation.
     static inline Ref<StaticObjects> scr;
 
-    void OpenSettings();
-    void OpenMenu();
-    void OpenGame();
-    void OpenShop();
-    void OpenChest();
+    /// Shows `screen` and the `overlays`, hides every other screen, setting them in CanvasType
+    /// order (game, menu, settings, level, coins, shop, chest), so each screen's enable and
+    /// disable callbacks always run in the same order. A missing required screen is a warning.
+    void Show(CanvasType screen, std::initializer_list<CanvasType> overlays);
+
+    void OpenSettings() { Show(CanvasType::Settings, {}); }
+    void OpenMenu() { Show(CanvasType::Menu, {CanvasType::Level, CanvasType::Coins}); }
+    void OpenGame() { Show(CanvasType::Game, {CanvasType::Level, CanvasType::Coins}); }
+    void OpenShop() { Show(CanvasType::Shop, {CanvasType::Coins}); }
+    void OpenChest() { Show(CanvasType::Chest, {CanvasType::Coins}); }
 
     void Awake() override;
-
-private:
-    /// Sets the screens in the order game, menu, settings, level, coins, shop, chest.
-    void Switch(const char* operation, bool game, bool menu, bool settings, bool level, bool coins, bool shop,
-                bool chest);
 };

@@ -15,16 +15,21 @@ void SetShown(const Ref<GameObject>& go, bool shown) {
 Ref<GameObject> ChooseVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar,
                               const Ref<GameObject>& quinto, const Ref<GameObject>& pavrel) {
     switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik: return drovik;
-        case StandardAssets::Version::selmar: return selmar;
-        case StandardAssets::Version::quinto: return quinto;
-        case StandardAssets::Version::pavrel: return pavrel;
-        default: return nullptr;
+        case StandardAssets::Version::drovik:
+            return drovik;
+        case StandardAssets::Version::selmar:
+            return selmar;
+        case StandardAssets::Version::quinto:
+            return quinto;
+        case StandardAssets::Version::pavrel:
+            return pavrel;
+        default:
+            return nullptr;
     }
 }
 
-void ShowConfiguredVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar,
-                           const Ref<GameObject>& quinto, const Ref<GameObject>& pavrel) {
+void ShowConfiguredVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar, const Ref<GameObject>& quinto,
+                           const Ref<GameObject>& pavrel) {
     if (!Known(Config::DesignSettings::version)) return;
     Ref<GameObject> chosen = ChooseVariant(drovik, selmar, quinto, pavrel);
     for (const Ref<GameObject>* go : {&selmar, &quinto, &drovik, &pavrel}) SetShown(*go, false);

@@ -10,5 +10,5 @@ Ref<GameObject> ChooseVariant(const Ref<GameObject>& drovik, const Ref<GameObjec
 
 /// Hides all four and shows the configured variant's object; a value outside the four changes
 /// nothing.
-void ShowConfiguredVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar,
-                           const Ref<GameObject>& quinto, const Ref<GameObject>& pavrel);
+void ShowConfiguredVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar, const Ref<GameObject>& quinto,
+                           const Ref<GameObject>& pavrel);

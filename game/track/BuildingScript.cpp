@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/Audio.h"
 #include "BruchScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Audio.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"

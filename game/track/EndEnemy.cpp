@@ -1,6 +1,5 @@
 #include "EndEnemy.h"
 
-#include "engine/platform/Audio.h"
 #include "EndScript.h"
 #include "RagdollScript.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Audio.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/gameplay/Settings.h"
 #include "game/gameplay/TimeManager.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/Audio.h"
 #include "EndEnemy.h"
 #include "RagdollScript.h"
 #include "engine/anim/Animator.h"
@@ -11,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/platform/Audio.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,8 +1,8 @@
 #include "ButtonClick.h"
 
-#include "engine/platform/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Audio.h"
 #include "game/shell/Config.h"
 #include "game/shell/SA.h"
 

@@ -1,7 +1,5 @@
 #include "ButtonTemplate.h"
 
-#include "WidgetTemplate.h"
-
 #include <algorithm>
 
 #include "ButtonChild.h"
@@ -9,6 +7,7 @@
 #include "ButtonScript.h"
 #include "IconScript.h"
 #include "TextScript.h"
+#include "WidgetTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/RectMask2D.h"

@@ -1,13 +1,12 @@
 #include "Resources.h"
 
-#include "engine/ui/Outline.h"
-
 #include "FontList.h"
 #include "IconArt.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "game/shell/Config.h"

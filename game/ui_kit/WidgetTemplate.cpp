@@ -1,5 +1,6 @@
 #include "WidgetTemplate.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "BarDesign.h"
@@ -14,12 +15,11 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
-#include "game/shell/Config.h"
-#include <algorithm>
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/shell/Config.h"
 
 namespace ui_kit {
 
@@ -101,18 +101,18 @@ WidgetTemplate::FillBarParts WidgetTemplate::FillBar(Transform* parent, const st
         go.AddComponent<BarDesign>();
     });
     const float inset = std::max(4.0f, size.y * 0.12f);
-    GameObject* fill = Make(parts.root->transform(), "Fill", {0, 0}, {size.x - 2 * inset, size.y - 2 * inset},
-                            [&](GameObject& go) {
-                                parts.fill = go.AddComponent<RoundedImage>();
-                                parts.fill->type = Image::Type::Filled;
-                                parts.fill->fillMethod = Image::FillMethod::Horizontal;
-                                parts.fill->fillOrigin = Image::Left;
-                                parts.fill->raycastTarget = false;
-                                go.AddComponent<BarDesign>();
-                                auto* paint = go.AddComponent<SetColor>();
-                                paint->color = color;
-                                paint->front.push_back(parts.fill);
-                            });
+    GameObject* fill =
+        Make(parts.root->transform(), "Fill", {0, 0}, {size.x - 2 * inset, size.y - 2 * inset}, [&](GameObject& go) {
+            parts.fill = go.AddComponent<RoundedImage>();
+            parts.fill->type = Image::Type::Filled;
+            parts.fill->fillMethod = Image::FillMethod::Horizontal;
+            parts.fill->fillOrigin = Image::Left;
+            parts.fill->raycastTarget = false;
+            go.AddComponent<BarDesign>();
+            auto* paint = go.AddComponent<SetColor>();
+            paint->color = color;
+            paint->front.push_back(parts.fill);
+        });
     (void)fill;
     parts.caption = Label(parts.root->transform(), "Caption", caption, {0, 0}, {size.x - 40, size.y},
                           static_cast<int>(size.y * 0.62f));

@@ -5,7 +5,7 @@
 
 namespace {
 class InputTest : public SceneFixture {};
-}
+}  // namespace
 
 TEST_F(InputTest, TouchPhasesAndDeltasAcrossFrames) {
     TouchDown(100, 200);
@@ -57,7 +57,8 @@ TEST_F(InputTest, KeysReportDownHeldAndUp) {
 TEST(InputScriptTest, ParsesTapsAndKeysAndNamesTheBadEntry) {
     InputScript s;
     std::string err;
-    ASSERT_TRUE(s.Parse(R"([{"frame":3,"kind":"tap","x":5,"y":6},{"frame":4,"kind":"key","key":"f"}])", "t.json", err)) << err;
+    ASSERT_TRUE(s.Parse(R"([{"frame":3,"kind":"tap","x":5,"y":6},{"frame":4,"kind":"key","key":"f"}])", "t.json", err))
+        << err;
     std::vector<InputEvent> f3, f4, f5;
     s.EventsForFrame(3, f3);
     s.EventsForFrame(4, f4);

@@ -75,9 +75,9 @@ TEST_F(LifecycleTest, StartOnceBeforeFirstUpdateAlsoForObjectsCreatedInStart) {
     spawner->out = &m;
     Step(2);
     // Awake and OnEnable went by before the recorders were wired; Start is what counts here.
-    Moments expected{"a:Start", "child:Start",
-                     "a:FixedUpdate", "child:FixedUpdate", "a:Update", "child:Update", "a:LateUpdate", "child:LateUpdate",
-                     "a:FixedUpdate", "child:FixedUpdate", "a:Update", "child:Update", "a:LateUpdate", "child:LateUpdate"};
+    Moments expected{"a:Start",      "child:Start",  "a:FixedUpdate",    "child:FixedUpdate", "a:Update",
+                     "child:Update", "a:LateUpdate", "child:LateUpdate", "a:FixedUpdate",     "child:FixedUpdate",
+                     "a:Update",     "child:Update", "a:LateUpdate",     "child:LateUpdate"};
     EXPECT_EQ(m, expected);
 }
 

@@ -17,10 +17,10 @@ TEST(Rotation, EulerTurnsForwardTheWayTheGameExpects) {
     struct Case {
         Vec3 euler, forward;
     } cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},     // yaw right
+        {{0, 90, 0}, {1, 0, 0}},  // yaw right
         {{0, -90, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},    // pitch down
-        {{0, 0, 90}, {0, 0, 1}},     // roll keeps forward
+        {{90, 0, 0}, {0, -1, 0}},  // pitch down
+        {{0, 0, 90}, {0, 0, 1}},   // roll keeps forward
         {{45, 90, 0}, {0.7071f, -0.7071f, 0}},
     };
     for (auto& c : cases) ExpectVec(Quat::Euler(c.euler) * Vec3::forward(), c.forward);

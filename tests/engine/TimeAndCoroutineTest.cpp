@@ -47,10 +47,18 @@ public:
     int bodyFrame = -1, loops = 0;
     static Coroutine Wait(ShortWait kind) {
         switch (kind) {
-            case ShortWait::ScaledZero: co_await WaitForSeconds{0.0f}; break;
-            case ShortWait::RealtimeZero: co_await WaitForSecondsRealtime{0.0f}; break;
-            case ShortWait::NextFrame: co_await NextFrame{}; break;
-            case ShortWait::UntilTrue: co_await WaitUntil{[] { return true; }}; break;
+            case ShortWait::ScaledZero:
+                co_await WaitForSeconds{0.0f};
+                break;
+            case ShortWait::RealtimeZero:
+                co_await WaitForSecondsRealtime{0.0f};
+                break;
+            case ShortWait::NextFrame:
+                co_await NextFrame{};
+                break;
+            case ShortWait::UntilTrue:
+                co_await WaitUntil{[] { return true; }};
+                break;
         }
     }
     Coroutine Once() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "content/environment/TuningPanel.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -26,7 +27,6 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 namespace {
 const Rgba kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kRed{1, 0, 0, 1};

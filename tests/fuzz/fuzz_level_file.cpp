@@ -18,10 +18,10 @@
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelLimits.h"
-#include "engine/core/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
 

@@ -29,7 +29,8 @@ std::string reportPath;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetEcho(LogLevel::Error, false);
-    reportPath = (fs::temp_directory_path() / ("valtoris-fuzz-report-" + std::to_string(::getpid()) + ".json")).string();
+    reportPath =
+        (fs::temp_directory_path() / ("valtoris-fuzz-report-" + std::to_string(::getpid()) + ".json")).string();
     std::atexit([] { std::remove(reportPath.c_str()); });
     return 0;
 }
@@ -38,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // Texts separated by 0x1f bytes; each goes into one place in turn.
     std::vector<std::string> texts(1);
     for (size_t i = 0; i < size; ++i) {
-        if (bytes[i] == 0x1f) texts.emplace_back();
-        else texts.back() += static_cast<char>(bytes[i]);
+        if (bytes[i] == 0x1f)
+            texts.emplace_back();
+        else
+            texts.back() += static_cast<char>(bytes[i]);
     }
     Log::Clear();
     EventLog::Clear();
@@ -49,10 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string& t = texts[i];
         switch (i % 4) {
-            case 0: Log::Warning(t); break;
-            case 1: EventLog::Record({{"service", "app_events"}, {"name", t}}), ++events; break;
-            case 2: EventLog::Record({{"service", "analytics"}, {"params", {{t, t}}}}), ++events; break;
-            default: RunRecord::levels.push_back({1, t, 1.0, 2}); break;
+            case 0:
+                Log::Warning(t);
+                break;
+            case 1:
+                EventLog::Record({{"service", "app_events"}, {"name", t}}), ++events;
+                break;
+            case 2:
+                EventLog::Record({{"service", "analytics"}, {"params", {{t, t}}}}), ++events;
+                break;
+            default:
+                RunRecord::levels.push_back({1, t, 1.0, 2});
+                break;
         }
     }
     nlohmann::json report = BuildReport(1, 2, 0.5);

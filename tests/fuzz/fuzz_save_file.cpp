@@ -6,13 +6,14 @@
 //    layout has no variable part (so nothing "almost right" slips through);
 //  - through the game's own load, a refused file changes none of the values in Values, and an
 //    accepted one sets exactly the seven saved values.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     bool ok = SettingsFile::Load(assets, error);
     if (!ok) {
         if (Log::Lines().size() != 1) Fault("an unusable file gave other than one warning");
-        if (Log::Lines()[0].text.find(assets + "/settings.json") == std::string::npos) Fault("the warning names no file");
+        if (Log::Lines()[0].text.find(assets + "/settings.json") == std::string::npos)
+            Fault("the warning names no file");
     }
     for (const LogLine& l : Log::Lines()) {
         if (!Utf8::IsValid(l.text)) Fault("a log line is not UTF-8");

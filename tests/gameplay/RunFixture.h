@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "content/gameplay/CharacterTemplate.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
@@ -26,7 +27,6 @@
 #include "services/RunRecord.h"
 #include "tests/support/PlayerScriptAccess.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 class RunFixture : public SceneFixture {
 protected:
@@ -39,9 +39,7 @@ protected:
         ResetRun();
         SceneFixture::TearDown();
     }
-    static void ResetRun() {
-        ResetGameProcessState();
-    }
+    static void ResetRun() { ResetGameProcessState(); }
 
     /// A straight track along +z of the given length and road width, no objects.
     static std::string StraightLevel(float length = 200.0f, float roadWidth = 8.0f) {

@@ -49,7 +49,7 @@ struct Outcome {
 // Runs the game with args and extra environment, stdout to a file, stderr captured, in a
 // process capped at 3 GB of address space and killed after 60 s.
 Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::vector<std::string>& env = {},
-            bool fileSizeZero = false) {
+                bool fileSizeZero = false) {
     args.insert(args.begin(), Game().string());
     fs::path errFile = work / "stderr.txt", outFile = work / "stdout.txt";
     auto start = std::chrono::steady_clock::now();
@@ -139,7 +139,9 @@ protected:
         ASSERT_TRUE(SaveFile::Write((data / "data.dat").string(), d, error)) << error;
         saveBytes = ReadAll(data / "data.dat");
     }
-    void Level(int n, const std::string& text) { Write(assets / "levels" / ("Level" + std::to_string(n) + ".json"), text); }
+    void Level(int n, const std::string& text) {
+        Write(assets / "levels" / ("Level" + std::to_string(n) + ".json"), text);
+    }
     fs::path LevelPath(int n) { return assets / "levels" / ("Level" + std::to_string(n) + ".json"); }
     std::vector<std::string> Headless(std::vector<std::string> more = {}) {
         std::vector<std::string> a = {"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.string()};
@@ -155,7 +157,8 @@ protected:
             Outcome r = RunGame(work, args, env, c.fullDisk);
             EXPECT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err.substr(0, 2000);
             EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
-            for (const std::string& m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << m << "\n" << r.err.substr(0, 2000);
+            for (const std::string& m : c.mentions)
+                EXPECT_NE(r.err.find(m), std::string::npos) << m << "\n" << r.err.substr(0, 2000);
             EXPECT_EQ(r.err.find("terminate called"), std::string::npos);
             EXPECT_TRUE(Utf8::IsValid(r.err)) << "messages are UTF-8";
             if (c.saveUntouched) EXPECT_EQ(ReadAll(data / "data.dat"), saveBytes) << "the save was touched";
@@ -178,64 +181,84 @@ TEST_F(BadInput, BadLevelFilesStopTheStartWithTheFileAndTheField) {
         };
     };
     std::vector<Case> cases = {
-        {"invalid UTF-8 in a name", level1(R"({"name": ")" "\xff" R"(", "points": [[0,0,0],[0,0,9]], "objects": []})"), 2,
+        {"invalid UTF-8 in a name",
+         level1(R"({"name": ")"
+                "\xff"
+                R"(", "points": [[0,0,0],[0,0,9]], "objects": []})"),
+         2,
          {"Level1.json: (file): is not valid JSON"}},
-        {"a million mines", level1(LevelWith(mine, 1000000), {"--autoplay=1"}), 2,
+        {"a million mines",
+         level1(LevelWith(mine, 1000000), {"--autoplay=1"}),
+         2,
          {"Level1.json: (file): is larger than"}},
         {"100,000 humans of thirty", level1(LevelWith(human30, 100000)), 2, {"Level1.json: (file): is larger than"}},
-        {"one object over the limit", level1(LevelWith(mine, LevelLimits::kMaxObjects + 1)), 2,
+        {"one object over the limit",
+         level1(LevelWith(mine, LevelLimits::kMaxObjects + 1)),
+         2,
          {"Level1.json: objects: 1001 objects, more than the limit of 1000"}},
-        {"humans over the limit", level1(LevelWith(human30, LevelLimits::kMaxHumans / 30 + 1)), 2,
+        {"humans over the limit",
+         level1(LevelWith(human30, LevelLimits::kMaxHumans / 30 + 1)),
+         2,
          {"Level1.json: objects[33].settings.count: brings the level to 1020 humans, more than the limit of 1000"}},
-        {"one point over the limit", level1(Points(LevelLimits::kMaxPoints + 1)), 2,
+        {"one point over the limit",
+         level1(Points(LevelLimits::kMaxPoints + 1)),
+         2,
          {"Level1.json: points: 257 points, more than the limit of 256"}},
         {"one byte over the size limit",
-         level1(Points(3) + std::string(LevelLimits::kMaxFileBytes + 1 - Points(3).size(), ' ')), 2,
+         level1(Points(3) + std::string(LevelLimits::kMaxFileBytes + 1 - Points(3).size(), ' ')),
+         2,
          {"Level1.json: (file): is larger than 262144 bytes"}},
         {"100,000 levels of nesting in settings",
          level1(R"({"points": [[0,0,0],[0,0,9]], "objects": [{"kind":"mine","distance":1,"settings":{"x":)" +
                 std::string(100000, '[') + std::string(100000, ']') + "}}]}"),
-         2, {"Level1.json: (file): nests arrays and objects deeper than 32 levels"}},
+         2,
+         {"Level1.json: (file): nests arrays and objects deeper than 32 levels"}},
         {"Level1 a symlink loop",
          [this](const fs::path&, std::vector<std::string>&) {
              fs::remove(LevelPath(1));
              fs::create_symlink("Level1.json", LevelPath(1));
              return Headless({"--autoplay=1"});
          },
-         2, {"Level1.json: (file): cannot be read (Too many levels of symbolic links)"}},
+         2,
+         {"Level1.json: (file): cannot be read (Too many levels of symbolic links)"}},
         {"Level2 a directory",
          [this](const fs::path&, std::vector<std::string>&) {
              fs::remove(LevelPath(2));
              fs::create_directory(LevelPath(2));
              return Headless();
          },
-         2, {"Level2.json: (file): is a directory"}},
+         2,
+         {"Level2.json: (file): is a directory"}},
         {"Level3 a FIFO",
          [this](const fs::path&, std::vector<std::string>&) {
              fs::remove(LevelPath(3));
              ::mkfifo(LevelPath(3).c_str(), 0644);
              return Headless();
          },
-         2, {"Level3.json: (file): is a FIFO"}},
+         2,
+         {"Level3.json: (file): is a FIFO"}},
         {"Level4 a device",
          [this](const fs::path&, std::vector<std::string>&) {
              fs::remove(LevelPath(4));
              fs::create_symlink("/dev/zero", LevelPath(4));
              return Headless();
          },
-         2, {"Level4.json: (file): is a device"}},
+         2,
+         {"Level4.json: (file): is a device"}},
         {"Level5 missing",
          [this](const fs::path&, std::vector<std::string>&) {
              fs::remove(LevelPath(5));
              return Headless();
          },
-         2, {"Level5.json: missing"}},
+         2,
+         {"Level5.json: missing"}},
         {"a refused level in --check-levels",
          [this](const fs::path&, std::vector<std::string>&) {
              Level(2, "{\"points\": [[0,0,0]], \"objects\": []}");
              return std::vector<std::string>{"--check-levels", "--seed", "1", "--data-dir", data.string()};
          },
-         2, {"Level2.json: points: expected at least two points"}},
+         2,
+         {"Level2.json: points: expected at least two points"}},
     };
     RunCases(cases);
 }
@@ -251,18 +274,30 @@ TEST_F(BadInput, BadScriptsFlagsAndSettingsAreRefusedByName) {
         return [this, extra](const fs::path&, std::vector<std::string>&) { return Headless(extra); };
     };
     std::vector<Case> cases = {
-        {"finger as text", script(R"([{"frame":10,"kind":"tap","finger":"a"}])"), 2,
+        {"finger as text",
+         script(R"([{"frame":10,"kind":"tap","finger":"a"}])"),
+         2,
          {"script.json: entry 0: field \"finger\" must be a whole number"}},
-        {"key as a number", script(R"([{"frame":10,"kind":"key","key":5}])"), 2,
+        {"key as a number",
+         script(R"([{"frame":10,"kind":"key","key":5}])"),
+         2,
          {"script.json: entry 0: field \"key\" must be a key's name"}},
-        {"x of 1e39", script(R"([{"frame":1,"kind":"tap","x":1,"y":2},{"frame":10,"kind":"down","x":1e39,"y":5}])"), 2,
+        {"x of 1e39",
+         script(R"([{"frame":1,"kind":"tap","x":1,"y":2},{"frame":10,"kind":"down","x":1e39,"y":5}])"),
+         2,
          {"script.json: entry 1: field \"x\" must be a finite number"}},
-        {"y outside the window", script(R"([{"frame":10,"kind":"move","x":5,"y":1281}])"), 2,
+        {"y outside the window",
+         script(R"([{"frame":10,"kind":"move","x":5,"y":1281}])"),
+         2,
          {"script.json: entry 0: field \"y\" must be inside the window, from 0 to 1280"}},
-        {"nested too deep", script("[" + std::string(100000, '[') + std::string(100000, ']') + "]"), 2,
+        {"nested too deep",
+         script("[" + std::string(100000, '[') + std::string(100000, ']') + "]"),
+         2,
          {"script.json: nests arrays and objects deeper than"}},
         {"a script from /dev/zero", flags({"--input", "/dev/zero"}), 2, {"/dev/zero: is a device"}},
-        {"a script over the size limit", script(std::string(InputScript::kMaxFileBytes + 1, ' ')), 2,
+        {"a script over the size limit",
+         script(std::string(InputScript::kMaxFileBytes + 1, ' ')),
+         2,
          {"script.json: is larger than"}},
         {"--seconds in hex", flags({"--seconds", "0x10"}), 2, {"--seconds needs a number", "\"0x10\""}},
         {"--seed with a space", flags({"--seed", " 5"}), 2, {"--seed needs a whole number"}},
@@ -276,13 +311,17 @@ TEST_F(BadInput, BadScriptsFlagsAndSettingsAreRefusedByName) {
              fs::create_directory(assets / "settings.json");
              return Headless();
          },
-         0, {"settings.json: is a directory", "using the defaults"}, false},
+         0,
+         {"settings.json: is a directory", "using the defaults"},
+         false},
         {"settings.json nested too deep",
          [this](const fs::path&, std::vector<std::string>&) {
              Write(assets / "settings.json", "{\"AFKey\":" + std::string(20000, '[') + std::string(20000, ']') + "}");
              return Headless();
          },
-         0, {"settings.json: nests arrays and objects deeper than"}, false},
+         0,
+         {"settings.json: nests arrays and objects deeper than"},
+         false},
     };
     RunCases(cases);
 }
@@ -302,8 +341,9 @@ TEST_F(BadInput, ReportsAreValidUtf8AndAFailedWriteIsStatusOne) {
         Prepare();
         fs::path report = work / "r.json";
         // Thirty frames end no level, so no bot: its run would rightly fail.
-        Outcome r = RunGame(work, Headless({"--report", report.string()}),
-                        {"VALTORIS_ASSETS=" + assets.string(), "VALTORIS_PRIVACY_POLICY_URL=https://a.example/\xff"});
+        Outcome r =
+            RunGame(work, Headless({"--report", report.string()}),
+                    {"VALTORIS_ASSETS=" + assets.string(), "VALTORIS_PRIVACY_POLICY_URL=https://a.example/\xff"});
         EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
         EXPECT_NE(checkReport(report).find("VALTORIS_PRIVACY_POLICY_URL: privacyPolicyURL is not valid UTF-8"),
                   std::string::npos);
@@ -311,39 +351,60 @@ TEST_F(BadInput, ReportsAreValidUtf8AndAFailedWriteIsStatusOne) {
     {
         SCOPED_TRACE("a data folder named with an invalid byte, holding a damaged save");
         Prepare();
-        fs::path odd = work / "u\xff" "dir";
+        fs::path odd = work /
+                       "u\xff"
+                       "dir";
         fs::create_directories(odd);
         Write(odd / "data.dat", "damaged");
         fs::path report = work / "r.json";
-        Outcome r = RunGame(work, {"--headless", "--autoplay=1", "--seed", "1", "--data-dir", odd.string(), "--report",
-                               report.string()},
-                        {"VALTORIS_ASSETS=" + assets.string()});
+        Outcome r = RunGame(
+            work,
+            {"--headless", "--autoplay=1", "--seed", "1", "--data-dir", odd.string(), "--report", report.string()},
+            {"VALTORIS_ASSETS=" + assets.string()});
         EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
-        EXPECT_NE(checkReport(report).find("u\xEF\xBF\xBD" "dir"), std::string::npos) << "the path, byte replaced";
+        EXPECT_NE(checkReport(report).find("u\xEF\xBF\xBD"
+                                           "dir"),
+                  std::string::npos)
+            << "the path, byte replaced";
         EXPECT_TRUE(Utf8::IsValid(ReadAll(odd / "events.jsonl")));
     }
 
     std::vector<Case> cases = {
         {"--report /dev/full",
-         [this](const fs::path&, std::vector<std::string>&) { return Headless({"--report", "/dev/full"}); }, 1,
-         {"cannot write the report to /dev/full: No space left on device"}, false},
+         [this](const fs::path&, std::vector<std::string>&) {
+             return Headless({"--report", "/dev/full"});
+         },
+         1,
+         {"cannot write the report to /dev/full: No space left on device"},
+         false},
         {"--autoplay=1 --report /dev/full",
-         [this](const fs::path&, std::vector<std::string>&) { return Headless({"--autoplay=1", "--report", "/dev/full"}); },
-         1, {"cannot write the report to /dev/full: No space left on device"}, false},
+         [this](const fs::path&, std::vector<std::string>&) {
+             return Headless({"--autoplay=1", "--report", "/dev/full"});
+         },
+         1,
+         {"cannot write the report to /dev/full: No space left on device"},
+         false},
         {"a report path that is a directory",
-         [this](const fs::path& w, std::vector<std::string>&) { return Headless({"--report", w.string()}); }, 1,
-         {"cannot write the report to " + (fs::path(dataDir) / "bad-input").string() + ": it is a directory"}, false},
+         [this](const fs::path& w, std::vector<std::string>&) {
+             return Headless({"--report", w.string()});
+         },
+         1,
+         {"cannot write the report to " + (fs::path(dataDir) / "bad-input").string() + ": it is a directory"},
+         false},
         {"a full disk keeps the old report",
          [this](const fs::path& w, std::vector<std::string>&) {
              Write(w / "old.json", "{\"old\": true}\n");
              return Headless({"--frames", "4000", "--autoplay=1", "--report", (w / "old.json").string()});
          },
-         1, {"cannot write the report to " + (fs::path(dataDir) / "bad-input" / "old.json").string() + ": File too large"},
-         false, true,
+         1,
+         {"cannot write the report to " + (fs::path(dataDir) / "bad-input" / "old.json").string() + ": File too large"},
+         false,
+         true,
          [](const fs::path& w) {
              EXPECT_EQ(ReadAll(w / "old.json"), "{\"old\": true}\n");
              for (const auto& e : fs::directory_iterator(w))
-                 EXPECT_EQ(e.path().filename().string().find("old.json.tmp"), std::string::npos) << "a temporary file left";
+                 EXPECT_EQ(e.path().filename().string().find("old.json.tmp"), std::string::npos)
+                     << "a temporary file left";
          }},
     };
     RunCases(cases);
@@ -402,7 +463,9 @@ TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
         humans += count;
     }
     for (int i = 0; objects.size() < LevelLimits::kMaxObjects; ++i)
-        objects.push_back({{"kind", "decoration"}, {"distance", i % 330}, {"offset", i % 2 ? 14 : -14},
+        objects.push_back({{"kind", "decoration"},
+                           {"distance", i % 330},
+                           {"offset", i % 2 ? 14 : -14},
                            {"settings", {{"look", "tree"}}}});
     std::string text = level.dump();
     ASSERT_LT(text.size(), LevelLimits::kMaxFileBytes);
@@ -411,9 +474,9 @@ TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
     fs::remove(data / "data.dat");  // a new player, so Level1 is the one played
 
     fs::path report = work / "r.json";
-    Outcome r = RunGame(work, {"--headless", "--autoplay=1", "--seed", "1", "--data-dir", data.string(), "--report",
-                               report.string()},
-                        {"VALTORIS_ASSETS=" + assets.string()});
+    Outcome r = RunGame(
+        work, {"--headless", "--autoplay=1", "--seed", "1", "--data-dir", data.string(), "--report", report.string()},
+        {"VALTORIS_ASSETS=" + assets.string()});
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
     nlohmann::json j = nlohmann::json::parse(ReadAll(report));
     ASSERT_EQ(j["levels"].size(), 1u);
@@ -424,7 +487,6 @@ TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
     Level(1, text + " ");
     r = RunGame(work, Headless(), {"VALTORIS_ASSETS=" + assets.string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Level1.json: (file): is larger than 262144 bytes"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("Level1.json: (file): is larger than 262144 bytes"), std::string::npos) << r.err;
     std::printf("one byte over: refused in %.2f s\n", r.seconds);
 }

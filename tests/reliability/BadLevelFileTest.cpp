@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/GameSession.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "services/RunRecord.h"
+#include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -53,7 +53,8 @@ const Case kCases[] = {
     {"no distance", With(R"({"kind": "mine"})"), "objects[0].distance: expected a number"},
     {"distance as text", With(R"({"kind": "mine", "distance": "ten"})"), "objects[0].distance: expected a number"},
     {"huge distance", With(R"({"kind": "mine", "distance": 1e39})"), "objects[0].distance: expected 0 to"},
-    {"huge offset", With(R"({"kind": "mine", "distance": 5, "offset": -1e39})"), "objects[0].offset: expected -50 to 50"},
+    {"huge offset", With(R"({"kind": "mine", "distance": 5, "offset": -1e39})"),
+     "objects[0].offset: expected -50 to 50"},
     {"setting of the wrong type", With(R"({"kind": "human", "distance": 5, "settings": {"count": "six"}})"),
      "objects[0].settings.count: expected an integer"},
     {"huge integer setting", With(R"({"kind": "human", "distance": 5, "settings": {"count": 18446744073709551615}})"),

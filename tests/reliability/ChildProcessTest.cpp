@@ -1,8 +1,6 @@
 // The one way the game starts another program (the level check's bot runs, the save-kill tests,
 // the memory benchmark): exit codes and signals come back as they happened, arguments reach
 // the child verbatim with no shell reading them, and no child outlives its owner.
-#include "app/ChildProcess.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "app/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

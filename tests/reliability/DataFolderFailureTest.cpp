@@ -6,24 +6,23 @@
 // tests run as root, the capability to ignore them is set aside for the test.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 
-#include "tests/support/GameSession.h"
 #include "engine/core/Log.h"
 #include "game/shell/SA.h"
 #include "game/shell/SaveFile.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
+#include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // go on being played to their end panels, one after the other.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameSession.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -12,6 +11,7 @@
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
+#include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
 
 class OtherTouches : public SceneFixture {};

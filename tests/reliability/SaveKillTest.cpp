@@ -16,11 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/ChildProcess.h"
 #include "engine/core/Application.h"
@@ -66,10 +65,14 @@ bool Same(const Data& a, const Data& b) {
 enum class Found { Nothing, Old, New, Broken };
 const char* Name(Found f) {
     switch (f) {
-        case Found::Nothing: return "no file";
-        case Found::Old: return "the old file";
-        case Found::New: return "the new file";
-        default: return "a broken file";
+        case Found::Nothing:
+            return "no file";
+        case Found::Old:
+            return "the old file";
+        case Found::New:
+            return "the new file";
+        default:
+            return "a broken file";
     }
 }
 
@@ -77,9 +80,12 @@ const char* Name(Found f) {
 Found Inspect(const std::string& path, std::string& error) {
     Data d;
     switch (SaveFile::Read(path, d, error)) {
-        case SaveFile::ReadResult::NoFile: return Found::Nothing;
-        case SaveFile::ReadResult::Failed: return Found::Broken;
-        case SaveFile::ReadResult::Loaded: break;
+        case SaveFile::ReadResult::NoFile:
+            return Found::Nothing;
+        case SaveFile::ReadResult::Failed:
+            return Found::Broken;
+        case SaveFile::ReadResult::Loaded:
+            break;
     }
     if (Same(d, Old())) return Found::Old;
     if (Same(d, New())) return Found::New;
@@ -210,8 +216,8 @@ fs::path Game() { return ChildProcess::GameBeside(); }
 
 // Starts the game binary on the folder.
 ChildProcess StartGame(const std::string& dataDir, int levels, const std::string& report = "") {
-    std::vector<std::string> args = {Game().string(), "--headless", "--autoplay=" + std::to_string(levels),
-                                     "--seed", "3", "--data-dir", dataDir};
+    std::vector<std::string> args = {
+        Game().string(), "--headless", "--autoplay=" + std::to_string(levels), "--seed", "3", "--data-dir", dataDir};
     if (!report.empty()) args.insert(args.end(), {"--report", report});
     std::string error;
     ChildProcess child = ChildProcess::Start(args, error);

@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GameSession.h"
+#include "content/gameplay/LevelLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
-#include "content/gameplay/LevelLibrary.h"
-#include "engine/core/Log.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
+#include "tests/support/GameSession.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -134,9 +134,12 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     size_t warm = static_cast<size_t>(2 * std::max(LevelLibrary::levelCount, 1));
     if (kilobytes.size() >= warm + 8) {
         double slope = Slope(kilobytes, warm);
-        double first = kilobytes[warm], last = kilobytes.back(), peak = *std::max_element(kilobytes.begin(), kilobytes.end());
-        std::printf("soak: in use at level start %.0f KB after warm-up, %.0f KB at the end, peak %.0f KB, trend %.2f KB/level\n",
-                    first, last, peak, slope);
+        double first = kilobytes[warm], last = kilobytes.back(),
+               peak = *std::max_element(kilobytes.begin(), kilobytes.end());
+        std::printf(
+            "soak: in use at level start %.0f KB after warm-up, %.0f KB at the end, peak %.0f KB, trend %.2f "
+            "KB/level\n",
+            first, last, peak, slope);
         EXPECT_LT(slope, 2.0) << "memory grows by " << slope << " KB a level";
     } else {
         std::printf("soak: too few levels for a memory trend (%zu)\n", kilobytes.size());

@@ -173,10 +173,11 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
     EXPECT_FALSE(Log::Contains("could not be opened"));
     EXPECT_TRUE(window->OpenURL("HTTPS://Valtoris.example/privacy?x=1"));
 
-    for (std::string bad : {std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
-                            std::string("https://ok.example/\nrm -rf"), std::string("--help"),
-                            std::string("ftp://valtoris.example/"), "file://" + assets + "/../README.md",
-                            "file://" + assets + "/levels", std::string("FILE:///etc/passwd"), std::string("file://host/x.html")})
+    for (std::string bad :
+         {std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
+          std::string("https://ok.example/\nrm -rf"), std::string("--help"), std::string("ftp://valtoris.example/"),
+          "file://" + assets + "/../README.md", "file://" + assets + "/levels", std::string("FILE:///etc/passwd"),
+          std::string("file://host/x.html")})
         EXPECT_FALSE(window->OpenURL(bad)) << bad;
     EXPECT_TRUE(Log::Contains("OpenURL: refused"));
 

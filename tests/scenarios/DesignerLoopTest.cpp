@@ -102,20 +102,18 @@ TEST_F(DesignerLoop, LevelFlagPlaysTheFileRefusesABadOneAndAShortBotRunFails) {
     EXPECT_EQ(r["levels"][0]["outcome"], "win");
     EXPECT_GT(r["levels"][0]["final_health"].get<int>(), 500) << "the shipped level was played, not the file";
 
-    Result refused = RunGame("--headless --level '" + bad.string() + "' --data-dir '" +
-                                 (fs::path(dataDir) / "d2").string() + "'",
-                             dataDir);
+    Result refused = RunGame(
+        "--headless --level '" + bad.string() + "' --data-dir '" + (fs::path(dataDir) / "d2").string() + "'", dataDir);
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("level refused: Broken.json: roadWidth:"), std::string::npos) << refused.err;
 
     // Twenty seconds of game clock end no level: the bot run fails and says which level it was in.
-    Result shortRun = RunGame("--headless --autoplay=2 --seconds 20 --seed 1 --data-dir '" +
-                                  (fs::path(dataDir) / "d3").string() + "' --report '" +
-                                  (fs::path(dataDir) / "short.json").string() + "'",
-                              dataDir);
+    Result shortRun =
+        RunGame("--headless --autoplay=2 --seconds 20 --seed 1 --data-dir '" + (fs::path(dataDir) / "d3").string() +
+                    "' --report '" + (fs::path(dataDir) / "short.json").string() + "'",
+                dataDir);
     EXPECT_EQ(shortRun.status, 1);
-    EXPECT_NE(shortRun.err.find("only 0 of 2 levels ended; level 1 had not ended"), std::string::npos)
-        << shortRun.err;
+    EXPECT_NE(shortRun.err.find("only 0 of 2 levels ended; level 1 had not ended"), std::string::npos) << shortRun.err;
     EXPECT_TRUE(fs::exists(fs::path(dataDir) / "short.json")) << "the report is still written";
 }
 

@@ -2,14 +2,18 @@
 // the privacy question, the start tap, the run, the sprint the level file starts, slow motion
 // within reach, the enemy's flight over the platforms, the win and the panel that follows.
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "content/track/FinaleLook.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
@@ -21,12 +25,8 @@
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/EndWall.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include <cstdio>
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 class FinaleScenario : public SceneFixture {};
 
@@ -152,7 +152,8 @@ TEST_F(FinaleScenario, EveryLaunchTheSprintCanGivePassesThroughEachWallItReaches
         if (speed == 30.0f)
             for (const Seen& w : walls) EXPECT_TRUE(w.reached) << "wall at z " << w.z;
         std::printf("launch %.0f:", speed);
-        for (const Seen& w : walls) std::printf(" [z %.0f top %.1f reached %d hipY %.1f]", w.z, w.top, w.reached, w.hipY);
+        for (const Seen& w : walls)
+            std::printf(" [z %.0f top %.1f reached %d hipY %.1f]", w.z, w.top, w.reached, w.hipY);
         std::printf("\n");
     }
 }

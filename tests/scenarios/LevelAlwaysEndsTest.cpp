@@ -23,10 +23,14 @@ enum class Player { TapOnce, TapAllTheTime, RandomDrags, PokeAnywhere };
 
 const char* Name(Player p) {
     switch (p) {
-        case Player::TapOnce: return "TapOnce";
-        case Player::TapAllTheTime: return "TapAllTheTime";
-        case Player::RandomDrags: return "RandomDrags";
-        case Player::PokeAnywhere: return "PokeAnywhere";
+        case Player::TapOnce:
+            return "TapOnce";
+        case Player::TapAllTheTime:
+            return "TapAllTheTime";
+        case Player::RandomDrags:
+            return "RandomDrags";
+        case Player::PokeAnywhere:
+            return "PokeAnywhere";
     }
     return "?";
 }
@@ -74,10 +78,13 @@ protected:
         auto hand = [&] {
             ++frame;
             switch (player) {
-                case Player::TapOnce: break;
+                case Player::TapOnce:
+                    break;
                 case Player::TapAllTheTime:
-                    if (frame % 2) TouchDown(360, 640);
-                    else TouchUp(360, 640);
+                    if (frame % 2)
+                        TouchDown(360, 640);
+                    else
+                        TouchUp(360, 640);
                     break;
                 case Player::RandomDrags:
                 case Player::PokeAnywhere: {
@@ -140,6 +147,6 @@ std::vector<Hand> EveryLevelAndHand() {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAlwaysEnds, ::testing::ValuesIn(EveryLevelAndHand()),
                          [](const ::testing::TestParamInfo<Hand>& info) {
-                             return "Level" + std::to_string(info.param.level) + "_" + Name(info.param.player) +
-                                    "_" + std::to_string(info.param.seed);
+                             return "Level" + std::to_string(info.param.level) + "_" + Name(info.param.player) + "_" +
+                                    std::to_string(info.param.seed);
                          });

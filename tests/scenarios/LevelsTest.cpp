@@ -128,45 +128,85 @@ TEST_P(LevelCheckLines, FollowTheGamesNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckLines,
-    ::testing::Values(
-        LineCase{"BetterAndWorseGateOfAPair",
-                 R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+15", "right": "x2"}})", 25, 20, false,
-                 {}, 1.0},
-        LineCase{"LoneGatesTakenOrPassed",
-                 R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
+    ::testing::Values(LineCase{"BetterAndWorseGateOfAPair",
+                               R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+15", "right": "x2"}})",
+                               25,
+                               20,
+                               false,
+                               {},
+                               1.0},
+                      LineCase{"LoneGatesTakenOrPassed",
+                               R"({"kind": "gate", "distance": 20, "offset": -2, "settings": {"op": "+7"}},
                     {"kind": "gate", "distance": 30, "offset": 2, "settings": {"op": "-3"}})",
-                 17, 7, false, {}, 1.0},
-        LineCase{"HumansAddOneEach", R"({"kind": "human", "distance": 20, "settings": {"count": 4}})", 14, 14,
-                 false, {}, 1.0},
-        LineCase{"SingleBuildingsAndMinesAreSteeredAround",
-                 R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
+                               17,
+                               7,
+                               false,
+                               {},
+                               1.0},
+                      LineCase{"HumansAddOneEach",
+                               R"({"kind": "human", "distance": 20, "settings": {"count": 4}})",
+                               14,
+                               14,
+                               false,
+                               {},
+                               1.0},
+                      LineCase{"SingleBuildingsAndMinesAreSteeredAround",
+                               R"({"kind": "building", "distance": 20, "offset": 2, "settings": {"health": 40}},
                     {"kind": "mine", "distance": 30, "offset": -2})",
-                 10, 10, false, {}, 1.0},
-        LineCase{"ABuildingPairCostsOneBuilding",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                               10,
+                               10,
+                               false,
+                               {},
+                               1.0},
+                      LineCase{"ABuildingPairCostsOneBuilding",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 10, "count": 2}})",
-                 20, -1, false, {}, 0.5},
-        LineCase{"ARandomBuildingCountsAsTheTallest",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                               20,
+                               -1,
+                               false,
+                               {},
+                               0.5},
+                      LineCase{"ARandomBuildingCountsAsTheTallest",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "building", "distance": 30, "settings": {"health": 0, "count": 2}})",
-                 11, -1, false, {}, 0.5},
-        LineCase{"FeverBurstsABuildingPairReachedInTime",
-                 R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
+                               11,
+                               -1,
+                               false,
+                               {},
+                               0.5},
+                      LineCase{"FeverBurstsABuildingPairReachedInTime",
+                               R"({"kind": "gate_pair", "distance": 10, "settings": {"left": "+95", "right": "-1"}},
                     {"kind": "building", "distance": 40, "settings": {"health": 50, "count": 2}})",
-                 105, -1, true, {}, 0.5},
-        LineCase{"TheHumanGateSetsHealthBackToFive",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
+                               105,
+                               -1,
+                               true,
+                               {},
+                               0.5},
+                      LineCase{"TheHumanGateSetsHealthBackToFive",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+20"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Human", "Fire"]}})",
-                 30, 5, false, {}, 1.0},
-        LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
-                 R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
+                               30,
+                               5,
+                               false,
+                               {},
+                               1.0},
+                      LineCase{"TopStageAfterAPortalPassedLowTurnsTheZone",
+                               R"({"kind": "portal", "distance": 10, "settings": {"gates": ["Fire", "Water"]}},
                     {"kind": "gate", "distance": 30, "settings": {"op": "+80"}})",
-                 90, 10, false, {PortalFusion::Fire}, 1.0},
-        LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
-                 R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
+                               90,
+                               10,
+                               false,
+                               {PortalFusion::Fire},
+                               1.0},
+                      LineCase{"APortalPassedAtFiftyAlreadyShowsTheTopSkinAndTurnsNoZone",
+                               R"({"kind": "gate", "distance": 10, "settings": {"op": "+60"}},
                     {"kind": "portal", "distance": 30, "settings": {"gates": ["Thunder"]}},
                     {"kind": "gate", "distance": 50, "settings": {"op": "+20"}})",
-                 90, 10, false, {}, 1.0}),
+                               90,
+                               10,
+                               false,
+                               {},
+                               1.0}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Levels, AFolderWithAGapARefusedFileAndNoSprintIsReportedFileByFile) {
@@ -219,6 +259,47 @@ TEST_F(Levels, CheckLevelsCommandReportsEveryLevelAndTheBotWinsEach) {
     std::ifstream out(fs::path(dataDir) / "out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("12 of 12 levels valid; the autopilot won 12 of 12 runs"), std::string::npos) << text;
+}
+
+// A designer's files, wherever they lie: each checked by the same rules and played through the
+// game with --level; a refused one is named with its field and makes the check exit 2.
+TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
+    ASSERT_TRUE(fs::exists(Game())) << Game();
+    fs::path mine = fs::path(dataDir) / "mine";
+    fs::create_directories(mine);
+    fs::copy_file(fs::path(LevelLibrary::DefaultFolder()) / "Level2.json", mine / "Level2.json");
+    std::ofstream(mine / "broken.json")
+        << R"({"points": [[0,0,0],[0,0,100]], "objects": [{"kind": "mine", "distance": 400}]})";
+    fs::path report = fs::path(dataDir) / "check.json", refused = fs::path(dataDir) / "refused.json";
+    EXPECT_EQ(
+        RunGame("--check-levels '" + (mine / "Level2.json").string() + "' --seed 1 --report '" + report.string() + "'",
+                dataDir),
+        0);
+    json j = ReadJson(report);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["levels"].size(), 1u) << j.dump();
+    const json& good = j["levels"][0];
+    EXPECT_EQ(good["number"], 2);
+    EXPECT_EQ(good["path"], (mine / "Level2.json").string());
+    EXPECT_TRUE(good["failures"].empty()) << good["failures"].dump();
+    ASSERT_EQ(good["autopilot"].size(), 1u);
+    EXPECT_EQ(good["autopilot"][0]["outcome"], "win");
+    ASSERT_EQ(good["players"].size(), 7u);
+    for (const json& p : good["players"]) EXPECT_EQ(p["outcome"], "lose") << p["player"];
+
+    // With a refused file among them the check names it and plays nothing: exit 2.
+    EXPECT_EQ(RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
+                          "' --seed 1 --report '" + refused.string() + "'",
+                      dataDir),
+              2);
+    j = ReadJson(refused);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["levels"].size(), 2u) << j.dump();
+    EXPECT_EQ(j["levels"][0]["valid"], true);
+    const json& bad = j["levels"][1];
+    EXPECT_EQ(bad["valid"], false);
+    EXPECT_NE(bad["error"].get<std::string>().find("broken.json: objects[0].distance"), std::string::npos)
+        << bad.dump();
 }
 
 // The twelve levels in a row, as a player meets them, with each of five seeds (one test per
@@ -281,4 +362,4 @@ TEST_P(LevelsPlayers, BaselinePlayersMeetTheirEnd) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelsPlayers,
                          ::testing::Values(PlayerCase{1, "tap", "win"}, PlayerCase{2, "tap", "lose"},
                                            PlayerCase{3, "hold", "lose"}, PlayerCase{7, "drag_left", "lose"},
-                                           PlayerCase{12, "tap", "lose"}));
+                                           PlayerCase{11, "drag_right", "lose"}, PlayerCase{12, "tap", "lose"}));

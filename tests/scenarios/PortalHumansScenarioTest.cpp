@@ -80,8 +80,7 @@ protected:
         Resources::Register("Levels/Level1", prefabs.back());
         SceneManager::LoadSceneImmediate(0);
         for (int i = 0; i < 600; ++i) {
-            if (SceneManager::GetActiveScene().buildIndex() == 1 && GameManager::scr && GameManager::scr->lvl)
-                break;
+            if (SceneManager::GetActiveScene().buildIndex() == 1 && GameManager::scr && GameManager::scr->lvl) break;
             Step();
         }
         StepSeconds(2.0);

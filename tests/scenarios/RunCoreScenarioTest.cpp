@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineCurve.h"
@@ -18,7 +19,6 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 class RunCoreScenario : public SceneFixture {
 protected:

@@ -1,6 +1,8 @@
 // The shell's whole flow, headless, on the real scenes and level files: a first start on a
 // fresh data folder, the privacy question, level 1 played to a win by the autopilot (which only
 // touches the screen), and the win panel's button.
+#include <algorithm>
+
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
 #include "engine/core/FindObjects.h"
@@ -58,9 +60,9 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     EXPECT_TRUE(Values::privacyPolicyAccepted);
     // The game scene opens on the menu, its screens scaled to the phone.
     ASSERT_TRUE(CanvasChecker::scr);
-    EXPECT_TRUE(CanvasChecker::scr->menu->activeSelf());
-    EXPECT_FALSE(CanvasChecker::scr->game->activeSelf());
-    EXPECT_EQ(CanvasChecker::scr->menu->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.0f);
+    EXPECT_TRUE(CanvasChecker::scr->menu()->activeSelf());
+    EXPECT_FALSE(CanvasChecker::scr->game()->activeSelf());
+    EXPECT_EQ(CanvasChecker::scr->menu()->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.0f);
     EXPECT_EQ(Caption(), "LEVEL 1");
 
     ASSERT_TRUE(Play(pilot, 300.0, [&] { return pilot.finished(); }));
@@ -90,7 +92,7 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     EXPECT_FALSE(before) << "the game scene was reloaded";
     ASSERT_TRUE(GameScript::scr);
     EXPECT_EQ(Caption(), "LEVEL 2");
-    EXPECT_TRUE(CanvasChecker::scr->menu->activeSelf());
+    EXPECT_TRUE(CanvasChecker::scr->menu()->activeSelf());
     EXPECT_FALSE(Log::Contains("missing")) << "every link the level flow uses is in the scene";
 }
 
@@ -166,4 +168,86 @@ TEST_F(ShellScenarioTest, DevelopmentRun_KeysDriveTheRealGameScene) {
     PressKey(KeyCode::X);
     EXPECT_EQ(StageScript::scr->stagePointScripts.size(), 3u);
     EXPECT_EQ(StageScript::scr->currentStage, 1);
+}
+
+TEST_F(ShellScenarioTest, EachCanvasTypeShowsExactlyItsScreenAndTheOverlaysAskedFor) {
+    using StandardAssets::CanvasType;
+    Values::privacyPolicyAccepted = true;
+    RegisterContent(ContentOptions{});
+    SceneManager::LoadSceneImmediate(0);
+    ASSERT_GT(StepUntilScene(1, 3.0), 0.0);
+    Step();
+    CanvasChecker* checker = CanvasChecker::scr.get();
+    ASSERT_NE(checker, nullptr);
+    StaticObjects* screens = StaticObjects::scr.get();
+    ASSERT_NE(screens, nullptr);
+
+    // The game scene's own canvases land in the slots of their types; it has no shop or chest.
+    const std::pair<CanvasType, const char*> built[] = {{CanvasType::Game, "GameCanvas"},
+                                                        {CanvasType::Menu, "MenuCanvas"},
+                                                        {CanvasType::Settings, "SettingsCanvas"},
+                                                        {CanvasType::Level, "LevelCanvas"},
+                                                        {CanvasType::Coins, "CoinsCanvas"}};
+    for (auto [type, name] : built) {
+        ASSERT_TRUE(checker->Screen(type)) << name;
+        EXPECT_EQ(checker->Screen(type)->name, name);
+    }
+    EXPECT_FALSE(checker->Screen(CanvasType::None));
+    EXPECT_FALSE(checker->Screen(CanvasType::Shop));
+    EXPECT_FALSE(checker->Screen(CanvasType::Chest));
+    EXPECT_FALSE(checker->Screen(static_cast<CanvasType>(99))) << "a type out of range has no screen";
+
+    using Open = void (StaticObjects::*)();
+    struct Case {
+        const char* name;
+        CanvasType screen;
+        std::initializer_list<CanvasType> overlays;
+        Open open;  // the named switch that does the same, if any
+        std::initializer_list<CanvasType> shown;
+    } cases[] = {
+        {"Game alone", CanvasType::Game, {}, nullptr, {CanvasType::Game}},
+        {"Menu alone", CanvasType::Menu, {}, nullptr, {CanvasType::Menu}},
+        {"Settings", CanvasType::Settings, {}, &StaticObjects::OpenSettings, {CanvasType::Settings}},
+        {"Level alone", CanvasType::Level, {}, nullptr, {CanvasType::Level}},
+        {"Coins alone", CanvasType::Coins, {}, nullptr, {CanvasType::Coins}},
+        {"Menu",
+         CanvasType::Menu,
+         {CanvasType::Level, CanvasType::Coins},
+         &StaticObjects::OpenMenu,
+         {CanvasType::Menu, CanvasType::Level, CanvasType::Coins}},
+        {"Game",
+         CanvasType::Game,
+         {CanvasType::Level, CanvasType::Coins},
+         &StaticObjects::OpenGame,
+         {CanvasType::Game, CanvasType::Level, CanvasType::Coins}},
+        {"Settings over coins",
+         CanvasType::Settings,
+         {CanvasType::Coins},
+         nullptr,
+         {CanvasType::Settings, CanvasType::Coins}},
+        {"Shop (absent)", CanvasType::Shop, {CanvasType::Coins}, &StaticObjects::OpenShop, {CanvasType::Coins}},
+        {"Chest (absent)", CanvasType::Chest, {CanvasType::Coins}, &StaticObjects::OpenChest, {CanvasType::Coins}},
+        {"None hides all but the overlay", CanvasType::None, {CanvasType::Level}, nullptr, {CanvasType::Level}},
+    };
+    auto expectShown = [&](std::initializer_list<CanvasType> shown) {
+        for (auto [type, name] : built) {
+            bool want = std::find(shown.begin(), shown.end(), type) != shown.end();
+            EXPECT_EQ(checker->Screen(type)->activeSelf(), want) << name;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From a different screen each time, so every case has something to switch.
+        screens->Show(c.screen == CanvasType::Settings ? CanvasType::Game : CanvasType::Settings, {});
+        screens->Show(c.screen, c.overlays);
+        Step();
+        expectShown(c.shown);
+        if (c.open) {
+            screens->Show(c.screen == CanvasType::Settings ? CanvasType::Game : CanvasType::Settings, {});
+            (screens->*c.open)();
+            Step();
+            expectShown(c.shown);
+        }
+    }
+    EXPECT_FALSE(Log::Contains("StaticObjects")) << "the absent shop and chest are no complaint";
 }

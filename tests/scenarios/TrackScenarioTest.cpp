@@ -6,6 +6,7 @@
 
 #include "app/Report.h"
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Resources.h"
@@ -22,7 +23,6 @@
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 namespace {
 // A straight run; everything stands on the centre line the character keeps without a drag.

@@ -45,7 +45,8 @@ TEST(CommandLineLevelFlags, MeaninglessCombinationsAreRefusedByName) {
         {{"--watch"}, "--watch needs --level FILE"},
         {{"--level"}, "--level needs a value"},
         {{"--level", ""}, "--level needs a level file"},
-        {{"--level", "a.json", "--check-levels"}, "--level cannot be used with --check-levels; give the file to --check-levels"},
+        {{"--level", "a.json", "--check-levels"},
+         "--level cannot be used with --check-levels; give the file to --check-levels"},
         {{"--gallery", "--level", "a.json"}, "--level cannot be used with --gallery"},
     };
     for (const Case& c : cases) {

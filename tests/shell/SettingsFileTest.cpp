@@ -120,9 +120,16 @@ TEST_F(SettingsFileTest, AnUnusableFileFallsBackToTheDefaultsWithOneWarningNamin
         {"cut off", [&] { std::ofstream(path) << "{"; }, "is not valid JSON"},
         {"an array", [&] { std::ofstream(path) << "[1, 2]"; }, "is not a JSON object"},
         {"empty", [&] { std::ofstream(path) << ""; }, "is not valid JSON"},
-        {"a directory", [&] { fs::remove_all(path); fs::create_directories(path); }, "is a directory"},
-        {"too large", [&] { std::ofstream(path) << "{\"AFKey\": \"" << std::string(70000, 'a') << "\"}"; }, "is larger than"},
-        {"nested too deep", [&] { std::ofstream(path) << "{\"x\":" << std::string(20000, '[') << std::string(20000, ']') << "}"; },
+        {"a directory",
+         [&] {
+             fs::remove_all(path);
+             fs::create_directories(path);
+         },
+         "is a directory"},
+        {"too large", [&] { std::ofstream(path) << "{\"AFKey\": \"" << std::string(70000, 'a') << "\"}"; },
+         "is larger than"},
+        {"nested too deep",
+         [&] { std::ofstream(path) << "{\"x\":" << std::string(20000, '[') << std::string(20000, ']') << "}"; },
          "nests arrays and objects deeper than"},
         {"invalid UTF-8", [&] { std::ofstream(path) << "{\"AFKey\": \"\xff\"}"; }, "is not valid JSON"},
     };

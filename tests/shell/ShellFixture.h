@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "content/ProcessState.h"
 #include "game/shell/Config.h"
 #include "game/shell/HapticCooldown.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 class ShellFixture : public SceneFixture {
 protected:
@@ -26,9 +26,7 @@ protected:
         ResetShell();
         SceneFixture::TearDown();
     }
-    static void ResetShell() {
-        ResetGameProcessState();
-    }
+    static void ResetShell() { ResetGameProcessState(); }
 
     std::string savePath() const { return SA::Hide::SavePath(); }
     static std::string FixturePath(const std::string& name) {

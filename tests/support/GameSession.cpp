@@ -17,20 +17,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Audio.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+#include "game/gameplay/DebugScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
-#include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/HapticCooldown.h"
 #include "game/shell/Initialize.h"
 #include "game/shell/LoadScript.h"
 #include "game/shell/SA.h"
-#include "game/shell/ShellLinks.h"
 #include "game/shell/SettingsFile.h"
+#include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
@@ -167,7 +167,8 @@ void GameSession::Check() {
         }
     for (Rigidbody* body : FindObjectsOfType<Rigidbody>(true))
         if (!Finite(body->velocity()))
-            Problem("frame " + std::to_string(frames_) + ": " + body->gameObject()->name + " moves at a non-finite velocity");
+            Problem("frame " + std::to_string(frames_) + ": " + body->gameObject()->name +
+                    " moves at a non-finite velocity");
     // Health is a whole number the game clamps, and may go below zero by design (a large loss
     // kills); what follows from it must stay finite: the character's size.
     if (PlayerScript* player = PlayerScript::scr.get()) {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <random>
 
+#include "content/ProcessState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "content/ProcessState.h"
 #include "services/Services.h"
 
 void SceneFixture::SetUp() {

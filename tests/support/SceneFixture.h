@@ -44,7 +44,9 @@ protected:
     /// Down in the next frame, up in the one after (steps both frames).
     void PressKey(KeyCode k);
 
-    GameObject* Create(const std::string& name, Transform* parent = nullptr) { return GameObject::Create(name, parent); }
+    GameObject* Create(const std::string& name, Transform* parent = nullptr) {
+        return GameObject::Create(name, parent);
+    }
 
     std::string dataDir;
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "content/GameContent.h"
+#include "content/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -23,7 +24,6 @@
 #include "game/track/RagdollScript.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
-#include "content/ProcessState.h"
 
 class EndFixture : public SceneFixture {
 protected:
@@ -44,9 +44,7 @@ protected:
         Reset();
         SceneFixture::TearDown();
     }
-    static void Reset() {
-        ResetGameProcessState();
-    }
+    static void Reset() { ResetGameProcessState(); }
 
     /// A real end enemy standing at `at`, facing back along -z toward an arriving character.
     EndEnemy* Enemy(Vec3 at = {}) {

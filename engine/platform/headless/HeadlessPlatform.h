@@ -20,7 +20,10 @@ public:
     int SystemMemoryMB() const override { return memoryMB; }
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
-    void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+    void SetScreenSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
 
     /// Events handed to the next PollEvents.
     void Queue(const InputEvent& e) { queued_.push_back(e); }

@@ -20,11 +20,11 @@ public:
     void SetSuspended(bool suspended);
 
 private:
-    void* device_ = nullptr;
-    void* context_ = nullptr;
+    [[maybe_unused]] void* device_ = nullptr;  // used only in the browser build
+    [[maybe_unused]] void* context_ = nullptr;
     std::vector<unsigned> buffers_;
     std::vector<unsigned> sources_;
-    size_t next_ = 0;
+    [[maybe_unused]] size_t next_ = 0;
 };
 
 }  // namespace engine

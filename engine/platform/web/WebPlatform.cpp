@@ -73,12 +73,19 @@ KeyCode MapKey(const EmscriptenKeyboardEvent& e) {
         int n = std::atoi(code.c_str() + 1);
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (n - 1));
     }
-    static const std::pair<const char*, KeyCode> named[] = {
-        {"Space", KeyCode::Space},           {"Enter", KeyCode::Return},         {"Escape", KeyCode::Escape},
-        {"Backspace", KeyCode::Backspace},   {"Tab", KeyCode::Tab},              {"ArrowLeft", KeyCode::LeftArrow},
-        {"ArrowRight", KeyCode::RightArrow}, {"ArrowUp", KeyCode::UpArrow},      {"ArrowDown", KeyCode::DownArrow},
-        {"ShiftLeft", KeyCode::LeftShift},   {"ShiftRight", KeyCode::RightShift}, {"ControlLeft", KeyCode::LeftControl},
-        {"ControlRight", KeyCode::RightControl}};
+    static const std::pair<const char*, KeyCode> named[] = {{"Space", KeyCode::Space},
+                                                            {"Enter", KeyCode::Return},
+                                                            {"Escape", KeyCode::Escape},
+                                                            {"Backspace", KeyCode::Backspace},
+                                                            {"Tab", KeyCode::Tab},
+                                                            {"ArrowLeft", KeyCode::LeftArrow},
+                                                            {"ArrowRight", KeyCode::RightArrow},
+                                                            {"ArrowUp", KeyCode::UpArrow},
+                                                            {"ArrowDown", KeyCode::DownArrow},
+                                                            {"ShiftLeft", KeyCode::LeftShift},
+                                                            {"ShiftRight", KeyCode::RightShift},
+                                                            {"ControlLeft", KeyCode::LeftControl},
+                                                            {"ControlRight", KeyCode::RightControl}};
     for (const auto& [name, key] : named)
         if (code == name) return key;
     return KeyCode::None;
@@ -120,8 +127,8 @@ WebPlatform::WebPlatform(const std::string& canvas) : canvas_(canvas) {
     emscripten_set_orientationchange_callback(this, EM_FALSE, OrientationCallback);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
     haptics_ = EM_ASM_INT({
-        return (typeof navigator.vibrate === 'function' && (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
-    }) != 0;
+                   return (typeof navigator.vibrate == = 'function' && (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
+               }) != 0;
     memoryMB_ = EM_ASM_INT({ return Math.round((navigator.deviceMemory || 2) * 1024); });
     audio_ = std::make_unique<WebAudio>();
     if (!audio_->Open()) audio_.reset();
@@ -147,8 +154,7 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::Resize() {
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size(canvas_.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
-        return;
+    if (emscripten_get_element_css_size(canvas_.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
     cssW_ = w;
     cssH_ = h;
     double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
@@ -196,7 +202,8 @@ void WebPlatform::OnTouch(int type, const void* raw) {
         if (slot < 0) continue;
         Finger& f = fingers_[static_cast<size_t>(slot)];
         ToPixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY), f.x, f.y);
-        auto kind = down ? InputEvent::Kind::FingerDown : (up ? InputEvent::Kind::FingerUp : InputEvent::Kind::FingerMove);
+        auto kind =
+            down ? InputEvent::Kind::FingerDown : (up ? InputEvent::Kind::FingerUp : InputEvent::Kind::FingerMove);
         queued_.push_back({kind, slot, f.x, f.y});
         if (up) f.used = false;
     }
@@ -214,8 +221,18 @@ void WebPlatform::OnMouse(int type, const void* raw) {
     }
     if (!f.used || !f.mouse) return;
     // Document events carry positions on the page; take them relative to the canvas.
-    double left = EM_ASM_DOUBLE({ var r = document.querySelector(UTF8ToString($0)).getBoundingClientRect(); return r.left; }, canvas_.c_str());
-    double top = EM_ASM_DOUBLE({ var r = document.querySelector(UTF8ToString($0)).getBoundingClientRect(); return r.top; }, canvas_.c_str());
+    double left = EM_ASM_DOUBLE(
+        {
+            var r = document.querySelector(UTF8ToString($0)).getBoundingClientRect();
+            return r.left;
+        },
+        canvas_.c_str());
+    double top = EM_ASM_DOUBLE(
+        {
+            var r = document.querySelector(UTF8ToString($0)).getBoundingClientRect();
+            return r.top;
+        },
+        canvas_.c_str());
     ToPixels(e.clientX - left, e.clientY - top, f.x, f.y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         queued_.push_back({InputEvent::Kind::FingerMove, 0, f.x, f.y});
@@ -230,7 +247,8 @@ void WebPlatform::OnKey(int type, const void* raw) {
     if (e.repeat) return;
     KeyCode k = MapKey(e);
     if (k == KeyCode::None) return;
-    queued_.push_back({type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, k});
+    queued_.push_back(
+        {type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, k});
 }
 
 void WebPlatform::OnVisibility(bool hidden) {

@@ -49,7 +49,8 @@ void GlRenderer::AppendUiItem(const UIDrawItem& item) {
     }
     size_t before = ui_.size();
     Vec2 size = item.size;
-    if (size.x <= 0 || size.y <= 0) size = {(item.corners[3] - item.corners[0]).magnitude(), (item.corners[1] - item.corners[0]).magnitude()};
+    if (size.x <= 0 || size.y <= 0)
+        size = {(item.corners[3] - item.corners[0]).magnitude(), (item.corners[1] - item.corners[0]).magnitude()};
     if (item.kind == UIDrawKind::Text)
         AppendUiText(item, size, mode);
     else

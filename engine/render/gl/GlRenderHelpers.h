@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "../../math/Matrix4.h"
+#include "../../math/Rgba.h"
 #include "../../math/Vec3.h"
 #include "../Bounds.h"
-#include "../../math/Rgba.h"
 #include "GlApi.h"
 #include "GlContext.h"
 #include "GlRenderer.h"

@@ -15,8 +15,8 @@
 #include "../QualitySettings.h"
 #include "../RenderSettings.h"
 #include "../ScreenCapture.h"
-#include "GlShaderSources.h"
 #include "GlRenderHelpers.h"
+#include "GlShaderSources.h"
 
 namespace engine {
 

@@ -21,8 +21,8 @@ class Mesh;
 class MeshRenderer;
 class Texture2D;
 
-/// The forward renderer on OpenGL 3.3 core or WebGL 2 (OpenGL ES 3.0), one file per pass. Each frame: for every camera in depth order, the
-/// shadow map of the main directional light, opaque meshes front to back, the sky, transparent
+/// The forward renderer on OpenGL 3.3 core or WebGL 2 (OpenGL ES 3.0), one file per pass. Each frame: for every camera
+/// in depth order, the shadow map of the main directional light, opaque meshes front to back, the sky, transparent
 /// meshes, particles and world text back to front; then the interface items in order; all into
 /// a multisampled target that is resolved, kept for screenshots, and copied to the window.
 /// Needs a current GL context for its whole life (made by the platform); owns every GPU object

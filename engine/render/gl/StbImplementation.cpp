@@ -4,7 +4,4 @@
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 
-namespace engine {
-
-
-}  // namespace engine
+namespace engine {}  // namespace engine
