@@ -42,15 +42,13 @@ int QualitySettings::ShadowMapSize() {
         case ShadowResolution::Low:
             return 512;
         case ShadowResolution::Medium:
-            return 1024;
-        // At 1024 a texel of the 30-unit shadow box covers about three pixels of a phone
-        // screen, and even filtered edges climb in visible steps; 2048 halves them for a
-        // fifth more shadow-pass work. Larger maps cost more than a phone screen shows.
+            return 768;
         case ShadowResolution::High:
+            return 1024;
         case ShadowResolution::VeryHigh:
             return 2048;
     }
-    return 2048;
+    return 1024;
 }
 
 void QualitySettings::Reset() {

@@ -36,22 +36,40 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     }
     Light* sun = Light::MainDirectional();
     Vec3 dir = sun->transform()->forward().normalized();
-    // A sphere around the slice of the view within the shadow distance.
+    // A square in the light's view around the slice of the view within the shadow distance.
     float dist = std::min(QualitySettings::shadowDistance, cam.farClipPlane);
     float t = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
     float hh = dist * t, hw = hh * cam.aspect();
-    float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
-    Vec3 centre = cam.transform()->position() + cam.transform()->forward() * (dist * 0.5f);
+    float sphere = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
     Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up();
     Matrix4 lightView = Matrix4::TRS({}, Quat::LookRotation(dir, up), Vec3::one()).InverseAffine();
-    Vec3 c = lightView.MultiplyPoint(centre);
+    // The slice is a narrow pyramid: the square that holds its corners as the light sees them
+    // is much smaller than a sphere around it, and every texel covers less ground. Its side
+    // moves in whole steps only, so a camera that turns a little does not make the texels
+    // swim; a camera at rest keeps one square.
+    const Transform* ct = cam.transform();
+    Vec3 origin = ct->position(), fwd = ct->forward(), right = ct->right(), camUp = ct->up();
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f}, depth = 0.0f;
+    for (float d : {cam.nearClipPlane, dist})
+        for (int i = 0; i < 4; ++i) {
+            float h = d * t, w = h * cam.aspect();
+            Vec3 corner = origin + fwd * d + right * (i & 1 ? w : -w) + camUp * (i & 2 ? h : -h);
+            Vec3 l = lightView.MultiplyPoint(corner);
+            lo[0] = std::min(lo[0], l.x), hi[0] = std::max(hi[0], l.x);
+            lo[1] = std::min(lo[1], l.y), hi[1] = std::max(hi[1], l.y);
+            depth += l.z / 8.0f;
+        }
+    const float step = 4.0f;
+    float side = std::ceil(std::max(hi[0] - lo[0], hi[1] - lo[1]) / step) * step;
+    float radius = std::min(0.5f * side, sphere);
+    Vec3 c{0.5f * (lo[0] + hi[0]), 0.5f * (lo[1] + hi[1]), depth};
     // Snapping the box to whole texels keeps shadow edges still while the camera moves.
     float texel = 2.0f * radius / static_cast<float>(size);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float behind = 60.0f;  // casters between the light and the box still cast into it
     Matrix4 proj =
-        Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
+        Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - sphere - behind, c.z + sphere);
     lightVP_ = proj * lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
