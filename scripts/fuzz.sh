@@ -28,7 +28,12 @@ else
   CC="$cc" CXX="$cxx" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_FUZZ=ON \
     -DVALTORIS_DESKTOP=OFF >/dev/null
 fi
-ninja -C "$build" -j "${FUZZ_JOBS:-4}" "${targets[@]/#/fuzz_}"
+# The build's lines go to its log, shown only when it fails.
+if ! ninja -C "$build" -j "${FUZZ_JOBS:-4}" "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1; then
+  cat "$build/build.log" >&2
+  echo "fuzz: the build failed" >&2
+  exit 1
+fi
 
 mkdir -p "$build/findings"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"

@@ -13,7 +13,12 @@ levels="${1:-500}"
 seed="${2:-$RANDOM$RANDOM}"
 build="${SOAK_BUILD:-build-asan}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_SANITIZE=ON -DVALTORIS_DESKTOP=OFF >/dev/null
-ninja -C "$build" -j "${SOAK_JOBS:-4}" test_reliability
+# The build's lines go to its log, shown only when it fails.
+if ! ninja -C "$build" -j "${SOAK_JOBS:-4}" test_reliability >"$build/build.log" 2>&1; then
+  cat "$build/build.log" >&2
+  echo "soak: the build failed" >&2
+  exit 1
+fi
 
 # UBSan stops at the first report; LeakSanitizer runs at exit.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"

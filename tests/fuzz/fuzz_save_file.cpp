@@ -5,7 +5,8 @@
 //  - an accepted file is exactly what our own writer produces for the values it read, since the
 //    layout has no variable part (so nothing "almost right" slips through);
 //  - through the game's own load, a refused file changes none of the values in Values, and an
-//    accepted one sets exactly the seven saved values.
+//    accepted one sets exactly the seven saved values (a negative level index, which a
+//    hand-edited file may hold, is played as the first level).
 #include <unistd.h>
 
 #include <cstdint>
@@ -92,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Values::neededTime = 3.5f;
     SA::Hide::Load();
     Data after = Data::FromValues();
-    if (!SameSaved(after, accepted ? decoded : sentinel))
+    Data expected = accepted ? decoded : sentinel;
+    if (accepted && expected.currentLevel < 0) expected.currentLevel = 0;
+    if (!SameSaved(after, expected))
         Fault(accepted ? "an accepted file did not set its values" : "a refused file changed a value");
     if (Values::neededTime != 3.5f) Fault("the load touched an unsaved value");
 
