@@ -126,6 +126,8 @@ bool GameRun::StartEngine(Refusal& r) {
     if (o_.autoplay > 0) pilot_ = std::make_unique<Autopilot>(o_.autoplay);
     if (o_.headless) {
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
+        // Nothing is drawn: the effects that only change the look of a frame are left out.
+        Application::isBatchMode = true;
     } else {
 #if defined(__EMSCRIPTEN__)
         // The page's canvas, drawn by the same renderer on WebGL 2.

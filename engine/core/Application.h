@@ -20,6 +20,10 @@ struct Application {
     /// Frames per second the player aims for; -1 is the platform default.
     static inline int targetFrameRate = -1;
     static inline bool isFocused = true;
+    /// True in a run that draws nothing and that no one watches (a headless run): work that only
+    /// changes how a frame would look (fading scenery, laying out text over the world) may be
+    /// left out. Never set where a frame is drawn or a test looks at those effects.
+    static inline bool isBatchMode = false;
 
     /// Opens a web address in the platform's browser. Returns false when nothing could open it.
     static bool OpenURL(const std::string& url) { return openURLHandler ? openURLHandler(url) : false; }

@@ -37,6 +37,7 @@ void Engine::ResetGlobals() {
     Time::Reset();
     Input::Reset();
     Application::quitRequested = false;
+    Application::isBatchMode = false;
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -70,6 +71,8 @@ void CloudScript::Spawn() {
 }
 
 void CloudScript::LateUpdate() {
+    // The fade only changes what a drawn frame shows; nothing in the game reads it.
+    if (Application::isBatchMode) return;
     PlayerScript* player = PlayerScript::scr.get();
     SplineCurve* curve = nullptr;
     if (player)

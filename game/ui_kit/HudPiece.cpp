@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -133,7 +134,8 @@ void HudPiece::Start() {
 }
 
 void HudPiece::LateUpdate() {
-    if (role != Role::Follower || !haveRest_) return;
+    // Moving a counter clear of the others only matters to a drawn frame.
+    if (role != Role::Follower || !haveRest_ || Application::isBatchMode) return;
     Transform* t = transform();
     t->SetLocalPosition(restLocal_);
     Camera* cam = Camera::main();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HudPiece.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,8 @@
 namespace ui_kit {
 
 void WorldTextCover::LateUpdate() {
+    // Which world texts hide under the plate only matters to a drawn frame.
+    if (Application::isBatchMode) return;
     const RectTransform* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) return;
     const Rect plate = rt->screenRect();
