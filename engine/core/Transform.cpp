@@ -11,10 +11,11 @@ uint64_t versionCounter = 1;
 }
 
 void Transform::MarkDirty() {
-    // A dirty transform always has dirty descendants (only a matrix read cleans, and it cleans
-    // the parents first), so the walk can stop at the first one already dirty.
-    if (dirty_) return;
+    // A dirty transform always has dirty descendants (only a read cleans, and it cleans the
+    // parents first), so the walk can stop at the first one already dirty in both.
+    if (dirty_ && rotationDirty_) return;
     dirty_ = true;
+    rotationDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -49,8 +50,18 @@ const Matrix4& Transform::localToWorldMatrix() const {
         Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
+        inverseValid_ = false;
     }
     return world_;
+}
+
+const Matrix4& Transform::worldToLocalMatrix() const {
+    const Matrix4& m = localToWorldMatrix();
+    if (!inverseValid_) {
+        worldInverse_ = m.InverseAffine();
+        inverseValid_ = true;
+    }
+    return worldInverse_;
 }
 
 Vec3 Transform::position() const {
@@ -59,7 +70,11 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

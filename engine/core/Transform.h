@@ -47,7 +47,7 @@ public:
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
     const Matrix4& localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    const Matrix4& worldToLocalMatrix() const;
 
     Transform* parent() const { return parent_; }
     /// Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
@@ -81,8 +81,15 @@ private:
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World values, each made from its parent's on first read after a move. The matrix and the
+    // rotation clean their parents first, so a dirty one always has dirty descendants; the
+    // inverse belongs to the matrix it was made from.
     mutable Matrix4 world_;
+    mutable Matrix4 worldInverse_;
+    mutable Quat worldRotation_{};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool inverseValid_ = false;
     uint64_t version_ = 0;
 };
 
