@@ -24,6 +24,8 @@ std::vector<EventSystem*>& systems() {
 struct PointerState {
     int processedFrame = -1;
     bool over = false;
+    // False while this frame's answer to "over the interface?" is not looked up yet.
+    bool overKnown = false;
     int pressedFinger = -1;
     Ref<GameObject> pressed;
     Ref<GameObject> rawPressed;
@@ -134,13 +136,34 @@ void Release(int finger, Vec2 position, bool clickAllowed) {
 
 EventSystem* EventSystem::current() { return systems().empty() ? nullptr : systems().front(); }
 
+namespace {
+Vec2 PointerPosition() { return Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition(); }
+
+// Whether this frame's pointer needs the hit test: a finger goes down, lifts or is cancelled,
+// or the finger holding a press is gone. A finger held still or dragged changes nothing.
+bool PointerChanges(const PointerState& s) {
+    bool pressedSeen = s.pressedFinger < 0;
+    for (int i = 0, n = Input::touchCount(); i < n; ++i) {
+        Touch t = Input::GetTouch(i);
+        if (t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary) return true;
+        if (t.fingerId == s.pressedFinger) pressedSeen = true;
+    }
+    return !pressedSeen;
+}
+}  // namespace
+
 bool EventSystem::IsPointerOverUI() {
     PointerState& s = state();
-    if (s.processedFrame == Time::frameCount) return s.over;
-    // No event pass ran this frame (no EventSystem, or asked outside a frame): look now.
+    if (s.processedFrame == Time::frameCount && s.overKnown) return s.over;
+    // Nothing pressed or lifted this frame (the event pass left the hit test out), no event
+    // pass ran (no EventSystem), or asked outside a frame: look now.
     UIRenderList::Rebuild();
-    Vec2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
-    return UIRenderList::Raycast(p) != nullptr;
+    bool over = UIRenderList::Raycast(PointerPosition()) != nullptr;
+    if (s.processedFrame == Time::frameCount) {
+        s.over = over;
+        s.overKnown = true;
+    }
+    return over;
 }
 
 GameObject* EventSystem::RaycastObject(Vec2 screenPoint) {
@@ -154,6 +177,23 @@ void EventSystem::ProcessFrame() {
     PointerState& s = state();
     if (s.processedFrame == Time::frameCount) return;
     s.processedFrame = Time::frameCount;
+    s.overKnown = false;
+    // Laying out and listing the whole interface is the costly part; most frames (no finger,
+    // or one held down and dragged) press and release nothing and need no hit test.
+    if (!PointerChanges(s)) {
+        if (systems().empty()) {
+            s.pressed = nullptr;
+            s.rawPressed = nullptr;
+            s.pressedFinger = -1;
+        } else if (s.pressedFinger >= 0) {
+            for (int i = 0, n = Input::touchCount(); i < n; ++i)
+                if (Touch t = Input::GetTouch(i); t.fingerId == s.pressedFinger) {
+                    s.lastPosition = t.position;
+                    break;
+                }
+        }
+        return;
+    }
     UIRenderList::Rebuild();
 
     int count = Input::touchCount();
@@ -161,6 +201,7 @@ void EventSystem::ProcessFrame() {
     Touch first = touch ? Input::GetTouch(0) : Touch{};
     Vec2 position = touch ? first.position : Input::mousePosition();
     s.over = UIRenderList::Raycast(position) != nullptr;
+    s.overKnown = true;
 
     if (systems().empty()) {
         s.pressed = nullptr;

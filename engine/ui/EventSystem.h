@@ -9,8 +9,8 @@ namespace engine {
 
 /// Turns the pointer (the first touch, which is also the mouse) into pointer down, up and click
 /// events on interface elements. Once per frame, right after input is read (the frame step
-/// calls it), it lays the interface out, finds the top-most raycast-target graphic
-/// under the pointer and:
+/// calls it), when a finger goes down or lifts, it lays the interface out, finds the top-most
+/// raycast-target graphic under the pointer and:
 /// - on a press, sends pointer down to the first handler on that object or above it; the
 ///   object that took it (or else the nearest click handler) becomes the pressed object;
 /// - on release, sends pointer up to the pressed object and, when the pointer is released over
@@ -23,7 +23,8 @@ public:
     /// The first enabled EventSystem, or nullptr.
     static EventSystem* current();
     /// True when the pointer (the first touch or else the mouse position) is over a
-    /// raycast-target graphic this frame; correct from the start of the frame a tap begins.
+    /// raycast-target graphic this frame; correct from the start of the frame a tap begins. On
+    /// a frame without a press or release it looks when first asked.
     static bool IsPointerOverUI();
     /// The top-most raycast-target object under a screen point right now, or nullptr.
     static GameObject* RaycastObject(Vec2 screenPoint);
