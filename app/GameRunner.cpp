@@ -16,6 +16,11 @@
 #include "content/gallery/Gallery.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/ui_kit/HudPiece.h"
+#include "engine/anim/Animator.h"
+#include <cstdlib>
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"

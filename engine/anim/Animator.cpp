@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../core/Application.h"
 #include "../core/GameObject.h"
 #include "../core/Log.h"
 #include "../core/Time.h"
@@ -450,7 +451,10 @@ void Animator::FireEvents(LayerData& l, double from, double to) {
 bool Animator::OutOfSight() const {
     // With no camera at all (a test scene, a tool) nothing counts as out of sight.
     const auto& seen = sights();
-    if (cullingMode == CullingMode::AlwaysAnimate || seen.empty()) return false;
+    if (cullingMode == CullingMode::AlwaysAnimate) return false;
+    // A run that draws nothing has no one to see the pose.
+    if (Application::isBatchMode) return true;
+    if (seen.empty()) return false;
     const Vec3 p = transform()->position();
     for (const Sight& s : seen)
         if ((p - s.position).sqrMagnitude() <= s.reach2) return false;

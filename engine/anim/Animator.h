@@ -30,7 +30,8 @@ public:
     /// AlwaysAnimate poses the children every frame. CullUpdateTransforms skips posing while no
     /// camera can see the object (it lies beyond every camera's far plane); time, transitions and
     /// events go on as always, so the first frame it comes into range shows the pose it would
-    /// have had. For clips that only move what is drawn, on objects a level has many of.
+    /// have had. For clips that only move what is drawn, on objects a level has many of. In a run
+    /// that draws nothing (Application::isBatchMode) such an animator never poses.
     enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
 
     /// The asset to play; set by the builder. Assigning another one rebinds at the next call.
