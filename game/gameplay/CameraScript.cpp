@@ -94,7 +94,9 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             // Half the sideways motion keeps the road centred while the character weaves; a
             // bigger monster needs a wider view, one unit back per 20 health.
             Vec3 desired = Vec3{0.5f * p.x, p.y, p.z} + pose.pos + pose.pos.normalized() * (health / 20.0f);
-            return KeepInView(ClearViewAhead(desired, pose));
+            if (!player || !player->tr) return desired;
+            const Bounds body = CharacterBody(*player);
+            return KeepInView(ClearViewAhead(desired, pose, body), body);
         }
         default: {
             Transform* followed = FollowedTransform(pose.type);
@@ -109,12 +111,16 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
 }
 
 Vec3 CameraScript::KeepInView(Vec3 desired) const {
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!player || !player->tr) return desired;
+    return KeepInView(desired, CharacterBody(*player));
+}
+
+Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     // Half the sideways motion is not enough for a big monster at the road's edge: when the
     // character's sides would leave the frame, the camera follows it further across.
     Camera* cam = gameObject()->GetComponent<Camera>();
-    PlayerScript* player = PlayerScript::scr.get();
-    if (!cam || !player || !player->tr) return desired;
-    Bounds body = CharacterBody(*player);
+    if (!cam) return desired;
     const float halfWidth = std::max(body.extents.x, body.extents.z);
     Transform* own = transform();
     Vec3 right = own->right();
@@ -133,17 +139,21 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
 }
 
 Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose) const {
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!player || !player->tr) return desired;
+    return ClearViewAhead(desired, pose, CharacterBody(*player));
+}
+
+Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const Bounds& body) const {
     // A grown monster close in front of the camera hides the road behind its head: the pose
     // fits the first small character, so the camera rises with the character's height until the
     // ground it hides ends kClearReach beyond its front edge.
     Camera* cam = gameObject()->GetComponent<Camera>();
-    PlayerScript* player = PlayerScript::scr.get();
-    if (!cam || !player || !player->tr) return desired;
+    if (!cam) return desired;
     Vec3 ahead = Quat::Euler(pose.rot) * Vec3::forward();
     ahead.y = 0.0f;
     if (ahead.sqrMagnitude() < 1e-4f) return desired;  // looking straight down: nothing is hidden ahead
     ahead = ahead.normalized();
-    Bounds body = CharacterBody(*player);
     const float ground = body.min().y;
     const float tall = body.max().y - ground;
     const float reachOfBox = std::fabs(ahead.x) * body.extents.x + std::fabs(ahead.z) * body.extents.z;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 class Camera;
@@ -75,6 +76,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The same, with the character's body already measured (a follow step needs it twice).
+    Vec3 KeepInView(Vec3 desired, const Bounds& body) const;
+    Vec3 ClearViewAhead(Vec3 desired, const CameraValues& pose, const Bounds& body) const;
+
     Ref<Transform> tr;
     std::optional<CameraValues> currentValues;
 };
