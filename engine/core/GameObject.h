@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,17 +42,27 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    /// c as a T, or nullptr. A final type (nothing derives from it) is matched by its exact
+    /// type, which costs far less than a cast through the hierarchy; the type searches run
+    /// every frame.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> r;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) r.push_back(t);
+            if (auto* t = As<T>(c.get())) r.push_back(t);
         return r;
     }
     /// Self first, then children depth first; inactive ones only with includeInactive.
@@ -98,7 +110,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         for (Transform* c : transform_->children()) c->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 

@@ -33,8 +33,10 @@ void Drop(std::vector<Component*>& list, int& slot, Component* c) {
     slot = -1;
 }
 void Squeeze(std::vector<Component*>& list, int Component::*slot) {
+    // Everything before the first hole already sits at its slot.
     size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r) {
+    while (w < list.size() && list[w]) ++w;
+    for (size_t r = w; r < list.size(); ++r) {
         Component* c = list[r];
         if (!c) continue;
         c->*slot = static_cast<int>(w);

@@ -12,7 +12,7 @@ namespace engine {
 /// Draws a mesh with its materials at its object's transform while enabled and active. One
 /// material per renderer is the rule here (extra entries are ignored by the GL backend except
 /// the first). Holds the mesh and materials shared; owned by its object.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
     /// The materials as assigned (shared with every other renderer that uses them).

@@ -15,7 +15,7 @@ class RectTransform;
 /// Transform places reference units onto screen pixels, so positions below it are pixels in
 /// world space. Canvases draw in ascending sortingOrder (ties in the order they were enabled);
 /// a canvas nested under another draws in place as part of its parent. Owned by its object.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 

@@ -7,7 +7,7 @@ namespace engine {
 /// Decides how many screen pixels one reference unit of its canvas covers. Sits on the same
 /// object as the Canvas; the canvas asks it whenever it lays itself out (every frame and on
 /// every rectangle query), so changes take effect at once.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

@@ -24,7 +24,7 @@ RectTransform* RectTransform::Find(GameObject* go) {
     const auto& comps = go->components();
     // The rectangle is nearly always the first component after the Transform.
     if (comps.size() > 1)
-        if (auto* rt = dynamic_cast<RectTransform*>(comps[1].get())) return rt;
+        if (auto* rt = GameObject::As<RectTransform>(comps[1].get())) return rt;
     return go->GetComponent<RectTransform>();
 }
 

@@ -23,7 +23,7 @@ class Transform;
 /// with its Transform (popups, trackers) and code that sets anchoredPosition move the same
 /// thing. Under a screen-space canvas a Transform position is in screen pixels, bottom left
 /// origin. Owned by its GameObject; one per object.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
