@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/FindObjects.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
@@ -159,4 +162,66 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
     EXPECT_EQ(b->transform()->localPosition(), Vec3(-5, 0, 0));
     a->transform()->SetPosition({0, 0, 0});
     EXPECT_EQ(b->transform()->position(), Vec3(0, 0, 5));
+}
+
+// World rotations and inverse matrices are kept between reads; every move above must still
+// reach them, in whatever order moves and reads come, and the kept values must be exactly what
+// a fresh computation gives.
+TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
+    auto* root = Create("root");
+    auto* mid = Create("mid", root->transform());
+    auto* leaf = Create("leaf", mid->transform());
+    auto* other = Create("other");
+    Transform* r = root->transform();
+    Transform* m = mid->transform();
+    Transform* l = leaf->transform();
+    m->SetLocalPosition({0, 2, 0});
+    m->SetLocalRotation(Quat::Euler(10, 20, 30));
+    l->SetLocalPosition({1, 0, 3});
+    l->SetLocalRotation(Quat::Euler(-5, 40, 0));
+    // The rotation the long way: down from the top, normalised at each level.
+    auto fresh = [](const Transform* t) {
+        std::vector<const Transform*> chain;
+        for (; t; t = t->parent()) chain.insert(chain.begin(), t);
+        Quat q = chain.front()->localRotation();
+        for (size_t i = 1; i < chain.size(); ++i) q = (q * chain[i]->localRotation()).normalized();
+        return q;
+    };
+    auto same = [](Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"first read", [] {}},
+        // Only rotations are read between the two turns, the top's matrix stays unread: the
+        // second turn must still reach the leaf.
+        {"top turned twice, the leaf's rotation read between",
+         [&] {
+             r->SetLocalRotation(Quat::Euler(0, 90, 0));
+             (void)l->rotation();
+             r->SetLocalRotation(Quat::Euler(0, 45, 15));
+         }},
+        {"middle turned", [&] { m->Rotate({0, 0, 25}); }},
+        {"top moved and scaled",
+         [&] {
+             r->SetPosition({5, -1, 2});
+             r->SetLocalScale({2, 2, 2});
+         }},
+        {"leaf moved under another parent", [&] { l->SetParent(other->transform(), true); }},
+        {"new parent turned", [&] { other->transform()->SetRotation(Quat::Euler(30, 0, 0)); }},
+        {"back under the middle, local pose kept", [&] { l->SetParent(m, false); }},
+        {"top turned by world euler", [&] { r->Rotate({0, 10, 0}, true); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_TRUE(same(l->rotation(), fresh(l)));
+        EXPECT_TRUE(same(m->rotation(), fresh(m)));
+        const Matrix4 inverse = l->localToWorldMatrix().InverseAffine();
+        const Matrix4& kept = l->worldToLocalMatrix();
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(kept.m[i], inverse.m[i]) << i;
+        // And once more from the cache.
+        EXPECT_TRUE(same(l->rotation(), fresh(l)));
+        EXPECT_LT(l->InverseTransformPoint(l->position()).magnitude(), 1e-3f);
+    }
 }

@@ -193,3 +193,43 @@ TEST_F(UiEventTest, ElementAtZeroScaleOrUnderClosedObjectIsNotHit) {
     img->gameObject()->SetActive(true);
     EXPECT_EQ(EventSystem::RaycastObject({360, 640}), img->gameObject());
 }
+
+// A finger held down or dragged presses and lifts nothing, so the event pass leaves the hit
+// test out on those frames; whoever asks whether the pointer is over the interface still gets
+// the answer for the interface as it is, and the press that began earlier still clicks.
+TEST_F(UiEventTest, HeldOrDraggedFingerStillSeesTheInterfaceAsItIsNow) {
+    // Asks every frame a finger is down, in Update, as gameplay code would.
+    struct EveryFrameProbe : Component {
+        std::vector<bool> seen;
+        void Update() override {
+            if (Input::touchCount() > 0) seen.push_back(EventSystem::IsPointerOverUI());
+        }
+    };
+    Image* img = AddImage("Img", canvas->transform(), 360, 640);
+    auto* probe = Create("Probe")->AddComponent<EveryFrameProbe>();
+    Step();
+    TouchDown(100, 300);  // beside the image
+    Step();
+    TouchMove(360, 640);  // dragged onto it
+    Step();
+    Step();  // held still
+    img->gameObject()->SetActive(false);
+    Step();  // the image went away under the held finger
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true, true, false}));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+    TouchUp(360, 640);
+    Step();
+    EXPECT_TRUE(events.empty()) << "a press that began beside the image clicks nothing";
+
+    // Pressed on the image, dragged about on it for a while, lifted on it: one click.
+    img->gameObject()->SetActive(true);
+    TouchDown(360, 640);
+    Step();
+    for (float x : {370.0f, 380.0f, 350.0f}) {
+        TouchMove(x, 650);
+        Step();
+    }
+    TouchUp(350, 650);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Img:down", "Img:up", "Img:click"}));
+}

@@ -1,0 +1,71 @@
+// A run that draws nothing (the command line's --headless) leaves out the work that only
+// changes the look of a frame: the cloud fade, the counter's layout, the text cover, the humans'
+// idle bob. The game itself must not notice: the same seed plays frame for frame the same game,
+// character, health and camera alike, with and without that work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/environment/CloudScript.h"
+#include "game/gameplay/PlayerScript.h"
+#include "services/RunRecord.h"
+#include "tests/support/GameSession.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Played {
+    std::vector<float> frames;  // per frame: character position, health, camera position
+    size_t levels = 0;
+    bool cloudFaded = false;  // some cloud was ever less than solid
+};
+
+Played Play(const fs::path& data, bool batch) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    GameSession::Options o;
+    o.dataDir = data.string();
+    o.seed = 7;
+    o.levels = 2;
+    GameSession session(o);
+    Application::isBatchMode = batch;
+    Played p;
+    while (session.Step()) {
+        if (PlayerScript* player = PlayerScript::scr.get(); player && player->tr) {
+            Vec3 at = player->tr->position();
+            p.frames.insert(p.frames.end(), {at.x, at.y, at.z, static_cast<float>(player->health)});
+        }
+        if (Camera* cam = Camera::main()) {
+            Vec3 eye = cam->transform()->position();
+            p.frames.insert(p.frames.end(), {eye.x, eye.y, eye.z});
+        }
+        if (CloudScript* clouds = CloudScript::scr.get())
+            for (float v : clouds->CloudVisibility()) p.cloudFaded = p.cloudFaded || v < 1.0f;
+    }
+    EXPECT_TRUE(session.finished());
+    p.levels = RunRecord::levels.size();
+    return p;
+}
+}  // namespace
+
+class BatchMode : public SceneFixture {};
+
+TEST_F(BatchMode, LeavingOutTheLookPlaysTheSameGameFrameForFrame) {
+    Played drawn = Play(fs::path(dataDir) / "drawn", false);
+    Played batch = Play(fs::path(dataDir) / "batch", true);
+    ASSERT_EQ(drawn.levels, 2u);
+    EXPECT_EQ(batch.levels, 2u);
+    ASSERT_FALSE(drawn.frames.empty());
+    ASSERT_EQ(drawn.frames.size(), batch.frames.size());
+    for (size_t i = 0; i < drawn.frames.size(); ++i)
+        ASSERT_EQ(drawn.frames[i], batch.frames[i]) << "value " << i << " of " << drawn.frames.size();
+    // The work is really left out: clouds fade in the way only when a frame could show it.
+    EXPECT_TRUE(drawn.cloudFaded);
+    EXPECT_FALSE(batch.cloudFaded);
+    EXPECT_FALSE(Application::isBatchMode) << "the session's end resets the flag for the next test";
+}
