@@ -13,9 +13,10 @@ uint64_t versionCounter = 1;
 void Transform::MarkDirty() {
     // A dirty transform always has dirty descendants (only a read cleans, and it cleans the
     // parents first), so the walk can stop at the first one already dirty in both.
-    if (dirty_ && rotationDirty_) return;
+    if (dirty_ && rotationDirty_ && versionDirty_) return;
     dirty_ = true;
     rotationDirty_ = true;
+    versionDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -27,9 +28,11 @@ void Transform::Touch() {
 uint64_t Transform::latestVersion() { return versionCounter; }
 
 uint64_t Transform::version() const {
-    uint64_t v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-    return v;
+    if (versionDirty_) {
+        chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
+        versionDirty_ = false;
+    }
+    return chainVersion_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

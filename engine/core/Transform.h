@@ -90,7 +90,10 @@ private:
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool inverseValid_ = false;
+    mutable bool versionDirty_ = true;
     uint64_t version_ = 0;
+    // The newest version on the way up to the root, kept like the world values.
+    mutable uint64_t chainVersion_ = 0;
 };
 
 }  // namespace engine

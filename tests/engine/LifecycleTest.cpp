@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
     EXPECT_EQ(b->transform()->position(), Vec3(0, 0, 5));
 }
 
-// World rotations and inverse matrices are kept between reads; every move above must still
+// World rotations, inverse matrices and versions are kept between reads; every move above must still
 // reach them, in whatever order moves and reads come, and the kept values must be exactly what
 // a fresh computation gives.
 TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
@@ -212,9 +212,13 @@ TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
         {"back under the middle, local pose kept", [&] { l->SetParent(m, false); }},
         {"top turned by world euler", [&] { r->Rotate({0, 10, 0}, true); }},
     };
+    uint64_t seen = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
+        // Every step moves the leaf or something above it; physics watches the version for that.
+        EXPECT_GT(l->version(), seen);
+        seen = l->version();
         EXPECT_TRUE(same(l->rotation(), fresh(l)));
         EXPECT_TRUE(same(m->rotation(), fresh(m)));
         const Matrix4 inverse = l->localToWorldMatrix().InverseAffine();
