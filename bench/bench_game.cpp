@@ -17,6 +17,7 @@
 
 #include "app/ChildProcess.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -65,6 +66,8 @@ void WholeRun(benchmark::State& state) {
         o.levels = levels;
         o.maxSeconds = 200.0 * levels;
         GameSession game(o);
+        // As the headless game binary: nothing is drawn, so the look-only work is left out.
+        Application::isBatchMode = true;
         std::vector<double> frameUs, logicUs, physicsUs;
         frameUs.reserve(200000);
         logicUs.reserve(200000);
