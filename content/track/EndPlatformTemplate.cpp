@@ -105,6 +105,9 @@ Prefab EndPlatformTemplate::Make() {
 
             auto* anim = visual->AddComponent<Animator>();
             anim->controller = BounceController();
+            // The squash only moves the drawn slab (the collider sits on the root): a hundred
+            // platforms beyond sight need not be posed.
+            anim->cullingMode = Animator::CullingMode::CullUpdateTransforms;
 
             auto* platte = root.AddComponent<EndPlatte>();
             platte->mr = surfaceRenderer;
