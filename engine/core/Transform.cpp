@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 uint64_t versionCounter = 1;
+void (*moveListener)(Transform*) = nullptr;
 }
 
 void Transform::MarkDirty() {
@@ -15,6 +16,7 @@ void Transform::MarkDirty() {
     // the parents first), so the walk can stop at the first one already dirty.
     if (dirty_) return;
     dirty_ = true;
+    if (watchers_ && moveListener) moveListener(this);
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -24,6 +26,7 @@ void Transform::Touch() {
 }
 
 uint64_t Transform::latestVersion() { return versionCounter; }
+void Transform::SetMoveListener(void (*listener)(Transform*)) { moveListener = listener; }
 
 uint64_t Transform::version() const {
     uint64_t v = version_;

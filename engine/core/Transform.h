@@ -68,6 +68,10 @@ public:
     uint64_t version() const;
     /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
     static uint64_t latestVersion();
+    /// Physics watches the transforms that carry its colliders and keeps their world matrices
+    /// read; the listener hears once each time one of them, or one above it, starts to move.
+    void Watch(bool on) { watchers_ += on ? 1 : -1; }
+    static void SetMoveListener(void (*listener)(Transform*));
 
 private:
     friend class GameObject;
@@ -84,6 +88,7 @@ private:
     mutable Matrix4 world_;
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    int watchers_ = 0;
 };
 
 }  // namespace engine

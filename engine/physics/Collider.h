@@ -116,6 +116,8 @@ private:
         Vec3 lastPos{};
         Quat lastRot{};
         int childIndex = -1;  // index in the body's compound shape
+        uint64_t order = 0;   // when it entered the world: its place in the world's list
+        bool moved = false;   // its transform moved since the last poll (in the world's list)
     };
     WorldState world_;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
@@ -122,10 +124,23 @@ PhysicsWorld::PhysicsWorld() = default;
 PhysicsWorld::~PhysicsWorld() {
     Reset();
     gAlive = false;
+    Transform::SetMoveListener(nullptr);
+}
+
+void PhysicsWorld::HeardMove(Transform* t) {
+    if (!gAlive) return;
+    PhysicsWorld& w = Instance();
+    for (auto& comp : t->gameObject()->components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->world_.registered || c->world_.tr != t || c->world_.moved) continue;
+        c->world_.moved = true;
+        w.moved_.push_back(c);
+    }
 }
 
 void PhysicsWorld::EnsureWorld() {
     if (!impl_) {
+        Transform::SetMoveListener(&PhysicsWorld::HeardMove);
         impl_ = std::make_unique<Impl>();
         appliedGravity_ = Physics::gravity;
     }
@@ -211,6 +226,11 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->world_.seenFields = c->CurrentFields();
     c->world_.seenVersion = c->world_.stepVersion = c->transform()->version();
     c->world_.builtShape = c->MakeShape(c->transform()->lossyScale());
+    c->world_.order = ++nextOrder_;
+    // From here on a move of the transform (or of one above it) is heard, not looked for: the
+    // transform reports when it turns from clean to dirty, so it is kept clean.
+    c->world_.tr->Watch(true);
+    c->world_.tr->localToWorldMatrix();
     colliders_.push_back(c);
     if (Rigidbody* rb = FindBodyFor(c)) AttachCollider(c, rb);
 }
@@ -225,6 +245,12 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
         c->world_.inBullet = false;
     }
     c->world_.registered = false;
+    c->world_.tr->Watch(false);
+    if (c->world_.moved) {
+        c->world_.moved = false;
+        moved_.erase(std::remove(moved_.begin(), moved_.end(), c), moved_.end());
+    }
+    posing_.erase(std::remove(posing_.begin(), posing_.end(), c), posing_.end());
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     if (dispatch) contacts_.SendExits(exits);
 }
@@ -398,11 +424,24 @@ void PhysicsWorld::PollColliders() {
     uint64_t latest = Transform::latestVersion();
     anyMoved_ = latest != polledAt_;
     polledAt_ = latest;
+    // Only the colliders whose transforms were heard moving have a new version; the rest still
+    // have the one read last time. Posing later visits them in the world's order.
+    posing_.swap(moved_);
+    moved_.clear();
+    std::sort(posing_.begin(), posing_.end(),
+              [](const Collider* a, const Collider* b) { return a->world_.order < b->world_.order; });
+    for (Collider* c : posing_) {
+        c->world_.moved = false;
+        c->world_.stepVersion = c->world_.tr->version();
+        c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
+    }
     for (Collider* c : colliders_) {
         int layer = c->gameObject()->layer;
         Collider::Fields f = c->CurrentFields();
-        uint64_t v = anyMoved_ ? c->world_.tr->version() : c->world_.stepVersion;
-        c->world_.stepVersion = v;
+        uint64_t v = c->world_.stepVersion;
+#ifdef PHYSICS2_CHECK
+        if (anyMoved_ && v != c->world_.tr->version()) { std::fprintf(stderr, "MISSED MOVE\n"); std::abort(); }
+#endif
         if (layer != c->world_.seenLayer) {
             c->world_.seenLayer = layer;
             if (c->world_.body && !c->isTrigger())
@@ -508,9 +547,17 @@ void PhysicsWorld::PushTransforms(float dt) {
         rb->world_.preStepVelocity = FromBt(b->getLinearVelocity());
         rb->world_.activeBeforeStep = b->isActive();
     }
-    if (!anyMoved_) return;
-    for (Collider* c : colliders_) {
-        if (!c->world_.inBullet) continue;
+#ifdef PHYSICS2_CHECK
+    if (anyMoved_) {
+        size_t n1 = 0, n2 = 0;
+        for (Collider* c : colliders_) if (c->world_.inBullet && c->world_.stepVersion != c->world_.posedVersion) ++n1;
+        for (Collider* c : posing_) if (c->world_.inBullet && c->world_.stepVersion != c->world_.posedVersion) ++n2;
+        if (n1 != n2) { std::fprintf(stderr, "POSE SET DIFFERS %zu %zu\n", n1, n2); std::abort(); }
+    }
+#endif
+    // Only colliders heard moving can have a new version (none when nothing moved at all).
+    for (Collider* c : posing_) {
+        if (!anyMoved_ || !c->world_.inBullet) continue;
         uint64_t v = c->world_.stepVersion;  // read by PollColliders just before
         if (v == c->world_.posedVersion) continue;
         c->world_.posedVersion = v;
@@ -526,6 +573,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         impl_->world.updateSingleAabb(c->world_.object.get());
         if (!c->world_.body) WakeAround(c);
     }
+    posing_.clear();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -617,6 +665,8 @@ void PhysicsWorld::Reset() {
             rb->world_.joints.clear();
         }
         for (Collider* c : colliders_) {
+            c->world_.tr->Watch(false);
+            c->world_.moved = false;
             if (c->world_.inBullet) impl_->world.removeCollisionObject(c->world_.object.get());
             c->world_.inBullet = false;
             c->world_.registered = false;
@@ -626,6 +676,8 @@ void PhysicsWorld::Reset() {
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
+    moved_.clear();
+    posing_.clear();
     contacts_.Clear();
     impl_.reset();
     Physics::gravity = Vec3{0.0f, -9.81f, 0.0f};

@@ -26,6 +26,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class Joint;
 
 /// The single world. Owns the Bullet world; called by the runtime once per fixed step.
@@ -75,6 +76,7 @@ private:
     void EnsureWorld();
     void Flush();
     void PollColliders();
+    static void HeardMove(Transform* t);
     void PushTransforms(float dt);
     void WriteBack();
     void BuildBody(Rigidbody* rb);
@@ -91,6 +93,11 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
+    // Colliders whose transforms moved since the last poll, then (sorted by entry into the
+    // world, the order the world keeps everything in) the ones this step poses.
+    std::vector<Collider*> moved_;
+    std::vector<Collider*> posing_;
+    uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};
     bool layersDirty_ = false;
