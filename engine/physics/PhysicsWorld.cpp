@@ -251,8 +251,18 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
         moved_.erase(std::remove(moved_.begin(), moved_.end(), c), moved_.end());
     }
     posing_.erase(std::remove(posing_.begin(), posing_.end(), c), posing_.end());
+    if (c->world_.reshaped) {
+        c->world_.reshaped = false;
+        reshaped_.erase(std::remove(reshaped_.begin(), reshaped_.end(), c), reshaped_.end());
+    }
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     if (dispatch) contacts_.SendExits(exits);
+}
+
+void PhysicsWorld::ColliderFieldsChanged(Collider* c) {
+    if (c->world_.reshaped) return;
+    c->world_.reshaped = true;
+    reshaped_.push_back(c);
 }
 
 void PhysicsWorld::ColliderKindChanged(Collider* c) {
@@ -435,37 +445,50 @@ void PhysicsWorld::PollColliders() {
         c->world_.stepVersion = c->world_.tr->version();
         c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
+    // A layer is a plain field of the object, so every collider's is compared.
     for (Collider* c : colliders_) {
         int layer = c->gameObject()->layer;
-        Collider::Fields f = c->CurrentFields();
-        uint64_t v = c->world_.stepVersion;
-#ifdef PHYSICS2_CHECK
-        if (anyMoved_ && v != c->world_.tr->version()) { std::fprintf(stderr, "MISSED MOVE\n"); std::abort(); }
-#endif
-        if (layer != c->world_.seenLayer) {
-            c->world_.seenLayer = layer;
-            if (c->world_.body && !c->isTrigger())
-                c->world_.body->world_.readd = true;
-            else
-                c->world_.readd = true;
-            buildPending_ = true;
-        }
-        if (f == c->world_.seenFields && v == c->world_.seenVersion) continue;
-        c->world_.seenFields = f;
-        c->world_.seenVersion = v;
-        Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
-        bool changed = !(s == c->world_.builtShape);
-        if (c->world_.body && !c->isTrigger() && !changed) {
-            Vec3 p;
-            Quat r;
-            RelativePose(c, c->world_.body, s, p, r);
-            changed = !NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot);
-        }
-        if (!changed) continue;
-        c->world_.shapeDirty = true;
+        if (layer == c->world_.seenLayer) continue;
+        c->world_.seenLayer = layer;
+        if (c->world_.body && !c->isTrigger())
+            c->world_.body->world_.readd = true;
+        else
+            c->world_.readd = true;
         buildPending_ = true;
-        if (c->world_.body && !c->isTrigger()) c->world_.body->world_.shapeDirty = true;
     }
+    // A shape can only have changed where a field was set or the transform moved.
+    for (Collider* c : reshaped_) {
+        c->world_.reshaped = false;
+        CheckShape(c);
+    }
+    reshaped_.clear();
+    for (Collider* c : posing_) CheckShape(c);
+#ifdef PHYSICS2_CHECK
+    for (Collider* c : colliders_) {
+        if (anyMoved_ && c->world_.stepVersion != c->world_.tr->version()) { std::fprintf(stderr, "MISSED MOVE\n"); std::abort(); }
+        if (!(c->CurrentFields() == c->world_.seenFields) || c->world_.stepVersion != c->world_.seenVersion) { std::fprintf(stderr, "MISSED SHAPE\n"); std::abort(); }
+    }
+#endif
+}
+
+void PhysicsWorld::CheckShape(Collider* c) {
+    Collider::Fields f = c->CurrentFields();
+    uint64_t v = c->world_.stepVersion;
+    if (f == c->world_.seenFields && v == c->world_.seenVersion) return;
+    c->world_.seenFields = f;
+    c->world_.seenVersion = v;
+    Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
+    bool changed = !(s == c->world_.builtShape);
+    if (c->world_.body && !c->isTrigger() && !changed) {
+        Vec3 p;
+        Quat r;
+        RelativePose(c, c->world_.body, s, p, r);
+        changed = !NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot);
+    }
+    if (!changed) return;
+    c->world_.shapeDirty = true;
+    buildPending_ = true;
+    if (c->world_.body && !c->isTrigger()) c->world_.body->world_.shapeDirty = true;
 }
 
 void PhysicsWorld::Flush() {
@@ -666,7 +689,7 @@ void PhysicsWorld::Reset() {
         }
         for (Collider* c : colliders_) {
             c->world_.tr->Watch(false);
-            c->world_.moved = false;
+            c->world_.moved = c->world_.reshaped = false;
             if (c->world_.inBullet) impl_->world.removeCollisionObject(c->world_.object.get());
             c->world_.inBullet = false;
             c->world_.registered = false;

@@ -60,6 +60,7 @@ public:
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     void ColliderKindChanged(Collider* c);
+    void ColliderFieldsChanged(Collider* c);
     void BodyKindChanged(Rigidbody* rb);
     void LayersChanged() { layersDirty_ = true; }
     /// Every collider in the world, in the order they entered it.
@@ -76,6 +77,7 @@ private:
     void EnsureWorld();
     void Flush();
     void PollColliders();
+    void CheckShape(Collider* c);
     static void HeardMove(Transform* t);
     void PushTransforms(float dt);
     void WriteBack();
@@ -97,6 +99,7 @@ private:
     // world, the order the world keeps everything in) the ones this step poses.
     std::vector<Collider*> moved_;
     std::vector<Collider*> posing_;
+    std::vector<Collider*> reshaped_;  // colliders whose fields were set since the last poll
     uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};

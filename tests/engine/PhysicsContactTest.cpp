@@ -146,7 +146,7 @@ TEST_F(PhysicsContactTest, BodyTriggerMeetingAGroup_OneEnterPerCollider) {
     rb->SetUseGravity(false);
     rb->SetIsKinematic(true);
     auto* volume = runner->AddComponent<BoxCollider>();
-    volume->size = {5, 1, 1};
+    volume->SetSize({5, 1, 1});
     volume->SetIsTrigger(true);
     Listen(runner, log);
     for (int i = 0; i < 120; ++i) {
@@ -167,7 +167,7 @@ TEST_F(PhysicsContactTest, ChildColliderOfABody_MessagesReachBothObjects) {
     GameObject* sensor = Create("Sensor", body->transform());
     sensor->transform()->SetLocalPosition({0, 0, 1});
     auto* s = sensor->AddComponent<SphereCollider>();
-    s->radius = 0.5f;
+    s->SetRadius(0.5f);
     s->SetIsTrigger(true);
     Listen(body, log);
     Listen(sensor, log);
@@ -246,11 +246,11 @@ TEST_F(PhysicsContactTest, ChangedSizeCenterOrScale_TakeEffectAtTheNextStep) {
     const Case cases[] = {
         {"size",
          [](BoxCollider* b) {
-             b->size = {1, 1, 6};
+             b->SetSize({1, 1, 6});
          }},
         {"center",
          [](BoxCollider* b) {
-             b->center = {0, 0, 2.5f};
+             b->SetCenter({0, 0, 2.5f});
          }},
         {"scale",
          [](BoxCollider* b) {
@@ -370,9 +370,9 @@ TEST_F(PhysicsContactTest, FallOntoAFloor_StartsInTheStepTheContactActsWithTheIm
                 go->transform()->SetPosition({0, 0.5f + h + phase * impact * dt, 0});
                 Rigidbody* rb = go->AddComponent<Rigidbody>();
                 if (box)
-                    go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+                    go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
                 else
-                    go->AddComponent<SphereCollider>()->radius = 0.5f;
+                    go->AddComponent<SphereCollider>()->SetRadius(0.5f);
                 ContactLog* heard = Listen(go, log);
                 world.Sync();
 

@@ -66,8 +66,8 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"box",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<BoxCollider>();
-             c->size = {1, 2, 4};
-             c->center = {0, 1, 0};
+             c->SetSize({1, 2, 4});
+             c->SetCenter({0, 1, 0});
              return c;
          },
          {10, 1, 10},
@@ -77,7 +77,7 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"sphere",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<SphereCollider>();
-             c->radius = 0.5f;
+             c->SetRadius(0.5f);
              return c;
          },
          {10, 5, 0},
@@ -87,9 +87,9 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"capsule along x",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<CapsuleCollider>();
-             c->radius = 0.5f;
-             c->height = 3;
-             c->direction = 0;
+             c->SetRadius(0.5f);
+             c->SetHeight(3);
+             c->SetDirection(0);
              return c;
          },
          {10, 5, -2},
