@@ -105,7 +105,6 @@ private:
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
         Shape builtShape{};
         Fields seenFields{};
-        int seenLayer = 0;
         bool registered = false;
         Transform* tr = nullptr;  // own transform, cached for the per-step loops
         bool inBullet = false;    // object added to the Bullet world

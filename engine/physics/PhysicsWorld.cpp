@@ -222,7 +222,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->world_.tr = c->transform();
     c->world_.shapeDirty = true;
     buildPending_ = true;
-    c->world_.seenLayer = c->gameObject()->layer;
     c->world_.seenFields = c->CurrentFields();
     c->world_.seenVersion = c->world_.stepVersion = c->transform()->version();
     c->world_.builtShape = c->MakeShape(c->transform()->lossyScale());
@@ -232,6 +231,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->world_.tr->Watch(true);
     c->world_.tr->localToWorldMatrix();
     colliders_.push_back(c);
+    layers_.push_back({&c->gameObject()->layer, c->gameObject()->layer});
     if (Rigidbody* rb = FindBodyFor(c)) AttachCollider(c, rb);
 }
 
@@ -255,7 +255,9 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
         c->world_.reshaped = false;
         reshaped_.erase(std::remove(reshaped_.begin(), reshaped_.end(), c), reshaped_.end());
     }
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    auto at = std::find(colliders_.begin(), colliders_.end(), c);
+    layers_.erase(layers_.begin() + (at - colliders_.begin()));
+    colliders_.erase(at);
     if (dispatch) contacts_.SendExits(exits);
 }
 
@@ -445,11 +447,12 @@ void PhysicsWorld::PollColliders() {
         c->world_.stepVersion = c->world_.tr->version();
         c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
-    // A layer is a plain field of the object, so every collider's is compared.
-    for (Collider* c : colliders_) {
-        int layer = c->gameObject()->layer;
-        if (layer == c->world_.seenLayer) continue;
-        c->world_.seenLayer = layer;
+    // A layer is a plain field of the object, so every collider's is compared; the list of
+    // where they live keeps that to one read per collider.
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (*layers_[i].at == layers_[i].seen) continue;
+        layers_[i].seen = *layers_[i].at;
+        Collider* c = colliders_[i];
         if (c->world_.body && !c->isTrigger())
             c->world_.body->world_.readd = true;
         else
@@ -699,6 +702,7 @@ void PhysicsWorld::Reset() {
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
+    layers_.clear();
     moved_.clear();
     posing_.clear();
     contacts_.Clear();

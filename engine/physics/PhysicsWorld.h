@@ -99,7 +99,12 @@ private:
     // world, the order the world keeps everything in) the ones this step poses.
     std::vector<Collider*> moved_;
     std::vector<Collider*> posing_;
-    std::vector<Collider*> reshaped_;  // colliders whose fields were set since the last poll
+    std::vector<Collider*> reshaped_;
+    struct SeenLayer {
+        const int* at;  // the collider's object's layer
+        int seen;
+    };
+    std::vector<SeenLayer> layers_;  // beside colliders_, one for one  // colliders whose fields were set since the last poll
     uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};
