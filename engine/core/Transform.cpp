@@ -16,8 +16,8 @@ void Transform::MarkDirty() {
     // the parents first), so the walk can stop at the first one already dirty.
     if (dirty_) return;
     dirty_ = true;
-    if (watchers_ && moveListener) moveListener(this);
     for (Transform* c : children_) c->MarkDirty();
+    if (watchers_ && moveListener) moveListener(this);
 }
 
 void Transform::Touch() {
