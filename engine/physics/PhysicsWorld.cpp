@@ -447,9 +447,12 @@ void PhysicsWorld::PollColliders() {
         c->world_.stepVersion = c->world_.tr->version();
         c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
-    // A layer is a plain field of the object, so every collider's is compared; the list of
-    // where they live keeps that to one read per collider.
-    for (size_t i = 0; i < layers_.size(); ++i) {
+    // Layers are looked at only after some object's layer changed anywhere; then every
+    // collider's is compared, one read each through the list of where they live.
+    uint64_t layerChanges = Layer::changes();
+    bool layersMayDiffer = layerChanges != layerChangesSeen_;
+    layerChangesSeen_ = layerChanges;
+    for (size_t i = 0; layersMayDiffer && i < layers_.size(); ++i) {
         if (*layers_[i].at == layers_[i].seen) continue;
         layers_[i].seen = *layers_[i].at;
         Collider* c = colliders_[i];

@@ -27,6 +27,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
+class Layer;
 class Joint;
 
 /// The single world. Owns the Bullet world; called by the runtime once per fixed step.
@@ -101,10 +102,11 @@ private:
     std::vector<Collider*> posing_;
     std::vector<Collider*> reshaped_;
     struct SeenLayer {
-        const int* at;  // the collider's object's layer
+        const Layer* at;  // the collider's object's layer
         int seen;
     };
-    std::vector<SeenLayer> layers_;  // beside colliders_, one for one  // colliders whose fields were set since the last poll
+    std::vector<SeenLayer> layers_;  // beside colliders_, one for one
+    uint64_t layerChangesSeen_ = 0;  // Layer::changes() at the last look at them  // colliders whose fields were set since the last poll
     uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};

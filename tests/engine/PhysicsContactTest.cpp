@@ -298,6 +298,27 @@ TEST_F(PhysicsContactTest, IgnoredLayers_PassThroughUntilRestored) {
     EXPECT_EQ(CountOf(log, "Ball:collision-enter:Floor"), 1);
 }
 
+TEST_F(PhysicsContactTest, LayerChangedWhileTouching_EndsTheContactAtTheNextStep) {
+    BoxCollider* floor = MakeBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->gameObject()->layer = 9;
+    Physics::IgnoreLayerCollision(8, 9);
+    Rigidbody* ball = MakeBall("Ball", {0, 0.5f, 0}, 0.5f, true);
+    Listen(ball->gameObject(), log);
+    StepSeconds(0.5);
+    ASSERT_EQ(log, (Lines{"Ball:collision-enter:Floor"}));
+    ball->gameObject()->layer = 8;  // now ignored by the floor's layer
+    Step();
+    EXPECT_EQ(log, (Lines{"Ball:collision-enter:Floor", "Ball:collision-exit:Floor"}));
+    StepSeconds(0.5);
+    EXPECT_LT(ball->position().y, -0.2f) << "falls through";
+    ball->gameObject()->layer = 0;
+    ball->transform()->SetPosition({0, 1, 0});
+    ball->SetVelocity({});
+    StepSeconds(1.0);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.05f) << "rests on the floor again";
+    EXPECT_EQ(CountOf(log, "Ball:collision-enter:Floor"), 2);
+}
+
 TEST_F(PhysicsContactTest, SwitchingToTrigger_EndsTheSolidContactAndStartsATriggerOne) {
     BoxCollider* floor = MakeBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     Rigidbody* ball = MakeBall("Ball", {0, 0.5f, 0}, 0.5f, true);
