@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
@@ -469,12 +467,6 @@ void PhysicsWorld::PollColliders() {
     }
     reshaped_.clear();
     for (Collider* c : posing_) CheckShape(c);
-#ifdef PHYSICS2_CHECK
-    for (Collider* c : colliders_) {
-        if (anyMoved_ && c->world_.stepVersion != c->world_.tr->version()) { std::fprintf(stderr, "MISSED MOVE\n"); std::abort(); }
-        if (!(c->CurrentFields() == c->world_.seenFields) || c->world_.stepVersion != c->world_.seenVersion) { std::fprintf(stderr, "MISSED SHAPE\n"); std::abort(); }
-    }
-#endif
 }
 
 void PhysicsWorld::CheckShape(Collider* c) {
@@ -576,14 +568,6 @@ void PhysicsWorld::PushTransforms(float dt) {
         rb->world_.preStepVelocity = FromBt(b->getLinearVelocity());
         rb->world_.activeBeforeStep = b->isActive();
     }
-#ifdef PHYSICS2_CHECK
-    if (anyMoved_) {
-        size_t n1 = 0, n2 = 0;
-        for (Collider* c : colliders_) if (c->world_.inBullet && c->world_.stepVersion != c->world_.posedVersion) ++n1;
-        for (Collider* c : posing_) if (c->world_.inBullet && c->world_.stepVersion != c->world_.posedVersion) ++n2;
-        if (n1 != n2) { std::fprintf(stderr, "POSE SET DIFFERS %zu %zu\n", n1, n2); std::abort(); }
-    }
-#endif
     // Only colliders heard moving can have a new version (none when nothing moved at all).
     for (Collider* c : posing_) {
         if (!anyMoved_ || !c->world_.inBullet) continue;

@@ -5,10 +5,11 @@
 // Results are deterministic for the same inputs: everything is kept and visited in insertion
 // order, and contact messages are ordered by collider creation.
 //
-// One step: notice changed collider fields and scales, build what is new or changed (the
-// BodyBuilder), push transforms that code moved, step Bullet, write dynamic bodies back to their
-// transforms, then compare the touching pairs with the previous step and send exits, then
-// enters (the ContactTracker).
+// One step: take the colliders whose fields were set or whose transforms moved (the world is
+// told of both rather than looking, so colliders nobody touches cost this layer nothing), build
+// what is new or changed (the BodyBuilder), push transforms that code moved, step Bullet, write
+// dynamic bodies back to their transforms, then compare the touching pairs with the previous
+// step and send exits, then enters (the ContactTracker).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,7 +107,8 @@ private:
         int seen;
     };
     std::vector<SeenLayer> layers_;  // beside colliders_, one for one
-    uint64_t layerChangesSeen_ = 0;  // Layer::changes() at the last look at them  // colliders whose fields were set since the last poll
+    uint64_t layerChangesSeen_ =
+        0;  // Layer::changes() at the last look at them  // colliders whose fields were set since the last poll
     uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};

@@ -127,8 +127,14 @@ TEST_F(PhysicsQueryTest, StaticColliderChangedByCode_IsSeenByTheNextQueryAndStep
         void (*change)(BoxCollider* box, Transform* holder, Transform* elsewhere);
     };
     const Case cases[] = {
-        {"own transform moved", [](BoxCollider* b, Transform*, Transform*) { b->transform()->SetPosition({6, 0, 0}); }},
-        {"holder moved", [](BoxCollider*, Transform* h, Transform*) { h->SetPosition({6, 0, 0}); }},
+        {"own transform moved",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->transform()->SetPosition({6, 0, 0});
+         }},
+        {"holder moved",
+         [](BoxCollider*, Transform* h, Transform*) {
+             h->SetPosition({6, 0, 0});
+         }},
         {"holder moved after the box itself was nudged",
          [](BoxCollider* b, Transform* h, Transform*) {
              b->transform()->SetLocalPosition({0, 0.01f, 0});
@@ -136,8 +142,14 @@ TEST_F(PhysicsQueryTest, StaticColliderChangedByCode_IsSeenByTheNextQueryAndStep
          }},
         {"re-parented under a moved object",
          [](BoxCollider* b, Transform*, Transform* e) { b->transform()->SetParent(e, false); }},
-        {"centre set", [](BoxCollider* b, Transform*, Transform*) { b->SetCenter({6, 0, 0}); }},
-        {"grown to reach", [](BoxCollider* b, Transform*, Transform*) { b->SetSize({13, 1, 1}); }},
+        {"centre set",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->SetCenter({6, 0, 0});
+         }},
+        {"grown to reach",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->SetSize({13, 1, 1});
+         }},
         {"disabled, moved, enabled",
          [](BoxCollider* b, Transform*, Transform*) {
              b->SetEnabled(false);
