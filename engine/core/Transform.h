@@ -80,6 +80,8 @@ private:
     void Touch();
     void DetachFromParent();
 
+    int watchers_ = 0;  // colliders on this object, whose moves the listener hears of
+
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
@@ -88,7 +90,6 @@ private:
     mutable Matrix4 world_;
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
-    int watchers_ = 0;
 };
 
 }  // namespace engine
