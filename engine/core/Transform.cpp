@@ -17,7 +17,7 @@ void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
-    if (watchers_ && moveListener) moveListener(this);
+    if (watcher_ && moveListener) moveListener(this);
 }
 
 void Transform::Touch() {

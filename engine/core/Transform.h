@@ -70,7 +70,9 @@ public:
     static uint64_t latestVersion();
     /// Physics watches the transforms that carry its colliders and keeps their world matrices
     /// read; the listener hears once each time one of them, or one above it, starts to move.
-    void Watch(bool on) { watchers_ += on ? 1 : -1; }
+    /// The watcher is the listener's own note of who sits on the transform (null: nobody).
+    void SetWatcher(void* w) { watcher_ = w; }
+    void* watcher() const { return watcher_; }
     static void SetMoveListener(void (*listener)(Transform*));
 
 private:
@@ -80,7 +82,7 @@ private:
     void Touch();
     void DetachFromParent();
 
-    int watchers_ = 0;  // colliders on this object, whose moves the listener hears of
+    void* watcher_ = nullptr;  // set by the move listener's owner for the objects it watches
 
     Vec3 localPosition_{};
     Quat localRotation_{};

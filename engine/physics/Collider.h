@@ -120,6 +120,7 @@ private:
         uint64_t order = 0;     // when it entered the world: its place in the world's list
         bool moved = false;     // its transform moved since the last poll (in the world's list)
         bool reshaped = false;  // a field was set since the last poll (in the world's list)
+        Collider* nextOnTransform = nullptr;  // the transform's watcher list: colliders on it
     };
     WorldState world_;
 };

@@ -128,12 +128,25 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::HeardMove(Transform* t) {
     if (!gAlive) return;
     PhysicsWorld& w = Instance();
-    for (auto& comp : t->gameObject()->components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->world_.registered || c->world_.tr != t || c->world_.moved) continue;
+    for (auto* c = static_cast<Collider*>(t->watcher()); c; c = c->world_.nextOnTransform) {
+        if (c->world_.moved) continue;
         c->world_.moved = true;
         w.moved_.push_back(c);
     }
+}
+
+void PhysicsWorld::Unwatch(Collider* c) {
+    Transform* t = c->world_.tr;
+    if (t->watcher() == c) {
+        t->SetWatcher(c->world_.nextOnTransform);
+    } else {
+        for (auto* o = static_cast<Collider*>(t->watcher()); o; o = o->world_.nextOnTransform)
+            if (o->world_.nextOnTransform == c) {
+                o->world_.nextOnTransform = c->world_.nextOnTransform;
+                break;
+            }
+    }
+    c->world_.nextOnTransform = nullptr;
 }
 
 void PhysicsWorld::EnsureWorld() {
@@ -226,7 +239,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->world_.order = ++nextOrder_;
     // From here on a move of the transform (or of one above it) is heard, not looked for: the
     // transform reports when it turns from clean to dirty, so it is kept clean.
-    c->world_.tr->Watch(true);
+    c->world_.nextOnTransform = static_cast<Collider*>(c->world_.tr->watcher());
+    c->world_.tr->SetWatcher(c);
     c->world_.tr->localToWorldMatrix();
     colliders_.push_back(c);
     layers_.push_back({&c->gameObject()->layer, c->gameObject()->layer});
@@ -243,7 +257,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
         c->world_.inBullet = false;
     }
     c->world_.registered = false;
-    c->world_.tr->Watch(false);
+    Unwatch(c);
     if (c->world_.moved) {
         c->world_.moved = false;
         moved_.erase(std::remove(moved_.begin(), moved_.end(), c), moved_.end());
@@ -678,7 +692,7 @@ void PhysicsWorld::Reset() {
             rb->world_.joints.clear();
         }
         for (Collider* c : colliders_) {
-            c->world_.tr->Watch(false);
+            Unwatch(c);
             c->world_.moved = c->world_.reshaped = false;
             if (c->world_.inBullet) impl_->world.removeCollisionObject(c->world_.object.get());
             c->world_.inBullet = false;

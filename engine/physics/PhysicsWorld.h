@@ -81,6 +81,7 @@ private:
     void PollColliders();
     void CheckShape(Collider* c);
     static void HeardMove(Transform* t);
+    static void Unwatch(Collider* c);
     void PushTransforms(float dt);
     void WriteBack();
     void BuildBody(Rigidbody* rb);
