@@ -116,10 +116,10 @@ private:
         // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
         Vec3 lastPos{};
         Quat lastRot{};
-        int childIndex = -1;    // index in the body's compound shape
-        uint64_t order = 0;     // when it entered the world: its place in the world's list
-        bool moved = false;     // its transform moved since the last poll (in the world's list)
-        bool reshaped = false;  // a field was set since the last poll (in the world's list)
+        int childIndex = -1;                  // index in the body's compound shape
+        uint64_t order = 0;                   // when it entered the world: its place in the world's list
+        bool moved = false;                   // its transform moved since the last poll (in the world's list)
+        bool reshaped = false;                // a field was set since the last poll (in the world's list)
         Collider* nextOnTransform = nullptr;  // the transform's watcher list: colliders on it
     };
     WorldState world_;
