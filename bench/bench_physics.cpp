@@ -82,7 +82,7 @@ struct OurScene {
         for (int i = 0; i < 100; ++i) {
             GameObject* go = GameObject::Create("Platform");
             go->transform()->SetPosition(StaticBoxAt(i));
-            go->AddComponent<BoxCollider>()->size = {3, 0.5f, 3};
+            go->AddComponent<BoxCollider>()->SetSize({3, 0.5f, 3});
         }
         GameObject* enemy = GameObject::Create("Enemy");
         enemy->transform()->SetPosition(kRagdollAt);
@@ -94,7 +94,7 @@ struct OurScene {
             go->transform()->SetPosition(ChunkAt(i));
             auto* rb = go->AddComponent<Rigidbody>();
             rb->SetIsKinematic(true);
-            go->AddComponent<BoxCollider>()->size = {kChunk, kChunk, kChunk};
+            go->AddComponent<BoxCollider>()->SetSize({kChunk, kChunk, kChunk});
             chunks.push_back(rb);
         }
         PhysicsWorld::Instance().Sync();

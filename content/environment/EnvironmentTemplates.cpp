@@ -58,8 +58,8 @@ Prefab Water() {
     return Prefab{"Water", [](GameObject& root) {
                       root.tag = "Water";
                       auto* volume = root.AddComponent<BoxCollider>();
-                      volume->center = {0, 1.1f, 0};
-                      volume->size = {1, 3, 1};
+                      volume->SetCenter({0, 1.1f, 0});
+                      volume->SetSize({1, 3, 1});
                       volume->SetIsTrigger(true);
                       GameObject* surface = GameObject::Create("Surface", root.transform());
                       surface->transform()->SetLocalPosition({0, 0.05f, 0});

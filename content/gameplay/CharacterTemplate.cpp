@@ -96,9 +96,9 @@ Prefab CharacterTemplate::Make() {
             body->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
             auto* volume = root.AddComponent<CapsuleCollider>();
             volume->SetIsTrigger(true);
-            volume->center = {0, 1.0f, 0};
-            volume->radius = 0.6f;
-            volume->height = 2.0f;
+            volume->SetCenter({0, 1.0f, 0});
+            volume->SetRadius(0.6f);
+            volume->SetHeight(2.0f);
 
             GameObject* pivot = GameObject::Create("Rotate", root.transform());
             GameObject* skins = GameObject::Create("Skins", pivot->transform());

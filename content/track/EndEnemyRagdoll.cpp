@@ -36,18 +36,18 @@ void Dress(Rigidbody& body, Rgba colour) {
     std::shared_ptr<Mesh> mesh;
     if (auto* b = part->GetComponent<BoxCollider>()) {
         mesh = cube;
-        look->transform()->SetLocalPosition(b->center);
-        look->transform()->SetLocalScale(b->size);
+        look->transform()->SetLocalPosition(b->center());
+        look->transform()->SetLocalScale(b->size());
     } else if (auto* s = part->GetComponent<SphereCollider>()) {
         mesh = sphere;
-        look->transform()->SetLocalPosition(s->center);
-        look->transform()->SetLocalScale(Vec3::one() * (2.0f * s->radius));
+        look->transform()->SetLocalPosition(s->center());
+        look->transform()->SetLocalScale(Vec3::one() * (2.0f * s->radius()));
     } else if (auto* c = part->GetComponent<CapsuleCollider>()) {
         // The unit capsule is 1 wide and 2 long along y.
         mesh = capsule;
-        look->transform()->SetLocalPosition(c->center);
-        float d = 2.0f * c->radius;
-        look->transform()->SetLocalScale({d, c->height * 0.5f, d});
+        look->transform()->SetLocalPosition(c->center());
+        float d = 2.0f * c->radius();
+        look->transform()->SetLocalScale({d, c->height() * 0.5f, d});
     }
     if (!mesh) return;
     auto tinted = std::make_shared<Mesh>(*mesh);
@@ -131,7 +131,7 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
         rest.push_back({r.bodies[i]->transform(), r.bodies[i]->transform()->localPosition()});
     }
     if (auto* head = r.bodies[3]->gameObject()->GetComponent<SphereCollider>())
-        Crest(*head->gameObject(), look, head->radius);
+        Crest(*head->gameObject(), look, head->radius());
 
     auto* animator = root.AddComponent<Animator>();
     animator->controller = IdleController(std::move(rest), look.height);

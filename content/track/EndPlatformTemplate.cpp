@@ -82,8 +82,8 @@ Prefab EndPlatformTemplate::Make() {
     return Prefab{
         "EndPlatte", [](GameObject& root) {
             auto* box = root.AddComponent<BoxCollider>();
-            box->center = {0, kHeight * 0.5f, 0};
-            box->size = {kWidth, kHeight, kDepth};
+            box->SetCenter({0, kHeight * 0.5f, 0});
+            box->SetSize({kWidth, kHeight, kDepth});
             box->friction = 0.8f;
 
             GameObject* visual = GameObject::Create("Visual", root.transform());

@@ -18,8 +18,8 @@ Prefab EndWallTemplate::Make() {
         "EndWall", [](GameObject& root) {
             auto* box = root.AddComponent<BoxCollider>();
             box->SetIsTrigger(true);
-            box->center = {0, kHeight * 0.5f, 0};
-            box->size = {kWidth, kHeight, 1.0f};
+            box->SetCenter({0, kHeight * 0.5f, 0});
+            box->SetSize({kWidth, kHeight, 1.0f});
 
             static auto cube = Mesh::Cube();
             GameObject* pane = GameObject::Create("Glass", root.transform());
@@ -45,7 +45,7 @@ Prefab EndWallTemplate::Make() {
                     body->SetIsKinematic(true);
                     body->SetMass(0.2f);
                     body->SetDrag(0.3f);
-                    shard->AddComponent<BoxCollider>()->size = {w, h, kPaneDepth};
+                    shard->AddComponent<BoxCollider>()->SetSize({w, h, kPaneDepth});
                     GameObject* look = GameObject::Create("Look", shard->transform());
                     // A hair smaller than its slot, so the cracks show as the pane bursts.
                     look->transform()->SetLocalScale({w * 0.96f, h * 0.96f, kPaneDepth});

@@ -45,8 +45,8 @@ void TackleStartKind::Register() {
         at.PlaceOnTrack(*go);
         auto* box = go->AddComponent<BoxCollider>();
         box->SetIsTrigger(true);
-        box->center = {0, 2.0f, 0};
-        box->size = {v.width, 4.0f, v.depth};
+        box->SetCenter({0, 2.0f, 0});
+        box->SetSize({v.width, 4.0f, v.depth});
         auto* trigger = go->AddComponent<TackleTrigger>();
         trigger->onEnter.AddListener([] {
             if (PlayerScript* p = PlayerScript::scr.get()) p->TackleMode();

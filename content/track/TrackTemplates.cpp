@@ -112,8 +112,8 @@ void BuildGate(GameObject& root, float width) {
     auto* gate = root.AddComponent<MulScript>();
     auto* volume = root.AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);
-    volume->size = {width, kGateHeight + 0.4f, 0.8f};
-    volume->center = {0, (kGateHeight + 0.4f) * 0.5f, 0};
+    volume->SetSize({width, kGateHeight + 0.4f, 0.8f});
+    volume->SetCenter({0, (kGateHeight + 0.4f) * 0.5f, 0});
 
     GameObject* panel = Child("Panel", root.transform(), {0, kGateHeight * 0.5f, 0});
     static auto panelMesh = Mesh::Combine({Part(TrackLook::Cube(), {}, {1, 1, 1})}, "GatePanel");
@@ -179,8 +179,8 @@ void BuildPortalGate(GameObject& go, float width) {
     auto* volume = go.AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);
     const float height = 3.4f;
-    volume->size = {width - 0.1f, height, 0.8f};
-    volume->center = {0, height * 0.5f, 0};
+    volume->SetSize({width - 0.1f, height, 0.8f});
+    volume->SetCenter({0, height * 0.5f, 0});
 
     const float half = width * 0.5f;
     GameObject* outer = Child("Frame", go.transform());
@@ -260,8 +260,8 @@ void BuildHuman(GameObject& root) {
     root.tag = "Human";
     auto* volume = root.AddComponent<SphereCollider>();
     volume->SetIsTrigger(true);
-    volume->radius = 0.6f;
-    volume->center = {0, 0.8f, 0};
+    volume->SetRadius(0.6f);
+    volume->SetCenter({0, 0.8f, 0});
     auto* anim = root.AddComponent<Animator>();
     anim->controller = HumanController();
     // The bob only moves the drawn figure: a crowd beyond sight need not be posed.
@@ -314,7 +314,7 @@ void BuildFloor(GameObject& root) {
         body->SetIsKinematic(true);
         body->SetMass(0.1f);
         auto* box = c->AddComponent<BoxCollider>();
-        box->size = {0.48f, 0.11f, 0.48f};
+        box->SetSize({0.48f, 0.11f, 0.48f});
         floor->rbs.push_back(body);
         floor->mrs.push_back(Show(*c, chunk, TrackLook::BuildingMaterials()[0]));
     }
@@ -331,8 +331,8 @@ void BuildBuilding(GameObject& root) {
     volume->SetIsTrigger(true);
     // Tall enough for the highest stack; a little deeper than the floors so the character
     // stops just in front of the wall.
-    volume->size = {0.98f, 4.0f, 1.1f};
-    volume->center = {0, 2.0f, 0};
+    volume->SetSize({0.98f, 4.0f, 1.1f});
+    volume->SetCenter({0, 2.0f, 0});
     building->col = volume;
 
     GameObject* display = Child("Display", root.transform(), {0, 0.6f, -0.5f});
@@ -381,8 +381,8 @@ void BuildSpikes(GameObject& root) {
     root.tag = "Spikes";
     auto* volume = root.AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);
-    volume->size = {TrackTemplates::kRoadWidth - 0.5f, 1.0f, 1.0f};
-    volume->center = {0, 0.5f, 0};
+    volume->SetSize({TrackTemplates::kRoadWidth - 0.5f, 1.0f, 1.0f});
+    volume->SetCenter({0, 0.5f, 0});
     auto* anim = root.AddComponent<Animator>();
     anim->controller = SpikeController();
     auto* spikes = root.AddComponent<SpikeScript>();
@@ -405,8 +405,8 @@ void BuildSpikes(GameObject& root) {
 void BuildMine(GameObject& root) {
     auto* volume = root.AddComponent<SphereCollider>();
     volume->SetIsTrigger(true);
-    volume->radius = 0.7f;
-    volume->center = {0, 0.4f, 0};
+    volume->SetRadius(0.7f);
+    volume->SetCenter({0, 0.4f, 0});
     auto* mine = root.AddComponent<MineScript>();
     mine->collder = volume;
     std::vector<Piece> parts{Part(TrackLook::Sphere(), {0, 0.3f, 0}, {0.9f, 0.55f, 0.9f}, {0.25f, 0.22f, 0.22f, 1}),
@@ -428,8 +428,8 @@ void BuildPowerUp(GameObject& root, PowerUpScript::Type type) {
     root.tag = "PowerUp";
     auto* volume = root.AddComponent<SphereCollider>();
     volume->SetIsTrigger(true);
-    volume->radius = 0.9f;
-    volume->center = {0, 1.0f, 0};
+    volume->SetRadius(0.9f);
+    volume->SetCenter({0, 1.0f, 0});
     auto* power = root.AddComponent<PowerUpScript>();
     power->type = type;
     power->col = volume;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,13 +15,34 @@ namespace engine {
 
 class Scene;
 
+/// An object's layer number. Reads and assigns like an int; every change is counted, so the
+/// physics world only looks at its colliders' layers after one.
+class Layer {
+public:
+    Layer(int v = 0) : v_(v) {}
+    Layer(const Layer&) = default;
+    Layer& operator=(int v) {
+        if (v != v_) ++changes_;
+        v_ = v;
+        return *this;
+    }
+    Layer& operator=(const Layer& o) { return *this = o.v_; }
+    operator int() const { return v_; }
+    /// How many layer changes the process has seen.
+    static uint64_t changes() { return changes_; }
+
+private:
+    int v_;
+    static inline uint64_t changes_ = 0;
+};
+
 /// A named thing in a scene: a Transform plus components. Owned by its Scene; create with
 /// GameObject::Create, free with Object::Destroy.
 class GameObject : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Layer layer = 0;
 
     /// A new object in the parent's scene (or the active scene), active, at the local origin.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);

@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 uint64_t versionCounter = 1;
+void (*moveListener)(Transform*) = nullptr;
 }
 
 void Transform::MarkDirty() {
@@ -18,6 +19,7 @@ void Transform::MarkDirty() {
     rotationDirty_ = true;
     versionDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
+    if (watcher_ && moveListener) moveListener(this);
 }
 
 void Transform::Touch() {
@@ -26,6 +28,7 @@ void Transform::Touch() {
 }
 
 uint64_t Transform::latestVersion() { return versionCounter; }
+void Transform::SetMoveListener(void (*listener)(Transform*)) { moveListener = listener; }
 
 uint64_t Transform::version() const {
     if (versionDirty_) {

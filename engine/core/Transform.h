@@ -68,6 +68,12 @@ public:
     uint64_t version() const;
     /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
     static uint64_t latestVersion();
+    /// Physics watches the transforms that carry its colliders and keeps their world matrices
+    /// read; the listener hears once each time one of them, or one above it, starts to move.
+    /// The watcher is the listener's own note of who sits on the transform (null: nobody).
+    void SetWatcher(void* w) { watcher_ = w; }
+    void* watcher() const { return watcher_; }
+    static void SetMoveListener(void (*listener)(Transform*));
 
 private:
     friend class GameObject;
@@ -75,6 +81,8 @@ private:
     void MarkDirty();
     void Touch();
     void DetachFromParent();
+
+    void* watcher_ = nullptr;  // set by the move listener's owner for the objects it watches
 
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -7,8 +7,8 @@ namespace engine {
 Collider::Shape BoxCollider::MakeShape(Vec3 s) const {
     Shape r;
     r.kind = Shape::Kind::Box;
-    r.center = Vec3::Scale(center, s);
-    r.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    r.center = Vec3::Scale(center_, s);
+    r.halfExtents = {std::fabs(size_.x * s.x) * 0.5f, std::fabs(size_.y * s.y) * 0.5f, std::fabs(size_.z * s.z) * 0.5f};
     return r;
 }
 

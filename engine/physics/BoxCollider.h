@@ -6,12 +6,24 @@ namespace engine {
 /// A box of size (local units, scaled by the transform) around center.
 class BoxCollider : public Collider {
 public:
-    Vec3 center{};
-    Vec3 size{1, 1, 1};
+    Vec3 center() const { return center_; }
+    Vec3 size() const { return size_; }
+    void SetCenter(Vec3 c) {
+        center_ = c;
+        FieldsChanged();
+    }
+    void SetSize(Vec3 s) {
+        size_ = s;
+        FieldsChanged();
+    }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;
-    Fields CurrentFields() const override { return {center, size, 0}; }
+    Fields CurrentFields() const override { return {center_, size_, 0}; }
+
+private:
+    Vec3 center_{};
+    Vec3 size_{1, 1, 1};
 };
 
 }  // namespace engine

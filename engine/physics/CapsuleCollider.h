@@ -7,14 +7,36 @@ namespace engine {
 /// including both caps and never less than twice the radius.
 class CapsuleCollider : public Collider {
 public:
-    Vec3 center{};
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    Vec3 center() const { return center_; }
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    int direction() const { return direction_; }
+    void SetCenter(Vec3 c) {
+        center_ = c;
+        FieldsChanged();
+    }
+    void SetRadius(float r) {
+        radius_ = r;
+        FieldsChanged();
+    }
+    void SetHeight(float h) {
+        height_ = h;
+        FieldsChanged();
+    }
+    void SetDirection(int d) {
+        direction_ = d;
+        FieldsChanged();
+    }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;
-    Fields CurrentFields() const override { return {center, {radius, height, 0}, direction}; }
+    Fields CurrentFields() const override { return {center_, {radius_, height_, 0}, direction_}; }
+
+private:
+    Vec3 center_{};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ void Collider::SetIsTrigger(bool t) {
     if (world_.registered) PhysicsWorld::Instance().ColliderKindChanged(this);
 }
 
+void Collider::FieldsChanged() {
+    if (world_.registered) PhysicsWorld::Instance().ColliderFieldsChanged(this);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(this); }
 void Collider::OnDisable() {
     if (PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveCollider(this, true);

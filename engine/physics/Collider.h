@@ -31,7 +31,7 @@ class ContactTracker;
 class Rigidbody;
 
 /// Base of the three shapes. Owned by its GameObject; owns its Bullet shape and, when static or a
-/// trigger, its Bullet object. Fields (center, size...) are read again whenever they change.
+/// trigger, its Bullet object. Fields (center, size...) are set through setters, which tell the world.
 class Collider : public Component {
 public:
     /// The shape in the collider's own frame, with the transform's scale applied.
@@ -84,6 +84,8 @@ protected:
         bool operator==(const Fields&) const = default;
     };
     virtual Fields CurrentFields() const = 0;
+    /// Every setter of a field calls this: the world looks at the collider again next step.
+    void FieldsChanged();
 
 private:
     // Only the physics world and its two helpers drive a collider's place in Bullet.
@@ -103,7 +105,6 @@ private:
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
         Shape builtShape{};
         Fields seenFields{};
-        int seenLayer = 0;
         bool registered = false;
         Transform* tr = nullptr;  // own transform, cached for the per-step loops
         bool inBullet = false;    // object added to the Bullet world
@@ -115,7 +116,11 @@ private:
         // Static and trigger objects: world pose last pushed. Attached solids: pose in the body's frame.
         Vec3 lastPos{};
         Quat lastRot{};
-        int childIndex = -1;  // index in the body's compound shape
+        int childIndex = -1;                  // index in the body's compound shape
+        uint64_t order = 0;                   // when it entered the world: its place in the world's list
+        bool moved = false;                   // its transform moved since the last poll (in the world's list)
+        bool reshaped = false;                // a field was set since the last poll (in the world's list)
+        Collider* nextOnTransform = nullptr;  // the transform's watcher list: colliders on it
     };
     WorldState world_;
 };

@@ -122,10 +122,36 @@ PhysicsWorld::PhysicsWorld() = default;
 PhysicsWorld::~PhysicsWorld() {
     Reset();
     gAlive = false;
+    Transform::SetMoveListener(nullptr);
+}
+
+void PhysicsWorld::HeardMove(Transform* t) {
+    if (!gAlive) return;
+    PhysicsWorld& w = Instance();
+    for (auto* c = static_cast<Collider*>(t->watcher()); c; c = c->world_.nextOnTransform) {
+        if (c->world_.moved) continue;
+        c->world_.moved = true;
+        w.moved_.push_back(c);
+    }
+}
+
+void PhysicsWorld::Unwatch(Collider* c) {
+    Transform* t = c->world_.tr;
+    if (t->watcher() == c) {
+        t->SetWatcher(c->world_.nextOnTransform);
+    } else {
+        for (auto* o = static_cast<Collider*>(t->watcher()); o; o = o->world_.nextOnTransform)
+            if (o->world_.nextOnTransform == c) {
+                o->world_.nextOnTransform = c->world_.nextOnTransform;
+                break;
+            }
+    }
+    c->world_.nextOnTransform = nullptr;
 }
 
 void PhysicsWorld::EnsureWorld() {
     if (!impl_) {
+        Transform::SetMoveListener(&PhysicsWorld::HeardMove);
         impl_ = std::make_unique<Impl>();
         appliedGravity_ = Physics::gravity;
     }
@@ -207,11 +233,17 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->world_.tr = c->transform();
     c->world_.shapeDirty = true;
     buildPending_ = true;
-    c->world_.seenLayer = c->gameObject()->layer;
     c->world_.seenFields = c->CurrentFields();
     c->world_.seenVersion = c->world_.stepVersion = c->transform()->version();
     c->world_.builtShape = c->MakeShape(c->transform()->lossyScale());
+    c->world_.order = ++nextOrder_;
+    // From here on a move of the transform (or of one above it) is heard, not looked for: the
+    // transform reports when it turns from clean to dirty, so it is kept clean.
+    c->world_.nextOnTransform = static_cast<Collider*>(c->world_.tr->watcher());
+    c->world_.tr->SetWatcher(c);
+    c->world_.tr->localToWorldMatrix();
     colliders_.push_back(c);
+    layers_.push_back({&c->gameObject()->layer, c->gameObject()->layer});
     if (Rigidbody* rb = FindBodyFor(c)) AttachCollider(c, rb);
 }
 
@@ -225,8 +257,26 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool dispatch) {
         c->world_.inBullet = false;
     }
     c->world_.registered = false;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    Unwatch(c);
+    if (c->world_.moved) {
+        c->world_.moved = false;
+        moved_.erase(std::remove(moved_.begin(), moved_.end(), c), moved_.end());
+    }
+    posing_.erase(std::remove(posing_.begin(), posing_.end(), c), posing_.end());
+    if (c->world_.reshaped) {
+        c->world_.reshaped = false;
+        reshaped_.erase(std::remove(reshaped_.begin(), reshaped_.end(), c), reshaped_.end());
+    }
+    auto at = std::find(colliders_.begin(), colliders_.end(), c);
+    layers_.erase(layers_.begin() + (at - colliders_.begin()));
+    colliders_.erase(at);
     if (dispatch) contacts_.SendExits(exits);
+}
+
+void PhysicsWorld::ColliderFieldsChanged(Collider* c) {
+    if (c->world_.reshaped) return;
+    c->world_.reshaped = true;
+    reshaped_.push_back(c);
 }
 
 void PhysicsWorld::ColliderKindChanged(Collider* c) {
@@ -398,35 +448,59 @@ void PhysicsWorld::PollColliders() {
     uint64_t latest = Transform::latestVersion();
     anyMoved_ = latest != polledAt_;
     polledAt_ = latest;
-    for (Collider* c : colliders_) {
-        int layer = c->gameObject()->layer;
-        Collider::Fields f = c->CurrentFields();
-        uint64_t v = anyMoved_ ? c->world_.tr->version() : c->world_.stepVersion;
-        c->world_.stepVersion = v;
-        if (layer != c->world_.seenLayer) {
-            c->world_.seenLayer = layer;
-            if (c->world_.body && !c->isTrigger())
-                c->world_.body->world_.readd = true;
-            else
-                c->world_.readd = true;
-            buildPending_ = true;
-        }
-        if (f == c->world_.seenFields && v == c->world_.seenVersion) continue;
-        c->world_.seenFields = f;
-        c->world_.seenVersion = v;
-        Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
-        bool changed = !(s == c->world_.builtShape);
-        if (c->world_.body && !c->isTrigger() && !changed) {
-            Vec3 p;
-            Quat r;
-            RelativePose(c, c->world_.body, s, p, r);
-            changed = !NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot);
-        }
-        if (!changed) continue;
-        c->world_.shapeDirty = true;
-        buildPending_ = true;
-        if (c->world_.body && !c->isTrigger()) c->world_.body->world_.shapeDirty = true;
+    // Only the colliders whose transforms were heard moving have a new version; the rest still
+    // have the one read last time. Posing later visits them in the world's order.
+    posing_.swap(moved_);
+    moved_.clear();
+    std::sort(posing_.begin(), posing_.end(),
+              [](const Collider* a, const Collider* b) { return a->world_.order < b->world_.order; });
+    for (Collider* c : posing_) {
+        c->world_.moved = false;
+        c->world_.stepVersion = c->world_.tr->version();
+        c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
+    // Layers are looked at only after some object's layer changed anywhere; then every
+    // collider's is compared, one read each through the list of where they live.
+    uint64_t layerChanges = Layer::changes();
+    bool layersMayDiffer = layerChanges != layerChangesSeen_;
+    layerChangesSeen_ = layerChanges;
+    for (size_t i = 0; layersMayDiffer && i < layers_.size(); ++i) {
+        if (*layers_[i].at == layers_[i].seen) continue;
+        layers_[i].seen = *layers_[i].at;
+        Collider* c = colliders_[i];
+        if (c->world_.body && !c->isTrigger())
+            c->world_.body->world_.readd = true;
+        else
+            c->world_.readd = true;
+        buildPending_ = true;
+    }
+    // A shape can only have changed where a field was set or the transform moved.
+    for (Collider* c : reshaped_) {
+        c->world_.reshaped = false;
+        CheckShape(c);
+    }
+    reshaped_.clear();
+    for (Collider* c : posing_) CheckShape(c);
+}
+
+void PhysicsWorld::CheckShape(Collider* c) {
+    Collider::Fields f = c->CurrentFields();
+    uint64_t v = c->world_.stepVersion;
+    if (f == c->world_.seenFields && v == c->world_.seenVersion) return;
+    c->world_.seenFields = f;
+    c->world_.seenVersion = v;
+    Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
+    bool changed = !(s == c->world_.builtShape);
+    if (c->world_.body && !c->isTrigger() && !changed) {
+        Vec3 p;
+        Quat r;
+        RelativePose(c, c->world_.body, s, p, r);
+        changed = !NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot);
+    }
+    if (!changed) return;
+    c->world_.shapeDirty = true;
+    buildPending_ = true;
+    if (c->world_.body && !c->isTrigger()) c->world_.body->world_.shapeDirty = true;
 }
 
 void PhysicsWorld::Flush() {
@@ -508,9 +582,9 @@ void PhysicsWorld::PushTransforms(float dt) {
         rb->world_.preStepVelocity = FromBt(b->getLinearVelocity());
         rb->world_.activeBeforeStep = b->isActive();
     }
-    if (!anyMoved_) return;
-    for (Collider* c : colliders_) {
-        if (!c->world_.inBullet) continue;
+    // Only colliders heard moving can have a new version (none when nothing moved at all).
+    for (Collider* c : posing_) {
+        if (!anyMoved_ || !c->world_.inBullet) continue;
         uint64_t v = c->world_.stepVersion;  // read by PollColliders just before
         if (v == c->world_.posedVersion) continue;
         c->world_.posedVersion = v;
@@ -526,6 +600,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         impl_->world.updateSingleAabb(c->world_.object.get());
         if (!c->world_.body) WakeAround(c);
     }
+    posing_.clear();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -617,6 +692,8 @@ void PhysicsWorld::Reset() {
             rb->world_.joints.clear();
         }
         for (Collider* c : colliders_) {
+            Unwatch(c);
+            c->world_.moved = c->world_.reshaped = false;
             if (c->world_.inBullet) impl_->world.removeCollisionObject(c->world_.object.get());
             c->world_.inBullet = false;
             c->world_.registered = false;
@@ -626,6 +703,9 @@ void PhysicsWorld::Reset() {
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
+    layers_.clear();
+    moved_.clear();
+    posing_.clear();
     contacts_.Clear();
     impl_.reset();
     Physics::gravity = Vec3{0.0f, -9.81f, 0.0f};

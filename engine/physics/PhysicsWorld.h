@@ -5,10 +5,11 @@
 // Results are deterministic for the same inputs: everything is kept and visited in insertion
 // order, and contact messages are ordered by collider creation.
 //
-// One step: notice changed collider fields and scales, build what is new or changed (the
-// BodyBuilder), push transforms that code moved, step Bullet, write dynamic bodies back to their
-// transforms, then compare the touching pairs with the previous step and send exits, then
-// enters (the ContactTracker).
+// One step: take the colliders whose fields were set or whose transforms moved (the world is
+// told of both rather than looking, so colliders nobody touches cost this layer nothing), build
+// what is new or changed (the BodyBuilder), push transforms that code moved, step Bullet, write
+// dynamic bodies back to their transforms, then compare the touching pairs with the previous
+// step and send exits, then enters (the ContactTracker).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,8 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
+class Layer;
 class Joint;
 
 /// The single world. Owns the Bullet world; called by the runtime once per fixed step.
@@ -59,6 +62,7 @@ public:
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     void ColliderKindChanged(Collider* c);
+    void ColliderFieldsChanged(Collider* c);
     void BodyKindChanged(Rigidbody* rb);
     void LayersChanged() { layersDirty_ = true; }
     /// Every collider in the world, in the order they entered it.
@@ -75,6 +79,9 @@ private:
     void EnsureWorld();
     void Flush();
     void PollColliders();
+    void CheckShape(Collider* c);
+    static void HeardMove(Transform* t);
+    static void Unwatch(Collider* c);
     void PushTransforms(float dt);
     void WriteBack();
     void BuildBody(Rigidbody* rb);
@@ -91,6 +98,19 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
+    // Colliders whose transforms moved since the last poll, then (sorted by entry into the
+    // world, the order the world keeps everything in) the ones this step poses.
+    std::vector<Collider*> moved_;
+    std::vector<Collider*> posing_;
+    std::vector<Collider*> reshaped_;
+    struct SeenLayer {
+        const Layer* at;  // the collider's object's layer
+        int seen;
+    };
+    std::vector<SeenLayer> layers_;  // beside colliders_, one for one
+    uint64_t layerChangesSeen_ =
+        0;  // Layer::changes() at the last look at them  // colliders whose fields were set since the last poll
+    uint64_t nextOrder_ = 0;
     ContactTracker contacts_;
     Vec3 appliedGravity_{0, -9.81f, 0};
     bool layersDirty_ = false;

@@ -89,16 +89,16 @@ RagdollBuilder::Result RagdollBuilder::Build(GameObject* root, const Settings& s
         rb->SetAngularDrag(0.5f);
         switch (p.shape) {
             case PartShape::Box:
-                go->AddComponent<BoxCollider>()->size = p.size * h;
+                go->AddComponent<BoxCollider>()->SetSize(p.size * h);
                 break;
             case PartShape::Sphere:
-                go->AddComponent<SphereCollider>()->radius = p.size.x * h;
+                go->AddComponent<SphereCollider>()->SetRadius(p.size.x * h);
                 break;
             case PartShape::Capsule: {
                 auto* c = go->AddComponent<CapsuleCollider>();
-                c->radius = p.size.x * h;
-                c->height = p.size.y * h;
-                c->direction = 1;
+                c->SetRadius(p.size.x * h);
+                c->SetHeight(p.size.y * h);
+                c->SetDirection(1);
                 break;
             }
         }

@@ -6,12 +6,24 @@ namespace engine {
 /// A sphere around center; the radius grows with the largest axis of the transform's scale.
 class SphereCollider : public Collider {
 public:
-    Vec3 center{};
-    float radius = 0.5f;
+    Vec3 center() const { return center_; }
+    float radius() const { return radius_; }
+    void SetCenter(Vec3 c) {
+        center_ = c;
+        FieldsChanged();
+    }
+    void SetRadius(float r) {
+        radius_ = r;
+        FieldsChanged();
+    }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;
-    Fields CurrentFields() const override { return {center, {radius, 0, 0}, 0}; }
+    Fields CurrentFields() const override { return {center_, {radius_, 0, 0}, 0}; }
+
+private:
+    Vec3 center_{};
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ std::vector<Rigidbody*> MakeChunks(Vec3 centre, float spread) {
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetIsKinematic(true);
         rb->SetUseGravity(false);
-        go->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+        go->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
         out.push_back(rb);
     }
     return out;
@@ -65,7 +65,7 @@ TEST_F(PhysicsBodyTest, ExplosionForce_PushesChunksAwayFromItsCentre) {
     far->transform()->SetPosition(centre + Vec3{5, 0, 0});
     auto* farRb = far->AddComponent<Rigidbody>();
     farRb->SetUseGravity(false);
-    far->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    far->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
     Step();
     for (Rigidbody* rb : chunks) {
         rb->SetIsKinematic(false);
@@ -172,11 +172,11 @@ TEST_F(PhysicsBodyTest, CompoundBody_ChildCollidersMoveWithItAndShiftItsCentreOf
     auto* rb = go->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
     auto* a = go->AddComponent<SphereCollider>();
-    a->radius = 0.5f;
+    a->SetRadius(0.5f);
     GameObject* child = Create("Weight", go->transform());
     child->transform()->SetLocalPosition({2, 0, 0});
     auto* b = child->AddComponent<SphereCollider>();
-    b->radius = 0.5f;
+    b->SetRadius(0.5f);
     Step();
     EXPECT_EQ(b->attachedRigidbody(), rb);
     EXPECT_NEAR(rb->worldCenterOfMass().x, 1.0f, 1e-4f) << "two equal spheres: the centre lies between them";

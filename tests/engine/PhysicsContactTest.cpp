@@ -146,7 +146,7 @@ TEST_F(PhysicsContactTest, BodyTriggerMeetingAGroup_OneEnterPerCollider) {
     rb->SetUseGravity(false);
     rb->SetIsKinematic(true);
     auto* volume = runner->AddComponent<BoxCollider>();
-    volume->size = {5, 1, 1};
+    volume->SetSize({5, 1, 1});
     volume->SetIsTrigger(true);
     Listen(runner, log);
     for (int i = 0; i < 120; ++i) {
@@ -167,7 +167,7 @@ TEST_F(PhysicsContactTest, ChildColliderOfABody_MessagesReachBothObjects) {
     GameObject* sensor = Create("Sensor", body->transform());
     sensor->transform()->SetLocalPosition({0, 0, 1});
     auto* s = sensor->AddComponent<SphereCollider>();
-    s->radius = 0.5f;
+    s->SetRadius(0.5f);
     s->SetIsTrigger(true);
     Listen(body, log);
     Listen(sensor, log);
@@ -246,11 +246,11 @@ TEST_F(PhysicsContactTest, ChangedSizeCenterOrScale_TakeEffectAtTheNextStep) {
     const Case cases[] = {
         {"size",
          [](BoxCollider* b) {
-             b->size = {1, 1, 6};
+             b->SetSize({1, 1, 6});
          }},
         {"center",
          [](BoxCollider* b) {
-             b->center = {0, 0, 2.5f};
+             b->SetCenter({0, 0, 2.5f});
          }},
         {"scale",
          [](BoxCollider* b) {
@@ -296,6 +296,27 @@ TEST_F(PhysicsContactTest, IgnoredLayers_PassThroughUntilRestored) {
     StepSeconds(2.0);
     EXPECT_NEAR(ball->position().y, 0.5f, 0.05f) << "rests on the floor again";
     EXPECT_EQ(CountOf(log, "Ball:collision-enter:Floor"), 1);
+}
+
+TEST_F(PhysicsContactTest, LayerChangedWhileTouching_EndsTheContactAtTheNextStep) {
+    BoxCollider* floor = MakeBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->gameObject()->layer = 9;
+    Physics::IgnoreLayerCollision(8, 9);
+    Rigidbody* ball = MakeBall("Ball", {0, 0.5f, 0}, 0.5f, true);
+    Listen(ball->gameObject(), log);
+    StepSeconds(0.5);
+    ASSERT_EQ(log, (Lines{"Ball:collision-enter:Floor"}));
+    ball->gameObject()->layer = 8;  // now ignored by the floor's layer
+    Step();
+    EXPECT_EQ(log, (Lines{"Ball:collision-enter:Floor", "Ball:collision-exit:Floor"}));
+    StepSeconds(0.5);
+    EXPECT_LT(ball->position().y, -0.2f) << "falls through";
+    ball->gameObject()->layer = 0;
+    ball->transform()->SetPosition({0, 1, 0});
+    ball->SetVelocity({});
+    StepSeconds(1.0);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.05f) << "rests on the floor again";
+    EXPECT_EQ(CountOf(log, "Ball:collision-enter:Floor"), 2);
 }
 
 TEST_F(PhysicsContactTest, SwitchingToTrigger_EndsTheSolidContactAndStartsATriggerOne) {
@@ -370,9 +391,9 @@ TEST_F(PhysicsContactTest, FallOntoAFloor_StartsInTheStepTheContactActsWithTheIm
                 go->transform()->SetPosition({0, 0.5f + h + phase * impact * dt, 0});
                 Rigidbody* rb = go->AddComponent<Rigidbody>();
                 if (box)
-                    go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+                    go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
                 else
-                    go->AddComponent<SphereCollider>()->radius = 0.5f;
+                    go->AddComponent<SphereCollider>()->SetRadius(0.5f);
                 ContactLog* heard = Listen(go, log);
                 world.Sync();
 

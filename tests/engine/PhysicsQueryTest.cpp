@@ -66,8 +66,8 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"box",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<BoxCollider>();
-             c->size = {1, 2, 4};
-             c->center = {0, 1, 0};
+             c->SetSize({1, 2, 4});
+             c->SetCenter({0, 1, 0});
              return c;
          },
          {10, 1, 10},
@@ -77,7 +77,7 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"sphere",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<SphereCollider>();
-             c->radius = 0.5f;
+             c->SetRadius(0.5f);
              return c;
          },
          {10, 5, 0},
@@ -87,9 +87,9 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         {"capsule along x",
          [](GameObject* g) -> Collider* {
              auto* c = g->AddComponent<CapsuleCollider>();
-             c->radius = 0.5f;
-             c->height = 3;
-             c->direction = 0;
+             c->SetRadius(0.5f);
+             c->SetHeight(3);
+             c->SetDirection(0);
              return c;
          },
          {10, 5, -2},
@@ -113,5 +113,84 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBounds_FollowRotationScaleAndCentre) {
         Bounds b = col->bounds();
         EXPECT_NEAR((b.min() - c.boundsMin).magnitude(), 0.0f, 1e-4f);
         EXPECT_NEAR((b.max() - c.boundsMax).magnitude(), 0.0f, 1e-4f);
+    }
+}
+
+// The world hears about changes to a static collider instead of looking at every collider each
+// step: whatever way code moves or reshapes it, the next query sees it where it now is and the
+// next step starts its contacts, and a second change after that is heard too.
+TEST_F(PhysicsQueryTest, StaticColliderChangedByCode_IsSeenByTheNextQueryAndStep) {
+    struct Case {
+        const char* label;
+        // Puts the box (1 x 1 x 1 at the origin, under a holder at the origin) around x = 6.
+        // The rays there pass beside the probe, which sits at x = 6.
+        void (*change)(BoxCollider* box, Transform* holder, Transform* elsewhere);
+    };
+    const Case cases[] = {
+        {"own transform moved",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->transform()->SetPosition({6, 0, 0});
+         }},
+        {"holder moved",
+         [](BoxCollider*, Transform* h, Transform*) {
+             h->SetPosition({6, 0, 0});
+         }},
+        {"holder moved after the box itself was nudged",
+         [](BoxCollider* b, Transform* h, Transform*) {
+             b->transform()->SetLocalPosition({0, 0.01f, 0});
+             h->SetPosition({6, -0.01f, 0});
+         }},
+        {"re-parented under a moved object",
+         [](BoxCollider* b, Transform*, Transform* e) { b->transform()->SetParent(e, false); }},
+        {"centre set",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->SetCenter({6, 0, 0});
+         }},
+        {"grown to reach",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->SetSize({13, 1, 1});
+         }},
+        {"disabled, moved, enabled",
+         [](BoxCollider* b, Transform*, Transform*) {
+             b->SetEnabled(false);
+             b->transform()->SetPosition({6, 0, 0});
+             b->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameObject* holder = Create("Holder");
+        GameObject* elsewhere = Create("Elsewhere");
+        elsewhere->transform()->SetPosition({6, 0, 0});
+        BoxCollider* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, true, holder->transform());
+        Rigidbody* probe = MakeBall("Probe", {6, 0, 0}, 0.2f);
+        std::vector<std::string> heard;
+        Listen(box->gameObject(), heard);
+        Step(3);
+        ASSERT_TRUE(heard.empty());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f, Physics::kAllLayers, true));
+        EXPECT_EQ(hit.collider, box);
+
+        c.change(box, holder->transform(), elsewhere->transform());
+        ASSERT_TRUE(Physics::Raycast({6, 5, 0.4f}, {0, -1, 0}, hit, 10.0f, Physics::kAllLayers, true));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.point.y, 0.5f, 0.02f);
+        Step();
+        EXPECT_EQ(CountOf(heard, "Box:trigger-enter:Probe"), 1) << "the first step after the change";
+
+        // Back where it was: heard again, so the probe leaves in the next step.
+        holder->transform()->SetPosition({0, 0, 0});
+        elsewhere->transform()->SetPosition({0, 0, 0});
+        box->transform()->SetLocalPosition({0, 0, 0});
+        box->SetCenter({0, 0, 0});
+        box->SetSize({1, 1, 1});
+        EXPECT_FALSE(Physics::Raycast({6, 5, 0.4f}, {0, -1, 0}, 10.0f, Physics::kAllLayers, true));
+        Step();
+        EXPECT_EQ(CountOf(heard, "Box:trigger-exit:Probe"), 1);
+        Object::Destroy(holder);
+        Object::Destroy(elsewhere);
+        Object::Destroy(probe->gameObject());
+        Step();
     }
 }

@@ -139,7 +139,7 @@ TEST_F(PhysicsRagdollTest, HingeToTheWorld_HoldsABodyAtItsAnchorAndMissingBodyIs
     GameObject* bob = Create("Bob");
     bob->transform()->SetPosition({1, 5, 0});
     bob->AddComponent<Rigidbody>();
-    bob->AddComponent<SphereCollider>()->radius = 0.2f;
+    bob->AddComponent<SphereCollider>()->SetRadius(0.2f);
     auto* hinge = bob->AddComponent<HingeJoint>();
     hinge->anchor = {-1, 0, 0};  // the pivot at (0, 5, 0)
     hinge->axis = {0, 0, 1};

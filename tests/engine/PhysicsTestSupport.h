@@ -43,7 +43,7 @@ inline BoxCollider* MakeBox(const std::string& name, Vec3 at, Vec3 size, bool tr
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetPosition(at);
     auto* b = go->AddComponent<BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     b->SetIsTrigger(trigger);
     return b;
 }
@@ -54,7 +54,7 @@ inline Rigidbody* MakeBall(const std::string& name, Vec3 at, float radius = 0.5f
     go->transform()->SetPosition(at);
     auto* rb = go->AddComponent<Rigidbody>();
     rb->SetUseGravity(gravity);
-    go->AddComponent<SphereCollider>()->radius = radius;
+    go->AddComponent<SphereCollider>()->SetRadius(radius);
     return rb;
 }
 

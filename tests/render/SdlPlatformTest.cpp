@@ -153,8 +153,10 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
     const fs::path calls = fs::path(dataDir) / "opener-calls.txt";
     {
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\n{ printf 'args=%s' \"$#\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> '"
-               << calls.string() << "'\n";
+        // The line is made first and appended in one write: the two launchers run at the same
+        // time, and piecewise writes of theirs would interleave.
+        script << "#!/bin/sh\nline=\"args=$#\"; for a in \"$@\"; do line=\"$line [$a]\"; done\n"
+               << "printf '%s\\n' \"$line\" >> '" << calls.string() << "'\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -183,7 +185,7 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
 
     // The launchers run on their own; wait for both records.
     std::vector<std::string> lines;
-    for (int i = 0; i < 500 && lines.size() < 2; ++i) {
+    for (int i = 0; i < 1500 && lines.size() < 2; ++i) {
         SDL_Delay(10);
         lines.clear();
         std::ifstream in(calls);

@@ -59,7 +59,7 @@ protected:
     GameObject* Floor(float y = 0.0f) {
         GameObject* go = Create("Floor");
         go->transform()->SetPosition({0, y - 0.5f, 200});
-        go->AddComponent<BoxCollider>()->size = {40, 1, 600};
+        go->AddComponent<BoxCollider>()->SetSize({40, 1, 600});
         return go;
     }
     /// Holds a finger down and drags it dx pixels every frame for `frames` frames, calling

@@ -44,7 +44,7 @@ TEST_F(EndFixture, EndWall_SmashFreezesTimeForAQuarterSecondOfRealTime) {
     GameObject* body = Create("EnemyPart");
     body->tag = "EnemyEnd";
     body->transform()->SetPosition({0, 5, 0});
-    body->AddComponent<SphereCollider>()->radius = 0.4f;
+    body->AddComponent<SphereCollider>()->SetRadius(0.4f);
     auto* rb = body->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
     rb->SetVelocity({0, 0, 20});

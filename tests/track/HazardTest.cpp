@@ -33,8 +33,8 @@ TEST_F(TrackFixture, Mine_FiresOnceForTwentyHealth) {
     // A second trigger on the character: both enter the mine in the same step.
     auto* extra = p->gameObject()->AddComponent<SphereCollider>();
     extra->SetIsTrigger(true);
-    extra->radius = 0.5f;
-    extra->center = {0, 0.5f, 0};
+    extra->SetRadius(0.5f);
+    extra->SetCenter({0, 0.5f, 0});
     p->SetHealth(40 - p->health);
     PlaceCharacter(p, 20.0f);
     Step();
