@@ -23,12 +23,16 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kDistScale = 128.0f / kPadding;
 
 // The glyph cache on disk: what a start has made, so the next start need not make it again.
-constexpr char kCacheMagic[8] = {'V', 'G', 'L', 'Y', 'P', 'H', '1', 0};
+// The body (glyph table and pixels) carries a hash of its own: a file cut short is caught by
+// its size, but one overwritten in place would otherwise pass every field check and draw
+// garbage letters.
+constexpr char kCacheMagic[8] = {'V', 'G', 'L', 'Y', 'P', 'H', '2', 0};
 struct CacheHeader {
     char magic[8];
     uint32_t emPixels, padding, size, glyphCount;
     uint64_t fontHash, fontBytes;
     int32_t penX, penY, rowHeight, rows;
+    uint64_t bodyHash;
 };
 struct CacheGlyph {
     uint32_t codepoint;
@@ -36,11 +40,11 @@ struct CacheGlyph {
     uint32_t visible;
 };
 
-uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+uint64_t Fnv1a(const unsigned char* bytes, size_t n, uint64_t h = 1469598103934665603ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
 }
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes) { return Fnv1a(bytes.data(), bytes.size()); }
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
@@ -228,13 +232,17 @@ void GlFontAtlas::LoadCache() {
         return;
     const size_t want = sizeof h + h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_;
     if (bytes.size() != want) return;
+    const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof h;
+    if (Fnv1a(body, want - sizeof h) != h.bodyHash) return;
     std::unordered_map<uint32_t, Glyph> glyphs;
     const char* at = bytes.data() + sizeof h;
     for (uint32_t i = 0; i < h.glyphCount; ++i, at += sizeof(CacheGlyph)) {
         CacheGlyph c;
         std::memcpy(&c, at, sizeof c);
         auto inUnit = [](float v) { return v >= 0.0f && v <= 1.0f; };
-        if (!inUnit(c.u0) || !inUnit(c.u1) || !inUnit(c.v0) || !inUnit(c.v1) || !std::isfinite(c.advance)) return;
+        if (!inUnit(c.u0) || !inUnit(c.u1) || !inUnit(c.v0) || !inUnit(c.v1) || !std::isfinite(c.advance) ||
+            !std::isfinite(c.x0) || !std::isfinite(c.x1) || !std::isfinite(c.y0) || !std::isfinite(c.y1))
+            return;
         glyphs[c.codepoint] = {c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.advance, c.visible != 0};
     }
     std::memcpy(pixels_.data(), at, static_cast<size_t>(h.rows) * size_);
@@ -244,6 +252,7 @@ void GlFontAtlas::LoadCache() {
     rowHeight_ = h.rowHeight;
     savedGlyphs_ = glyphs_.size();
     dirty_ = true;
+    loadedFromCache_ = true;
 }
 
 // At most once a second, and only when glyphs were added: a new text on screen costs one small
@@ -268,17 +277,22 @@ void GlFontAtlas::SaveCacheWhenDue() {
     h.penY = penY_;
     h.rowHeight = rowHeight_;
     h.rows = std::min(size_, penY_ + rowHeight_ + 1);
+    std::vector<unsigned char> body(h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_);
+    unsigned char* at = body.data();
+    for (const auto& [cp, g] : glyphs_) {
+        CacheGlyph c{cp, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible ? 1u : 0u};
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    }
+    std::memcpy(at, pixels_.data(), static_cast<size_t>(h.rows) * size_);
+    h.bodyHash = Fnv1a(body);
     // Written beside the file and renamed over it, so a start never reads half a cache.
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return;
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        for (const auto& [cp, g] : glyphs_) {
-            CacheGlyph c{cp, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible ? 1u : 0u};
-            out.write(reinterpret_cast<const char*>(&c), sizeof c);
-        }
-        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(h.rows) * size_);
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
         if (!out) {
             out.close();
             std::remove(temp.c_str());

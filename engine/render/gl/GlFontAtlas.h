@@ -41,6 +41,9 @@ public:
     /// The GL texture, uploaded again when glyphs were added. Call with the context current.
     GLuint Texture();
 
+    /// Whether the glyphs came from the cache folder (a file an earlier start wrote).
+    bool loadedFromCache() const { return loadedFromCache_; }
+
     /// Where atlases keep the glyphs they have made, one file per font, for the next start
     /// (the game's data folder); empty keeps nothing.
     static inline std::string cacheFolder;
@@ -64,7 +67,7 @@ private:
     float scale_ = 1, ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0, spreadEm_ = 0.1f;
     GLuint texture_ = 0;
     uint64_t textureGeneration_ = 0;
-    bool dirty_ = true, full_ = false;
+    bool dirty_ = true, full_ = false, loadedFromCache_ = false;
     size_t savedGlyphs_ = 0;
     double lastSave_ = -1e9;
 };
