@@ -122,7 +122,7 @@ void GlRenderer::DrawInterface(int w, int h) {
     for (const UIDrawItem& item : uiItems_) AppendUiItem(item);
     if (ui_.empty()) return;
     EnsureQuadIndices(ui_.size() / 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -88,13 +88,15 @@ private:
     // The frame (GlRenderer.cpp): targets, one camera after another, the interface, present.
     bool Init();
     void EnsureTargets(int w, int h);
+    void FreeTargets();
     int SupportedSamplesAtMost(int wanted) const;
     void RenderCamera(Camera& cam, bool first, int w, int h);
     /// Clears what the camera asks for; true when it draws the sky.
     bool ClearForCamera(Camera& cam, bool first);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
-    void Resolve();
+    /// The framebuffer that holds the finished frame for reading (0: the window).
+    GLuint Resolve();
     /// With profilePasses: finishes the GPU work so far and adds the time since the last mark.
     void Mark(double& into);
 
@@ -136,9 +138,13 @@ private:
     std::string error_;
     GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
     GLuint emptyVao_ = 0;
-    // Render targets: multisampled colour + depth, resolved into a plain colour texture.
+    // Render targets: multisampled colour + depth, resolved into a plain colour texture when
+    // someone reads the frame. Without multisampling, a window with a depth buffer of its own
+    // is drawn into directly (frameFbo_ 0) and none of them exist.
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint frameFbo_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
+    bool windowHasDepth_ = false, direct_ = false;
     GLint maxSamples_ = 0;
     std::vector<GLint> sampleCounts_;
     // Shadow map.
