@@ -97,7 +97,6 @@ bool GlFontAtlas::Init(const std::vector<unsigned char>& data) {
     lineGap_ = g * em;
     spreadEm_ = static_cast<float>(kPadding) / kEmPixels;
     info_ = info;
-    pixels_.assign(static_cast<size_t>(size_) * size_, 0);
     return true;
 }
 
@@ -137,6 +136,7 @@ bool GlFontAtlas::Rasterise(uint32_t cp, Glyph& g) {
         g.visible = false;
         return true;
     }
+    EnsureRows(penY_ + h + 1);
     for (int y = 0; y < h; ++y)
         std::memcpy(&pixels_[static_cast<size_t>(penY_ + y) * size_ + penX_], bmp + static_cast<size_t>(y) * w,
                     static_cast<size_t>(w));
@@ -176,6 +176,18 @@ float GlFontAtlas::Measure(std::string_view text) {
     return w;
 }
 
+// The pixels grow by the rows glyphs fill: most fonts use a fraction of the atlas, and the
+// rest of it need not be held (nor uploaded) at all.
+void GlFontAtlas::EnsureRows(int rows) {
+    size_t want = static_cast<size_t>(std::min(rows, size_)) * size_;
+    if (pixels_.size() >= want) return;
+    // Whole blocks of 64 rows, so a new row of glyphs rarely moves the buffer.
+    size_t blocks = (want + 64u * size_ - 1) / (64u * size_);
+    pixels_.resize(std::min(blocks * 64u * size_, static_cast<size_t>(size_) * size_), 0);
+}
+
+int GlFontAtlas::UsedRows() const { return std::min(size_, penY_ + rowHeight_ + 1); }
+
 GLuint GlFontAtlas::Texture() {
     if (texture_ && textureGeneration_ != GlContext::generation) {
         texture_ = 0;  // made in a context that is gone
@@ -190,16 +202,16 @@ GLuint GlFontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-        dirty_ = false;
-        SaveCacheWhenDue();
-        return texture_;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        dirty_ = true;
     }
     if (dirty_) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Only the rows glyphs were added to since the start of the atlas need to go up.
-        int rows = std::min(size_, penY_ + rowHeight_ + 1);
+        // Only the rows glyphs were added to since the start of the atlas need to go up; the
+        // rest is never sampled.
+        int rows = UsedRows();
+        EnsureRows(rows);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size_, rows, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
         dirty_ = false;
         SaveCacheWhenDue();
@@ -245,6 +257,7 @@ void GlFontAtlas::LoadCache() {
             return;
         glyphs[c.codepoint] = {c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.advance, c.visible != 0};
     }
+    EnsureRows(h.rows);
     std::memcpy(pixels_.data(), at, static_cast<size_t>(h.rows) * size_);
     glyphs_ = std::move(glyphs);
     penX_ = h.penX;
@@ -276,7 +289,8 @@ void GlFontAtlas::SaveCacheWhenDue() {
     h.penX = penX_;
     h.penY = penY_;
     h.rowHeight = rowHeight_;
-    h.rows = std::min(size_, penY_ + rowHeight_ + 1);
+    h.rows = UsedRows();
+    EnsureRows(h.rows);
     std::vector<unsigned char> body(h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_);
     unsigned char* at = body.data();
     for (const auto& [cp, g] : glyphs_) {

@@ -54,6 +54,8 @@ private:
     bool Rasterise(uint32_t codepoint, Glyph& out);
     /// The advance of a code point in ems, without making its glyph.
     float Advance(uint32_t codepoint);
+    void EnsureRows(int rows);
+    int UsedRows() const;
     std::string CachePath() const;
     void LoadCache();
     void SaveCacheWhenDue();
