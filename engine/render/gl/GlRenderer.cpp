@@ -62,6 +62,8 @@ bool GlRenderer::Init() {
     }
     using namespace GlShaderSources;
     if (!meshShader_.Build("mesh", kMeshVS, kMeshFS, error_)) return false;
+    if (!unshadowedMeshShader_.Build("unshadowed mesh", kMeshVS, kMeshFS, error_, "#define UNSHADOWED 1\n"))
+        return false;
     if (!blendShader_.Build("blended mesh", kMeshVS, kMeshFS, error_, "#define BLENDED 1\n")) return false;
     if (!depthShader_.Build("depth", kDepthVS, kDepthFS, error_)) return false;
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;

@@ -62,6 +62,9 @@ private:
         Material* material;
         const Mesh* mesh;
         float distance;
+        // Whether its box reaches into the shadow map's: a mesh wholly outside it can take no
+        // shadow, and draws with the shader that does not look it up.
+        bool inShadowBox;
     };
     struct BillboardVertex {
         float x, y, z, u, v;
@@ -136,7 +139,7 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
+    GlShader meshShader_, unshadowedMeshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
     GLuint emptyVao_ = 0;
     // Render targets: multisampled colour + depth, resolved into a plain colour texture when
     // someone reads the frame. Without multisampling, a window with a depth buffer of its own
