@@ -24,7 +24,8 @@ class Texture2D;
 /// The forward renderer on OpenGL 3.3 core or WebGL 2 (OpenGL ES 3.0), one file per pass. Each frame: for every camera
 /// in depth order, the shadow map of the main directional light, opaque meshes front to back, the sky, transparent
 /// meshes, particles and world text back to front; then the interface items in order; all into
-/// a multisampled target that is resolved, kept for screenshots, and copied to the window.
+/// a multisampled target that is copied to the window (and resolved when the frame is read),
+/// or, without multisampling, straight into the window.
 /// Needs a current GL context for its whole life (made by the platform); owns every GPU object
 /// it creates. Per-frame lists are reused, so a steady frame allocates nothing.
 class GlRenderer : public Renderer {
@@ -53,7 +54,8 @@ public:
     /// Multisamples per pixel of the last frame: the most the device offers within the
     /// quality setting (0 when it offers none that low).
     int samples() const { return targetSamples_; }
-    /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
+    /// Whether each frame goes to the window (off for hidden windows in tests: they draw into a
+    /// target of the renderer's own).
     void SetPresentToWindow(bool on) { presentToWindow_ = on; }
 
 private:
