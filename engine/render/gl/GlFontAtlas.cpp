@@ -68,7 +68,9 @@ GlFontAtlas* GlFontAtlas::For(const Font* font) {
         return nullptr;
     }
     atlas->data_ = &font->data();
+    atlas->fontHash_ = Fnv1a(font->data());
     atlas->LoadCache();
+    Live().push_back(atlas.get());
     // The font invites the renderer to give its layout the real advances, so best-fit sizes
     // measured headless and the drawn text agree.
     // The advances come from the font's metrics alone: distance-field glyphs are made only as
@@ -80,7 +82,20 @@ GlFontAtlas* GlFontAtlas::For(const Font* font) {
     return atlas.get();
 }
 
+// Never freed: atlases may outlive every other static at exit.
+std::vector<GlFontAtlas*>& GlFontAtlas::Live() {
+    static auto* live = new std::vector<GlFontAtlas*>();
+    return *live;
+}
+
+void GlFontAtlas::SaveAllCaches() {
+    for (GlFontAtlas* a : Live())
+        if (a->glyphs_.size() != a->savedGlyphs_ && !a->full_) a->SaveCache();
+}
+
 GlFontAtlas::~GlFontAtlas() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) glDeleteTextures(1, &texture_);
 }
 
@@ -222,7 +237,7 @@ GLuint GlFontAtlas::Texture() {
 std::string GlFontAtlas::CachePath() const {
     if (cacheFolder.empty() || !data_) return "";
     char name[64];
-    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(Fnv1a(*data_)));
+    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(fontHash_));
     return cacheFolder + name;
 }
 
@@ -238,7 +253,7 @@ void GlFontAtlas::LoadCache() {
     if (bytes.size() < sizeof h) return;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.emPixels != kEmPixels ||
-        h.padding != kPadding || h.size != static_cast<uint32_t>(size_) || h.fontHash != Fnv1a(*data_) ||
+        h.padding != kPadding || h.size != static_cast<uint32_t>(size_) || h.fontHash != fontHash_ ||
         h.fontBytes != data_->size() || h.glyphCount > 65536 || h.rows < 0 || h.rows > size_ || h.penX < 1 ||
         h.penX > size_ || h.penY < 1 || h.rowHeight < 0 || h.penY + h.rowHeight + 1 > h.rows)
         return;
@@ -277,6 +292,12 @@ void GlFontAtlas::SaveCacheWhenDue() {
     double now = Now();
     if (now - lastSave_ < 1.0) return;
     lastSave_ = now;
+    SaveCache();
+}
+
+void GlFontAtlas::SaveCache() {
+    std::string path = CachePath();
+    if (path.empty()) return;
     savedGlyphs_ = glyphs_.size();
     CacheHeader h{};
     std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
@@ -284,7 +305,7 @@ void GlFontAtlas::SaveCacheWhenDue() {
     h.padding = kPadding;
     h.size = static_cast<uint32_t>(size_);
     h.glyphCount = static_cast<uint32_t>(glyphs_.size());
-    h.fontHash = Fnv1a(*data_);
+    h.fontHash = fontHash_;
     h.fontBytes = data_->size();
     h.penX = penX_;
     h.penY = penY_;

@@ -44,6 +44,10 @@ public:
     /// Whether the glyphs came from the cache folder (a file an earlier start wrote).
     bool loadedFromCache() const { return loadedFromCache_; }
 
+    /// Writes the glyphs every atlas has made since it last wrote them (the renderer does on
+    /// closing: glyphs made in the last second of a run would otherwise be made again next time).
+    static void SaveAllCaches();
+
     /// Where atlases keep the glyphs they have made, one file per font, for the next start
     /// (the game's data folder); empty keeps nothing.
     static inline std::string cacheFolder;
@@ -59,9 +63,12 @@ private:
     std::string CachePath() const;
     void LoadCache();
     void SaveCacheWhenDue();
+    void SaveCache();
+    static std::vector<GlFontAtlas*>& Live();
 
     std::shared_ptr<void> info_;  // stbtt_fontinfo
     const std::vector<unsigned char>* data_ = nullptr;
+    uint64_t fontHash_ = 0;  // of data_, worked out once
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<uint8_t> pixels_;
     int size_ = 1024;

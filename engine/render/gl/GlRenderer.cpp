@@ -15,6 +15,7 @@
 #include "../QualitySettings.h"
 #include "../RenderSettings.h"
 #include "../ScreenCapture.h"
+#include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
 #include "GlShaderSources.h"
 
@@ -44,6 +45,7 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
     ScreenCapture::supported = false;
+    GlFontAtlas::SaveAllCaches();
     FreeTargets();
     glDeleteFramebuffers(1, &shadowFbo_);
     GLuint texs[] = {shadowTex_, whiteTex_};
