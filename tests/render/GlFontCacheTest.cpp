@@ -3,12 +3,12 @@
 // another format, overwritten) ignores it, makes the glyphs afresh, draws the same letters and
 // writes a sound file for the next start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -144,7 +144,8 @@ TEST_F(GlFontCacheTest, AnUntrustworthyFileIsIgnoredRebuiltAndTheTextStillDraws)
         {"another format's header", otherFormat},
         {"right header, garbage after it", garbage(good, 128)},
         {"right header and glyphs, pixels overwritten", pixelsOverwritten},
-        {"longer than it says", [&] {
+        {"longer than it says",
+         [&] {
              Bytes b = good;
              b.insert(b.end(), 64, '\0');
              return b;

@@ -174,8 +174,7 @@ void GlRenderer::EnsureTargets(int w, int h) {
     // window: drawing into the window itself saves its colour, depth and resolve buffers
     // (about 11 MB at 720 x 1280) and the copy at the end of every frame.
     bool direct = samples == 0 && presentToWindow_ && windowHasDepth_;
-    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && direct == direct_ && (direct || msFbo_))
-        return;
+    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && direct == direct_ && (direct || msFbo_)) return;
     targetW_ = w;
     targetH_ = h;
     targetSamples_ = samples;
