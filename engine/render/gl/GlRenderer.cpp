@@ -323,13 +323,19 @@ void GlRenderer::FinishFrame(int w, int h) {
     resolved_ = false;
     frameW_ = w;
     frameH_ = h;
+    if (keepNextFrame_) {
+        keepNextFrame_ = false;
+        if (direct_) Resolve();
+    }
 }
 
+void GlRenderer::KeepNextFrameReadable() { keepNextFrame_ = true; }
+
 GLuint GlRenderer::Resolve() {
-    // The window's back buffer holds the frame until it is shown (and, on the software
-    // rasteriser, after); a single-sampled target can be read as it is.
-    if (direct_) return 0;
-    if (targetSamples_ == 0) return msFbo_;
+    // A single-sampled target can be read as it is. A frame drawn straight into the window is
+    // copied out of the back buffer, which holds it only until it is shown: read before that
+    // (the frame asked to be kept, or a capture in Render) the copy is sure to be the frame.
+    if (!direct_ && targetSamples_ == 0) return msFbo_;
     if (!resolveFbo_) {
         glGenFramebuffers(1, &resolveFbo_);
         glGenTextures(1, &resolveColor_);
@@ -343,7 +349,7 @@ GLuint GlRenderer::Resolve() {
         resolved_ = false;
     }
     if (!resolved_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -38,6 +38,7 @@ public:
 
     void Render() override;
     bool SaveScreenshot(const char* path) override;
+    void KeepNextFrameReadable() override;
     /// The last frame as RGBA bytes, bottom row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -172,7 +173,7 @@ private:
     GlTextLayout layout_;
     Stats stats_;
     double lastMark_ = 0;
-    bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true;
+    bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true, keepNextFrame_ = false;
     int frameW_ = 0, frameH_ = 0;
 };
 
