@@ -236,6 +236,9 @@ Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
 bool GameRun::BeforeFrame() {
     if (maxFrames_ >= 0 && frame_ >= maxFrames_) return false;
     if (maxSeconds_ >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds_) return false;
+    // The screenshot is read after its frame is shown, so the renderer keeps a copy of it.
+    if (shotFrame_ >= 0 && frame_ + 1 >= shotFrame_ && screenshotRenderer_)
+        screenshotRenderer_->KeepNextFrameReadable();
     // The game's sound option decides; the engine only knows a mute switch.
     Audio::mute = o_.headless || !Values::soundOn;
     return true;

@@ -263,7 +263,10 @@ Session Open() {
     }
     auto r = std::make_unique<GlRenderer>();
     s.renderer = r.get();
-    r->SetPresentToWindow(false);
+    // Presented as the game presents its window (without multisampling it draws straight into
+    // it); the window is hidden, so nothing is shown. VALTORIS_BENCH_OFFSCREEN=1 draws into a
+    // frame target of the renderer's own instead, as tests do.
+    r->SetPresentToWindow(std::getenv("VALTORIS_BENCH_OFFSCREEN") == nullptr);
     if (!r->ok()) {
         s.why = r->error();
         return s;

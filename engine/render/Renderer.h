@@ -12,6 +12,9 @@ public:
     virtual void Render() = 0;
     /// Writes the last frame to a PNG file; false when this backend cannot.
     virtual bool SaveScreenshot(const char* /*path*/) { return false; }
+    /// The next frame will be read after it is shown: keep a copy of it, since a window's
+    /// back buffer is not sure to hold the frame once it is on screen.
+    virtual void KeepNextFrameReadable() {}
 };
 
 class NullRenderer : public Renderer {

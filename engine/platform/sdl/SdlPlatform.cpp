@@ -73,9 +73,10 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into its own multisampled target and copies the result here, so the
-    // window needs neither depth nor samples.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Without multisampling the renderer draws straight into the window, which then needs a
+    // depth buffer; with it, it draws into a multisampled target of its own and copies the
+    // result here. The window never needs samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }

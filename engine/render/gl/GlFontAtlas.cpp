@@ -23,12 +23,16 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kDistScale = 128.0f / kPadding;
 
 // The glyph cache on disk: what a start has made, so the next start need not make it again.
-constexpr char kCacheMagic[8] = {'V', 'G', 'L', 'Y', 'P', 'H', '1', 0};
+// The body (glyph table and pixels) carries a hash of its own: a file cut short is caught by
+// its size, but one overwritten in place would otherwise pass every field check and draw
+// garbage letters.
+constexpr char kCacheMagic[8] = {'V', 'G', 'L', 'Y', 'P', 'H', '2', 0};
 struct CacheHeader {
     char magic[8];
     uint32_t emPixels, padding, size, glyphCount;
     uint64_t fontHash, fontBytes;
     int32_t penX, penY, rowHeight, rows;
+    uint64_t bodyHash;
 };
 struct CacheGlyph {
     uint32_t codepoint;
@@ -36,11 +40,11 @@ struct CacheGlyph {
     uint32_t visible;
 };
 
-uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+uint64_t Fnv1a(const unsigned char* bytes, size_t n, uint64_t h = 1469598103934665603ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
 }
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes) { return Fnv1a(bytes.data(), bytes.size()); }
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
@@ -64,7 +68,9 @@ GlFontAtlas* GlFontAtlas::For(const Font* font) {
         return nullptr;
     }
     atlas->data_ = &font->data();
+    atlas->fontHash_ = Fnv1a(font->data());
     atlas->LoadCache();
+    Live().push_back(atlas.get());
     // The font invites the renderer to give its layout the real advances, so best-fit sizes
     // measured headless and the drawn text agree.
     // The advances come from the font's metrics alone: distance-field glyphs are made only as
@@ -76,7 +82,20 @@ GlFontAtlas* GlFontAtlas::For(const Font* font) {
     return atlas.get();
 }
 
+// Never freed: atlases may outlive every other static at exit.
+std::vector<GlFontAtlas*>& GlFontAtlas::Live() {
+    static auto* live = new std::vector<GlFontAtlas*>();
+    return *live;
+}
+
+void GlFontAtlas::SaveAllCaches() {
+    for (GlFontAtlas* a : Live())
+        if (a->glyphs_.size() != a->savedGlyphs_ && !a->full_) a->SaveCache();
+}
+
 GlFontAtlas::~GlFontAtlas() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) glDeleteTextures(1, &texture_);
 }
 
@@ -93,7 +112,6 @@ bool GlFontAtlas::Init(const std::vector<unsigned char>& data) {
     lineGap_ = g * em;
     spreadEm_ = static_cast<float>(kPadding) / kEmPixels;
     info_ = info;
-    pixels_.assign(static_cast<size_t>(size_) * size_, 0);
     return true;
 }
 
@@ -133,6 +151,7 @@ bool GlFontAtlas::Rasterise(uint32_t cp, Glyph& g) {
         g.visible = false;
         return true;
     }
+    EnsureRows(penY_ + h + 1);
     for (int y = 0; y < h; ++y)
         std::memcpy(&pixels_[static_cast<size_t>(penY_ + y) * size_ + penX_], bmp + static_cast<size_t>(y) * w,
                     static_cast<size_t>(w));
@@ -172,6 +191,18 @@ float GlFontAtlas::Measure(std::string_view text) {
     return w;
 }
 
+// The pixels grow by the rows glyphs fill: most fonts use a fraction of the atlas, and the
+// rest of it need not be held (nor uploaded) at all.
+void GlFontAtlas::EnsureRows(int rows) {
+    size_t want = static_cast<size_t>(std::min(rows, size_)) * size_;
+    if (pixels_.size() >= want) return;
+    // Whole blocks of 64 rows, so a new row of glyphs rarely moves the buffer.
+    size_t blocks = (want + 64u * size_ - 1) / (64u * size_);
+    pixels_.resize(std::min(blocks * 64u * size_, static_cast<size_t>(size_) * size_), 0);
+}
+
+int GlFontAtlas::UsedRows() const { return std::min(size_, penY_ + rowHeight_ + 1); }
+
 GLuint GlFontAtlas::Texture() {
     if (texture_ && textureGeneration_ != GlContext::generation) {
         texture_ = 0;  // made in a context that is gone
@@ -186,16 +217,16 @@ GLuint GlFontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-        dirty_ = false;
-        SaveCacheWhenDue();
-        return texture_;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        dirty_ = true;
     }
     if (dirty_) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Only the rows glyphs were added to since the start of the atlas need to go up.
-        int rows = std::min(size_, penY_ + rowHeight_ + 1);
+        // Only the rows glyphs were added to since the start of the atlas need to go up; the
+        // rest is never sampled.
+        int rows = UsedRows();
+        EnsureRows(rows);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size_, rows, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
         dirty_ = false;
         SaveCacheWhenDue();
@@ -206,7 +237,7 @@ GLuint GlFontAtlas::Texture() {
 std::string GlFontAtlas::CachePath() const {
     if (cacheFolder.empty() || !data_) return "";
     char name[64];
-    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(Fnv1a(*data_)));
+    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(fontHash_));
     return cacheFolder + name;
 }
 
@@ -222,21 +253,26 @@ void GlFontAtlas::LoadCache() {
     if (bytes.size() < sizeof h) return;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.emPixels != kEmPixels ||
-        h.padding != kPadding || h.size != static_cast<uint32_t>(size_) || h.fontHash != Fnv1a(*data_) ||
+        h.padding != kPadding || h.size != static_cast<uint32_t>(size_) || h.fontHash != fontHash_ ||
         h.fontBytes != data_->size() || h.glyphCount > 65536 || h.rows < 0 || h.rows > size_ || h.penX < 1 ||
         h.penX > size_ || h.penY < 1 || h.rowHeight < 0 || h.penY + h.rowHeight + 1 > h.rows)
         return;
     const size_t want = sizeof h + h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_;
     if (bytes.size() != want) return;
+    const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof h;
+    if (Fnv1a(body, want - sizeof h) != h.bodyHash) return;
     std::unordered_map<uint32_t, Glyph> glyphs;
     const char* at = bytes.data() + sizeof h;
     for (uint32_t i = 0; i < h.glyphCount; ++i, at += sizeof(CacheGlyph)) {
         CacheGlyph c;
         std::memcpy(&c, at, sizeof c);
         auto inUnit = [](float v) { return v >= 0.0f && v <= 1.0f; };
-        if (!inUnit(c.u0) || !inUnit(c.u1) || !inUnit(c.v0) || !inUnit(c.v1) || !std::isfinite(c.advance)) return;
+        if (!inUnit(c.u0) || !inUnit(c.u1) || !inUnit(c.v0) || !inUnit(c.v1) || !std::isfinite(c.advance) ||
+            !std::isfinite(c.x0) || !std::isfinite(c.x1) || !std::isfinite(c.y0) || !std::isfinite(c.y1))
+            return;
         glyphs[c.codepoint] = {c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.advance, c.visible != 0};
     }
+    EnsureRows(h.rows);
     std::memcpy(pixels_.data(), at, static_cast<size_t>(h.rows) * size_);
     glyphs_ = std::move(glyphs);
     penX_ = h.penX;
@@ -244,6 +280,7 @@ void GlFontAtlas::LoadCache() {
     rowHeight_ = h.rowHeight;
     savedGlyphs_ = glyphs_.size();
     dirty_ = true;
+    loadedFromCache_ = true;
 }
 
 // At most once a second, and only when glyphs were added: a new text on screen costs one small
@@ -255,6 +292,12 @@ void GlFontAtlas::SaveCacheWhenDue() {
     double now = Now();
     if (now - lastSave_ < 1.0) return;
     lastSave_ = now;
+    SaveCache();
+}
+
+void GlFontAtlas::SaveCache() {
+    std::string path = CachePath();
+    if (path.empty()) return;
     savedGlyphs_ = glyphs_.size();
     CacheHeader h{};
     std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
@@ -262,23 +305,29 @@ void GlFontAtlas::SaveCacheWhenDue() {
     h.padding = kPadding;
     h.size = static_cast<uint32_t>(size_);
     h.glyphCount = static_cast<uint32_t>(glyphs_.size());
-    h.fontHash = Fnv1a(*data_);
+    h.fontHash = fontHash_;
     h.fontBytes = data_->size();
     h.penX = penX_;
     h.penY = penY_;
     h.rowHeight = rowHeight_;
-    h.rows = std::min(size_, penY_ + rowHeight_ + 1);
+    h.rows = UsedRows();
+    EnsureRows(h.rows);
+    std::vector<unsigned char> body(h.glyphCount * sizeof(CacheGlyph) + static_cast<size_t>(h.rows) * size_);
+    unsigned char* at = body.data();
+    for (const auto& [cp, g] : glyphs_) {
+        CacheGlyph c{cp, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible ? 1u : 0u};
+        std::memcpy(at, &c, sizeof c);
+        at += sizeof c;
+    }
+    std::memcpy(at, pixels_.data(), static_cast<size_t>(h.rows) * size_);
+    h.bodyHash = Fnv1a(body);
     // Written beside the file and renamed over it, so a start never reads half a cache.
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return;
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        for (const auto& [cp, g] : glyphs_) {
-            CacheGlyph c{cp, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible ? 1u : 0u};
-            out.write(reinterpret_cast<const char*>(&c), sizeof c);
-        }
-        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(h.rows) * size_);
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
         if (!out) {
             out.close();
             std::remove(temp.c_str());

@@ -41,6 +41,13 @@ public:
     /// The GL texture, uploaded again when glyphs were added. Call with the context current.
     GLuint Texture();
 
+    /// Whether the glyphs came from the cache folder (a file an earlier start wrote).
+    bool loadedFromCache() const { return loadedFromCache_; }
+
+    /// Writes the glyphs every atlas has made since it last wrote them (the renderer does on
+    /// closing: glyphs made in the last second of a run would otherwise be made again next time).
+    static void SaveAllCaches();
+
     /// Where atlases keep the glyphs they have made, one file per font, for the next start
     /// (the game's data folder); empty keeps nothing.
     static inline std::string cacheFolder;
@@ -51,12 +58,17 @@ private:
     bool Rasterise(uint32_t codepoint, Glyph& out);
     /// The advance of a code point in ems, without making its glyph.
     float Advance(uint32_t codepoint);
+    void EnsureRows(int rows);
+    int UsedRows() const;
     std::string CachePath() const;
     void LoadCache();
     void SaveCacheWhenDue();
+    void SaveCache();
+    static std::vector<GlFontAtlas*>& Live();
 
     std::shared_ptr<void> info_;  // stbtt_fontinfo
     const std::vector<unsigned char>* data_ = nullptr;
+    uint64_t fontHash_ = 0;  // of data_, worked out once
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<uint8_t> pixels_;
     int size_ = 1024;
@@ -64,7 +76,7 @@ private:
     float scale_ = 1, ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0, spreadEm_ = 0.1f;
     GLuint texture_ = 0;
     uint64_t textureGeneration_ = 0;
-    bool dirty_ = true, full_ = false;
+    bool dirty_ = true, full_ = false, loadedFromCache_ = false;
     size_t savedGlyphs_ = 0;
     double lastSave_ = -1e9;
 };

@@ -28,6 +28,9 @@ void GlRenderer::AppendUiItem(const UIDrawItem& item) {
     if (item.kind == UIDrawKind::Text) {
         GlFontAtlas* atlas = GlFontAtlas::For(item.font);
         if (!atlas || item.text.empty()) return;
+        // The glyphs a text sees for the first time are made before the texture is taken, so
+        // they go up with it this frame rather than showing a frame late as blanks.
+        atlas->Measure(item.text);
         tex = atlas->Texture();
         bool bold = (item.fontStyle == FontStyle::Bold || item.fontStyle == FontStyle::BoldAndItalic) &&
                     !(item.font && item.font->bold);
@@ -119,7 +122,7 @@ void GlRenderer::DrawInterface(int w, int h) {
     for (const UIDrawItem& item : uiItems_) AppendUiItem(item);
     if (ui_.empty()) return;
     EnsureQuadIndices(ui_.size() / 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -15,6 +15,7 @@
 #include "../QualitySettings.h"
 #include "../RenderSettings.h"
 #include "../ScreenCapture.h"
+#include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
 #include "GlShaderSources.h"
 
@@ -44,12 +45,11 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
     ScreenCapture::supported = false;
-    GLuint fbos[] = {msFbo_, resolveFbo_, shadowFbo_};
-    glDeleteFramebuffers(3, fbos);
-    GLuint rbs[] = {msColor_, msDepth_};
-    glDeleteRenderbuffers(2, rbs);
-    GLuint texs[] = {resolveColor_, shadowTex_, whiteTex_};
-    glDeleteTextures(3, texs);
+    GlFontAtlas::SaveAllCaches();
+    FreeTargets();
+    glDeleteFramebuffers(1, &shadowFbo_);
+    GLuint texs[] = {shadowTex_, whiteTex_};
+    glDeleteTextures(2, texs);
     GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
@@ -64,6 +64,8 @@ bool GlRenderer::Init() {
     }
     using namespace GlShaderSources;
     if (!meshShader_.Build("mesh", kMeshVS, kMeshFS, error_)) return false;
+    if (!unshadowedMeshShader_.Build("unshadowed mesh", kMeshVS, kMeshFS, error_, "#define UNSHADOWED 1\n"))
+        return false;
     if (!blendShader_.Build("blended mesh", kMeshVS, kMeshFS, error_, "#define BLENDED 1\n")) return false;
     if (!depthShader_.Build("depth", kDepthVS, kDepthFS, error_)) return false;
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;
@@ -85,6 +87,14 @@ bool GlRenderer::Init() {
     } else {
         for (int c = 2; c <= maxSamples_; c *= 2) sampleCounts_.push_back(c);
     }
+#endif
+
+#if !defined(__EMSCRIPTEN__)
+    // Whether the window can be drawn into straight away: it needs a depth buffer of its own.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
 #endif
 
     glGenVertexArrays(1, &emptyVao_);
@@ -160,17 +170,23 @@ void GlRenderer::EnsureTargets(int w, int h) {
     // device draws without multisampling. An edge filter after the world pass was tried in its
     // place and cost as much as the whole world pass in software, so there is none.
     int samples = SupportedSamplesAtMost(QualitySettings::EffectiveSamples());
-    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && msFbo_) return;
+    // Without samples to resolve, a frame target of our own is only a second copy of the
+    // window: drawing into the window itself saves its colour, depth and resolve buffers
+    // (about 11 MB at 720 x 1280) and the copy at the end of every frame.
+    bool direct = samples == 0 && presentToWindow_ && windowHasDepth_;
+    if (w == targetW_ && h == targetH_ && samples == targetSamples_ && direct == direct_ && (direct || msFbo_)) return;
     targetW_ = w;
     targetH_ = h;
     targetSamples_ = samples;
-    if (!msFbo_) {
-        glGenFramebuffers(1, &msFbo_);
-        glGenRenderbuffers(1, &msColor_);
-        glGenRenderbuffers(1, &msDepth_);
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenTextures(1, &resolveColor_);
+    direct_ = direct;
+    FreeTargets();
+    if (direct) {
+        frameFbo_ = 0;
+        return;
     }
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kFrameFormat, w, h);
@@ -180,14 +196,17 @@ void GlRenderer::EnsureTargets(int w, int h) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("Renderer: the frame target is incomplete");
+    frameFbo_ = msFbo_;
+}
 
-    glBindTexture(GL_TEXTURE_2D, resolveColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, kFrameFormat, w, h, 0, kFrameFormat == GL_RGB8 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+void GlRenderer::FreeTargets() {
+    GLuint fbos[] = {msFbo_, resolveFbo_};
+    glDeleteFramebuffers(2, fbos);
+    GLuint rbs[] = {msColor_, msDepth_};
+    glDeleteRenderbuffers(2, rbs);
+    glDeleteTextures(1, &resolveColor_);
+    msFbo_ = msColor_ = msDepth_ = resolveFbo_ = resolveColor_ = 0;
+    resolved_ = false;
 }
 
 void GlRenderer::Mark(double& into) {
@@ -208,7 +227,7 @@ void GlRenderer::Render() {
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     stats_ = {};
     EnsureTargets(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -251,7 +270,7 @@ void GlRenderer::RenderCamera(Camera& cam, bool first, int w, int h) {
     if (first && sun && sun->shadows != LightShadows::None &&
         QualitySettings::shadows != QualitySettings::ShadowQuality::Disable && QualitySettings::shadowDistance > 0) {
         RenderShadowMap(cam);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
         glViewport(0, 0, w, h);
         Mark(stats_.shadowMs);
     }
@@ -294,7 +313,7 @@ bool GlRenderer::ClearForCamera(Camera& cam, bool first) {
 void GlRenderer::FinishFrame(int w, int h) {
     // One copy per frame: the multisampled target resolves straight into the window. The
     // resolved copy for screenshots is made only when someone reads the frame.
-    if (presentToWindow_) {
+    if (presentToWindow_ && !direct_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -304,15 +323,39 @@ void GlRenderer::FinishFrame(int w, int h) {
     resolved_ = false;
     frameW_ = w;
     frameH_ = h;
+    if (keepNextFrame_) {
+        keepNextFrame_ = false;
+        if (direct_) Resolve();
+    }
 }
 
-void GlRenderer::Resolve() {
-    if (resolved_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    resolved_ = true;
+void GlRenderer::KeepNextFrameReadable() { keepNextFrame_ = true; }
+
+GLuint GlRenderer::Resolve() {
+    // A single-sampled target can be read as it is. A frame drawn straight into the window is
+    // copied out of the back buffer, which holds it only until it is shown: read before that
+    // (the frame asked to be kept, or a capture in Render) the copy is sure to be the frame.
+    if (!direct_ && targetSamples_ == 0) return msFbo_;
+    if (!resolveFbo_) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenTextures(1, &resolveColor_);
+        glBindTexture(GL_TEXTURE_2D, resolveColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, kFrameFormat, targetW_, targetH_, 0, kFrameFormat == GL_RGB8 ? GL_RGB : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+        resolved_ = false;
+    }
+    if (!resolved_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        resolved_ = true;
+    }
+    return resolveFbo_;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -320,8 +363,11 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     width = frameW_;
     height = frameH_;
     rgba.resize(static_cast<size_t>(width) * height * 4);
-    Resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    GLuint from = Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+#if !defined(__EMSCRIPTEN__)
+    glReadBuffer(from == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+#endif
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

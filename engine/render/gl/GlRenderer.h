@@ -24,7 +24,8 @@ class Texture2D;
 /// The forward renderer on OpenGL 3.3 core or WebGL 2 (OpenGL ES 3.0), one file per pass. Each frame: for every camera
 /// in depth order, the shadow map of the main directional light, opaque meshes front to back, the sky, transparent
 /// meshes, particles and world text back to front; then the interface items in order; all into
-/// a multisampled target that is resolved, kept for screenshots, and copied to the window.
+/// a multisampled target that is copied to the window (and resolved when the frame is read),
+/// or, without multisampling, straight into the window.
 /// Needs a current GL context for its whole life (made by the platform); owns every GPU object
 /// it creates. Per-frame lists are reused, so a steady frame allocates nothing.
 class GlRenderer : public Renderer {
@@ -37,6 +38,7 @@ public:
 
     void Render() override;
     bool SaveScreenshot(const char* path) override;
+    void KeepNextFrameReadable() override;
     /// The last frame as RGBA bytes, bottom row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -53,7 +55,8 @@ public:
     /// Multisamples per pixel of the last frame: the most the device offers within the
     /// quality setting (0 when it offers none that low).
     int samples() const { return targetSamples_; }
-    /// Whether each frame is copied to the window (off for hidden windows: tests, benchmarks).
+    /// Whether each frame goes to the window (off for hidden windows in tests: they draw into a
+    /// target of the renderer's own).
     void SetPresentToWindow(bool on) { presentToWindow_ = on; }
 
 private:
@@ -62,6 +65,9 @@ private:
         Material* material;
         const Mesh* mesh;
         float distance;
+        // Whether its box reaches into the shadow map's: a mesh wholly outside it can take no
+        // shadow, and draws with the shader that does not look it up.
+        bool inShadowBox;
     };
     struct BillboardVertex {
         float x, y, z, u, v;
@@ -88,13 +94,15 @@ private:
     // The frame (GlRenderer.cpp): targets, one camera after another, the interface, present.
     bool Init();
     void EnsureTargets(int w, int h);
+    void FreeTargets();
     int SupportedSamplesAtMost(int wanted) const;
     void RenderCamera(Camera& cam, bool first, int w, int h);
     /// Clears what the camera asks for; true when it draws the sky.
     bool ClearForCamera(Camera& cam, bool first);
     void SetFogUniforms(const GlShader& s, Vec3 camPos);
     void FinishFrame(int w, int h);
-    void Resolve();
+    /// The framebuffer that holds the finished frame for reading (0: the window).
+    GLuint Resolve();
     /// With profilePasses: finishes the GPU work so far and adds the time since the last mark.
     void Mark(double& into);
 
@@ -134,11 +142,15 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GlShader meshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
+    GlShader meshShader_, unshadowedMeshShader_, blendShader_, depthShader_, skyShader_, billboardShader_, uiShader_;
     GLuint emptyVao_ = 0;
-    // Render targets: multisampled colour + depth, resolved into a plain colour texture.
+    // Render targets: multisampled colour + depth, resolved into a plain colour texture when
+    // someone reads the frame. Without multisampling, a window with a depth buffer of its own
+    // is drawn into directly (frameFbo_ 0) and none of them exist.
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint frameFbo_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
+    bool windowHasDepth_ = false, direct_ = false;
     GLint maxSamples_ = 0;
     std::vector<GLint> sampleCounts_;
     // Shadow map.
@@ -161,7 +173,7 @@ private:
     GlTextLayout layout_;
     Stats stats_;
     double lastMark_ = 0;
-    bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true;
+    bool haveFrame_ = false, resolved_ = false, presentToWindow_ = true, keepNextFrame_ = false;
     int frameW_ = 0, frameH_ = 0;
 };
 

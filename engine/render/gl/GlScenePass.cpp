@@ -15,8 +15,9 @@ namespace engine {
 using namespace GlRender;
 
 void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPos) {
-    Plane planes[6];
+    Plane planes[6], shadowBox[6];
     FrustumPlanes(vp, planes);
+    if (shadowValid_) FrustumPlanes(lightVP_, shadowBox);
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -35,7 +36,8 @@ void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPo
                    std::clamp(camPos.z, lo.z, hi.z)};
             d = (q - camPos).magnitude();
         }
-        DrawItem it{r, m, r->mesh.get(), d};
+        bool inShadowBox = shadowValid_ && r->receiveShadows && BoxVisible(shadowBox, b);
+        DrawItem it{r, m, r->mesh.get(), d, inShadowBox};
         (m->transparent() ? transparent_ : opaque_).push_back(it);
     }
     // Opaque front to back lets the depth test skip hidden pixels; transparent back to front.
@@ -56,8 +58,17 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* s
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
+    SetMeshFrameUniforms(unshadowedMeshShader_, vp, camPos, sun);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
-    for (const DrawItem& it : opaque_) DrawMesh(it, meshShader_);
+    const GlShader* current = &meshShader_;
+    for (const DrawItem& it : opaque_) {
+        const GlShader& want = it.inShadowBox ? meshShader_ : unshadowedMeshShader_;
+        if (&want != current) {
+            want.Use();
+            current = &want;
+        }
+        DrawMesh(it, want);
+    }
 }
 
 void GlRenderer::SetMeshFrameUniforms(const GlShader& sh, const Matrix4& vp, Vec3 camPos, const Light* sun) {

@@ -80,6 +80,9 @@ out vec4 fragColor;
 void main() {
     vec3 rgb = vLit;
     float alpha = vAlpha;
+#ifndef UNSHADOWED
+    // (The unshadowed variant draws meshes that lie wholly outside the shadow map's box: a
+    // software rasteriser pays for the filtered lookup on every pixel whatever the branch.)
     if (uShadowOn != 0) {
         vec3 p = vLightPos.xyz * 0.5 + 0.5;  // orthographic light: w is 1
         // One hardware-filtered tap: the linear compare blends the four nearest texels, which
@@ -87,6 +90,7 @@ void main() {
         if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
             rgb = mix(vShadowed, vLit, texture(uShadowMap, p));
     }
+#endif
     if (uHasTex != 0) {
         vec4 t = texture(uMainTex, vUv);
         rgb *= t.rgb;
