@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Autopilot.h"
@@ -15,16 +16,13 @@
 #include "content/ProcessState.h"
 #include "content/gallery/Gallery.h"
 #include "content/gameplay/LevelLibrary.h"
-#include "engine/core/Application.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "game/ui_kit/HudPiece.h"
 #include "engine/anim/Animator.h"
-#include <cstdlib>
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Audio.h"
@@ -32,6 +30,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
 #include "game/shell/Values.h"
+#include "game/ui_kit/HudPiece.h"
 #if VALTORIS_HAVE_DESKTOP
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 uint64_t versionCounter = 1;
 void (*moveListener)(Transform*) = nullptr;
-}
+}  // namespace
 
 void Transform::MarkDirty() {
     // A dirty transform always has dirty descendants (only a read cleans, and it cleans the

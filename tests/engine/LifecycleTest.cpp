@@ -201,7 +201,10 @@ TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
              (void)l->rotation();
              r->SetLocalRotation(Quat::Euler(0, 45, 15));
          }},
-        {"middle turned", [&] { m->Rotate({0, 0, 25}); }},
+        {"middle turned",
+         [&] {
+             m->Rotate({0, 0, 25});
+         }},
         {"top moved and scaled",
          [&] {
              r->SetPosition({5, -1, 2});
@@ -210,7 +213,10 @@ TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
         {"leaf moved under another parent", [&] { l->SetParent(other->transform(), true); }},
         {"new parent turned", [&] { other->transform()->SetRotation(Quat::Euler(30, 0, 0)); }},
         {"back under the middle, local pose kept", [&] { l->SetParent(m, false); }},
-        {"top turned by world euler", [&] { r->Rotate({0, 10, 0}, true); }},
+        {"top turned by world euler",
+         [&] {
+             r->Rotate({0, 10, 0}, true);
+         }},
     };
     uint64_t seen = 0;
     for (const Step& s : steps) {
