@@ -91,10 +91,20 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet pre-builds (and touches) pools of 4096 contact manifolds and pair algorithms, about
+// 4 MB; the busiest shipped level holds under 600 manifolds at once. A pool that runs out falls
+// back to the heap, so a bigger scene only allocates, it behaves the same.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
