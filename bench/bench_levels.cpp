@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -111,6 +112,8 @@ void LevelSweep(benchmark::State& state) {
         o.levels = 1;
         o.maxSeconds = 600.0;
         GameSession game(o);
+        // As the headless game binary plays: nothing is drawn, so the look-only work is left out.
+        Application::isBatchMode = true;
         std::vector<double> frameUs, physicsUs;
         double playStart = -1;
         int colliders = 0;
