@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "content/GameContent.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -22,7 +21,6 @@
 #include "game/shell/Config.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/SA.h"
-#include "game/shell/SettingsFile.h"
 #include "game/shell/Values.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
@@ -40,22 +38,7 @@ protected:
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
-        std::string err;
-        ASSERT_TRUE(SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err)) << err;
-        RegisterContent(ContentOptions{});
-        SceneManager::LoadSceneImmediate(0);
-    }
-    // Steps (with the autopilot's touches when it plays) until pred holds; false on timeout.
-    bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot = nullptr) {
-        double end = Time::unscaledTimeAsDouble + seconds;
-        if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
-        bool held = false;
-        while (!held && Time::unscaledTimeAsDouble < end) {
-            Step();
-            held = pred();
-        }
-        engine().SetInputFeed(nullptr);
-        return held;
+        StartShippedGame();
     }
     Picture Shot(const char* name) {
         Picture p = Capture();

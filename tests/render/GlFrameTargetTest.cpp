@@ -8,11 +8,9 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "content/GameContent.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
-#include "game/shell/SettingsFile.h"
 #include "tests/render/GlTestFixture.h"
 
 namespace {
@@ -21,10 +19,7 @@ protected:
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
-        std::string err;
-        ASSERT_TRUE(SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err)) << err;
-        RegisterContent(ContentOptions{});
-        SceneManager::LoadSceneImmediate(0);
+        StartShippedGame();
     }
 };
 
@@ -45,10 +40,7 @@ float ShareDiffering(const Picture& a, const Picture& b, int tol) {
 TEST_F(GlFrameTargetTest, TheMenuReadsBackAlikeFromTheWindowAndFromEitherTarget) {
     // To the menu over the world (the autopilot passes the first start's dialog).
     Autopilot bot(1);
-    engine().SetInputFeed([&bot](std::vector<InputEvent>& events) { bot.Think(events); });
-    double end = Time::unscaledTimeAsDouble + 20.0;
-    while (SceneManager::GetActiveScene().buildIndex() != 1 && Time::unscaledTimeAsDouble < end) Step();
-    engine().SetInputFeed(nullptr);
+    StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1; }, 20.0, &bot);
     ASSERT_EQ(SceneManager::GetActiveScene().buildIndex(), 1) << "the menu opened";
     Step(60);
 

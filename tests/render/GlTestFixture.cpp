@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Autopilot.h"
+#include "content/GameContent.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
+#include "game/shell/SettingsFile.h"
 
 namespace {
 float Luma(const uint8_t* p) { return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f; }
@@ -41,6 +46,25 @@ void GlTestFixture::TearDown() {
     SceneFixture::TearDown();
     renderer_.reset();
     window_.reset();
+}
+
+void GlTestFixture::StartShippedGame() {
+    std::string err;
+    ASSERT_TRUE(SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err)) << err;
+    RegisterContent(ContentOptions{});
+    SceneManager::LoadSceneImmediate(0);
+}
+
+bool GlTestFixture::StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
+    double end = Time::unscaledTimeAsDouble + seconds;
+    if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
+    bool held = false;
+    while (!held && Time::unscaledTimeAsDouble < end) {
+        Step();
+        held = pred();
+    }
+    engine().SetInputFeed(nullptr);
+    return held;
 }
 
 Picture GlTestFixture::Capture() {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "content/GameContent.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -29,7 +28,6 @@
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/SA.h"
-#include "game/shell/SettingsFile.h"
 #include "game/shell/Values.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
@@ -145,26 +143,12 @@ protected:
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
-        std::string err;
-        ASSERT_TRUE(SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err)) << err;
         Values::privacyPolicyAccepted = true;
-        RegisterContent(ContentOptions{});
-        SceneManager::LoadSceneImmediate(0);
+        StartShippedGame();
         Step();
         Values::currentLevel = Level() - 1;
     }
 
-    bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
-        double end = Time::unscaledTimeAsDouble + seconds;
-        if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
-        bool held = false;
-        while (!held && Time::unscaledTimeAsDouble < end) {
-            Step();
-            held = pred();
-        }
-        engine().SetInputFeed(nullptr);
-        return held;
-    }
     void Wait(double seconds, Autopilot* bot) {
         StepUntil([] { return false; }, seconds, bot);
     }
