@@ -97,17 +97,24 @@ void BodyBuilder::Build(Rigidbody& rb) {
 
 // Solid parts, in collider creation order, with their poses in the body's object frame; each
 // collider's Bullet shape is made anew when its fields or scale changed.
+// The collider's shape at its transform's scale; its Bullet shape is made again only when
+// that changed or the collider's fields did.
+Collider::Shape BodyBuilder::CurrentShape(Collider& c) {
+    Collider::Shape s = c.MakeShape(c.transform()->lossyScale());
+    if (c.world_.shapeDirty || !c.world_.shape || !(s == c.world_.builtShape)) {
+        c.world_.builtShape = s;
+        c.world_.shape = MakeBulletShape(s);
+        c.world_.shape->setUserPointer(&c);
+    }
+    c.world_.shapeDirty = false;
+    return s;
+}
+
 std::vector<BodyBuilder::Part>& BodyBuilder::SolidParts(Rigidbody& rb) {
     parts_.clear();
     for (Collider* c : rb.world_.colliders) {
         if (c->isTrigger()) continue;
-        Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
-        if (c->world_.shapeDirty || !c->world_.shape || !(s == c->world_.builtShape)) {
-            c->world_.builtShape = s;
-            c->world_.shape = MakeBulletShape(s);
-            c->world_.shape->setUserPointer(c);
-        }
-        c->world_.shapeDirty = false;
+        Collider::Shape s = CurrentShape(*c);
         c->world_.seenVersion = c->transform()->version();
         Part p{c, {}, {}, std::max(Volume(s), 1e-9f)};
         RelativePose(c, &rb, s, p.pos, p.rot);
@@ -297,13 +304,7 @@ void BodyBuilder::BuildStandalone(Collider& cRef) {
         bullet_.removeCollisionObject(c->world_.object.get());
         c->world_.inBullet = false;
     }
-    Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
-    if (c->world_.shapeDirty || !c->world_.shape || !(s == c->world_.builtShape)) {
-        c->world_.builtShape = s;
-        c->world_.shape = MakeBulletShape(s);
-        c->world_.shape->setUserPointer(c);
-    }
-    c->world_.shapeDirty = false;
+    Collider::Shape s = CurrentShape(*c);
     if (!c->world_.object) c->world_.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = c->world_.object.get();
     o->setCollisionShape(c->world_.shape.get());

@@ -7,12 +7,12 @@
 
 #include "../math/Quat.h"
 #include "../math/Vec3.h"
+#include "Collider.h"
 
 class btCollisionDispatcher;
 class btDiscreteDynamicsWorld;
 
 namespace engine {
-class Collider;
 class Rigidbody;
 
 class BodyBuilder {
@@ -40,6 +40,7 @@ private:
         float volume;
     };
     std::vector<Part>& SolidParts(Rigidbody& rb);
+    static Collider::Shape CurrentShape(Collider& c);
     static Vec3 CentreOfMass(const std::vector<Part>& parts);
     void MakeShape(Rigidbody& rb, const std::vector<Part>& parts, Vec3 com);
     static void SetSurface(Rigidbody& rb, const std::vector<Part>& parts);
