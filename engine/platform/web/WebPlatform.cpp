@@ -112,20 +112,7 @@ WebPlatform::WebPlatform(const std::string& canvas) : canvas_(canvas) {
     }
     emscripten_webgl_make_context_current(context_);
     Resize();
-    const char* c = canvas_.c_str();
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, MouseCallback);
-    // Moves and releases are followed on the whole page, so a drag that leaves the canvas ends.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, MouseCallback);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, MouseCallback);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, KeyCallback);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, KeyCallback);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, ResizeCallback);
-    emscripten_set_orientationchange_callback(this, EM_FALSE, OrientationCallback);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
+    Listen(true);
     // The formatter reads the script below as C++ and would split its ===.
     // clang-format off
     haptics_ = EM_ASM_INT({
@@ -137,20 +124,28 @@ WebPlatform::WebPlatform(const std::string& canvas) : canvas_(canvas) {
     if (!audio_->Open()) audio_.reset();
 }
 
-WebPlatform::~WebPlatform() {
+// The page events the game follows; Listen(false) takes down the same list.
+void WebPlatform::Listen(bool on) {
+    void* me = on ? this : nullptr;
+    auto cb = [on](auto callback) { return on ? callback : nullptr; };
     const char* c = canvas_.c_str();
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_orientationchange_callback(nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchstart_callback(c, me, EM_TRUE, cb(TouchCallback));
+    emscripten_set_touchmove_callback(c, me, EM_TRUE, cb(TouchCallback));
+    emscripten_set_touchend_callback(c, me, EM_TRUE, cb(TouchCallback));
+    emscripten_set_touchcancel_callback(c, me, EM_TRUE, cb(TouchCallback));
+    emscripten_set_mousedown_callback(c, me, EM_TRUE, cb(MouseCallback));
+    // Moves and releases are followed on the whole page, so a drag that leaves the canvas ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, cb(MouseCallback));
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, cb(MouseCallback));
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, cb(KeyCallback));
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, cb(KeyCallback));
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, me, EM_FALSE, cb(ResizeCallback));
+    emscripten_set_orientationchange_callback(me, EM_FALSE, cb(OrientationCallback));
+    emscripten_set_visibilitychange_callback(me, EM_FALSE, cb(VisibilityCallback));
+}
+
+WebPlatform::~WebPlatform() {
+    Listen(false);
     audio_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }

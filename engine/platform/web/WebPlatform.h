@@ -55,6 +55,7 @@ public:
     void Resize();
 
 private:
+    void Listen(bool on);
     int FingerSlot(long identifier, bool allocate);
     void ReleaseAllFingers();
     void ToPixels(double cssX, double cssY, float& px, float& py) const;
