@@ -1,12 +1,15 @@
 // A run that draws nothing (the command line's --headless) leaves out the work that only
 // changes the look of a frame: the cloud fade, the counter's layout, the text cover, the humans'
 // idle bob. The game itself must not notice: the same seed plays frame for frame the same game,
-// character, health and camera alike, with and without that work.
+// character, health and camera alike, with and without that work. Idle animators that pose only
+// what is drawn are set aside, and must read as if they had advanced every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -23,6 +26,7 @@ struct Played {
     std::vector<float> frames;  // per frame: character position, health, camera position
     size_t levels = 0;
     bool cloudFaded = false;  // some cloud was ever less than solid
+    size_t mostSetAside = 0;  // the most animators set aside at once
 };
 
 Played Play(const fs::path& data, bool batch) {
@@ -44,6 +48,7 @@ Played Play(const fs::path& data, bool batch) {
             Vec3 eye = cam->transform()->position();
             p.frames.insert(p.frames.end(), {eye.x, eye.y, eye.z});
         }
+        p.mostSetAside = std::max(p.mostSetAside, Animator::setAsideCount());
         if (CloudScript* clouds = CloudScript::scr.get())
             for (float v : clouds->CloudVisibility()) p.cloudFaded = p.cloudFaded || v < 1.0f;
     }
@@ -67,5 +72,8 @@ TEST_F(BatchMode, LeavingOutTheLookPlaysTheSameGameFrameForFrame) {
     // The work is really left out: clouds fade in the way only when a frame could show it.
     EXPECT_TRUE(drawn.cloudFaded);
     EXPECT_FALSE(batch.cloudFaded);
+    // The crowd's and the platforms' idle animators wait aside when nothing is drawn.
+    EXPECT_EQ(drawn.mostSetAside, 0u);
+    EXPECT_GT(batch.mostSetAside, 20u);
     EXPECT_FALSE(Application::isBatchMode) << "the session's end resets the flag for the next test";
 }
