@@ -1,7 +1,8 @@
 // What a frame costs as a level grows: the first shipped level, and the same level laid end to
 // end 4 and 16 times (one track, every object repeated along it, the sprint start once before
-// the end). The autopilot plays the same opening stretch of each, so the character sees the same
-// things near it; what differs is only how much of the level lies far ahead. The figure to watch
+// the end). The autopilot plays the same opening stretch of each, up to the first level's sprint,
+// so the character sees the same things near it; what differs is only how much of the level lies
+// far ahead. The figure to watch
 // is the ratio of the longest to the shortest: objects far from the character should cost next
 // to nothing. Single-threaded; bench/run.sh pins it to one core and prints the table.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/spline/SplineCurve.h"
+#include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "tests/support/GameSession.h"
 
@@ -30,7 +32,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// Game-clock seconds of play measured, from the level's start: well inside the shortest level.
+// Game-clock seconds of play measured, from the level's start, ending earlier at the sprint.
 constexpr double kMeasuredPlay = 40.0;
 
 double Percentile(std::vector<double>& v, double p) {
@@ -125,6 +127,10 @@ void LevelSweep(benchmark::State& state) {
             if (!SA::Hide::isGame) continue;
             if (playStart < 0) playStart = Time::unscaledTimeAsDouble;
             if (Time::unscaledTimeAsDouble - playStart > kMeasuredPlay) break;
+            // Only the run: the shortest level reaches its sprint and finale inside the stretch,
+            // and their frames (a ragdoll in flight) are not what the longer levels are measured on.
+            PlayerScript* player = PlayerScript::scr.get();
+            if (!player || player->isTackleMode()) break;
             frameUs.push_back(us);
             physicsUs.push_back((game.engine().physicsWallSeconds() - physicsBefore) * 1e6);
             colliders = std::max(colliders, engine::PhysicsWorld::Instance().colliderCount());
