@@ -364,6 +364,8 @@ void PhysicsWorld::PullFromBullet(Rigidbody* rb) {
 
 void PhysicsWorld::BuildBody(Rigidbody* rb) {
     if (rb->world_.inBullet && !rb->world_.readd && impl_->builder.Resize(*rb)) return;
+    // Taking a body out or putting one in changes Bullet's pairs: resizes so far settle first.
+    impl_->builder.FinishResizes();
     if (rb->world_.inBullet) PullFromBullet(rb);
     impl_->builder.Build(*rb);
     jointsPending_ = true;
@@ -524,6 +526,7 @@ void PhysicsWorld::Flush() {
     buildPending_ = false;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i]->world_.shapeDirty || bodies_[i]->world_.readd) BuildBody(bodies_[i]);
+    impl_->builder.FinishResizes();
     // Triggers riding on bodies enter Bullet only here; one leaving keeps the flag until the
     // next build, which only costs a contact pass.
     ridingTriggers_ = false;
