@@ -499,6 +499,15 @@ void PhysicsWorld::CheckShape(Collider* c) {
     Collider::Fields f = c->CurrentFields();
     uint64_t v = c->world_.stepVersion;
     if (f == c->world_.seenFields && v == c->world_.seenVersion) return;
+    // A solid collider on its body's own object that has not moved since the world last read or
+    // wrote the body (the write-back of a simulated pose, mostly) is as it was: the pose is the
+    // body's own, and a new scale or field would have come with a newer version.
+    Rigidbody* rb = c->world_.body;
+    if (rb && f == c->world_.seenFields && v == rb->world_.seenVersion && c->world_.tr == rb->world_.tr &&
+        !c->isTrigger()) {
+        c->world_.seenVersion = v;
+        return;
+    }
     c->world_.seenFields = f;
     c->world_.seenVersion = v;
     Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
