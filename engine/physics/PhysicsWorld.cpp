@@ -466,10 +466,12 @@ void PhysicsWorld::PollColliders() {
     moved_.clear();
     std::sort(posing_.begin(), posing_.end(),
               [](const Collider* a, const Collider* b) { return a->world_.order < b->world_.order; });
+    // Reading the version is what makes a transform report its next move: it turns dirty (and
+    // tells) again only once something was read of it. Its world matrix is left for whoever
+    // needs it; a run that draws nothing mostly never does.
     for (Collider* c : posing_) {
         c->world_.moved = false;
         c->world_.stepVersion = c->world_.tr->version();
-        c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
     // Layers are looked at only after some object's layer changed anywhere; then every
     // collider's is compared, one read each through the list of where they live.
