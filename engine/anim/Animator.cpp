@@ -58,6 +58,11 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    if (asideSlot_ >= 0) {
+        // Time holds while disabled: bring it to this frame first, unless the object is going.
+        if (!gameObject()->destroyRequested()) CatchUp();
+        LeaveAside();
+    }
     if (registrySlot_ < 0) return;
     Animator* last = registry_.back();
     registry_[registrySlot_] = last;
@@ -66,7 +71,10 @@ void Animator::OnDisable() {
     registrySlot_ = -1;
 }
 
-Animator::~Animator() { OnDisable(); }
+Animator::~Animator() {
+    if (asideSlot_ >= 0) LeaveAside();
+    OnDisable();
+}
 
 void Animator::UpdateAll() {
     // Walk a copy: an event handler may enable or disable animators. The copy's storage is
@@ -79,17 +87,88 @@ void Animator::UpdateAll() {
         float reach = c->farClipPlane + 10.0f;
         seen.push_back({c->transform()->position(), reach * reach});
     }
+    if (!aside_.empty()) frameTimes_.push_back({Time::deltaTime, Time::unscaledDeltaTime});
     for (Animator* a : walk_) {
         if (a->registrySlot_ < 0 || !a->isActiveAndEnabled()) continue;
         a->culled_ = a->OutOfSight();
         a->Advance(a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
         a->culled_ = false;
+        if (a->registrySlot_ >= 0 && a->CanSetAside()) a->SetAside();
     }
+    // A very long stretch: bring everyone up to date rather than keep every frame's time.
+    if (frameTimes_.size() > (1u << 20)) {
+        std::vector<Animator*> all = aside_;
+        for (Animator* a : all) a->EnsureBound();
+    }
+}
+
+// ---- set aside ---------------------------------------------------------------------------
+
+bool Animator::CanSetAside() const {
+    // Only where its pose is never applied: in a window the culling follows the cameras.
+    if (!Application::isBatchMode || cullingMode != CullingMode::CullUpdateTransforms) return false;
+    if (!bound_ || bound_ != controller) return false;
+    for (const LayerData& l : layers_) {
+        if (l.state < 0) continue;
+        if (l.fadingFrom >= 0 || !l.states[l.state].eventOrder.empty()) return false;
+        // A transition with an exit time fires on the clock; one on conditions only fires after
+        // a parameter changes, which is a call that brings the animator back.
+        for (const Transition& t : l.anyState)
+            if (t.src->hasExitTime || ((t.destination != l.state || t.src->canTransitionToSelf) && Holds(t, l)))
+                return false;
+        for (const Transition& t : l.states[l.state].transitions)
+            if (t.src->hasExitTime || Holds(t, l)) return false;
+    }
+    return true;
+}
+
+void Animator::SetAside() {
+    // Out of the frame's walk (swap-remove, as OnDisable does) into the set-aside list.
+    Animator* last = registry_.back();
+    registry_[registrySlot_] = last;
+    last->registrySlot_ = registrySlot_;
+    registry_.pop_back();
+    registrySlot_ = -1;
+    asideSlot_ = static_cast<int>(aside_.size());
+    aside_.push_back(this);
+    asideFrom_ = frameTimes_.size();
+}
+
+void Animator::CatchUp() {
+    // The same sums, in the same float and double steps, as Advance would have made.
+    for (size_t f = asideFrom_; f < frameTimes_.size(); ++f) {
+        const float dt =
+            (updateMode == UpdateMode::UnscaledTime ? frameTimes_[f].unscaled : frameTimes_[f].scaled) * speed_;
+        for (LayerData& l : layers_) {
+            if (l.state < 0) continue;
+            const AnimatorState& s = *l.states[l.state].src;
+            l.time += dt * s.speed / std::max(s.length, 1e-4f);
+            if (!s.loop && l.time < 0.0) l.time = 0.0;
+            if (dt > 0.0f) l.inclusiveStart = false;
+        }
+    }
+    asideFrom_ = frameTimes_.size();
+}
+
+void Animator::LeaveAside() {
+    Animator* last = aside_.back();
+    aside_[asideSlot_] = last;
+    last->asideSlot_ = asideSlot_;
+    aside_.pop_back();
+    asideSlot_ = -1;
+    if (aside_.empty()) frameTimes_.clear();
 }
 
 // ---- binding ----------------------------------------------------------------------------
 
 void Animator::EnsureBound() const {
+    // Every call on an animator passes here: one set aside comes back to the frame's walk first.
+    if (asideSlot_ >= 0) {
+        auto* self = const_cast<Animator*>(this);
+        self->CatchUp();
+        self->LeaveAside();
+        self->OnEnable();
+    }
     if (!boundOnce_ || bound_ != controller) const_cast<Animator*>(this)->Bind();
 }
 
@@ -188,6 +267,7 @@ void Animator::CapturePose() {
 }
 
 void Animator::Rebind() {
+    EnsureBound();
     for (const PoseEntry& e : pose_) {
         if (Transform* t = e.t.get()) {
             t->SetLocalPosition(e.position);

@@ -31,7 +31,10 @@ public:
     /// camera can see the object (it lies beyond every camera's far plane); time, transitions and
     /// events go on as always, so the first frame it comes into range shows the pose it would
     /// have had. For clips that only move what is drawn, on objects a level has many of. In a run
-    /// that draws nothing (Application::isBatchMode) such an animator never poses.
+    /// that draws nothing (Application::isBatchMode) such an animator never poses, and while its
+    /// states can neither fire an event nor take a transition on their own it is set aside: it
+    /// costs nothing per frame, and the first call on it catches its clock up frame by frame, so
+    /// it reads exactly as if it had advanced all along.
     enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
 
     /// The asset to play; set by the builder. Assigning another one rebinds at the next call.
@@ -44,7 +47,10 @@ public:
 
     /// Multiplies the time of every layer; 0 freezes playback and events.
     float speed() const { return speed_; }
-    void SetSpeed(float s) { speed_ = s; }
+    void SetSpeed(float s) {
+        if (asideSlot_ >= 0) EnsureBound();  // the frames so far ran at the old speed
+        speed_ = s;
+    }
 
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
@@ -83,6 +89,8 @@ public:
     void Advance(float seconds);
     /// Advances every enabled animator on an active object by this frame's time.
     static void UpdateAll();
+    /// How many animators are set aside now (see CullingMode), for tests and benchmarks.
+    static size_t setAsideCount() { return aside_.size(); }
 
     /// Binds the controller and records the children's pose (builder fields are in place).
     void Awake() override;
@@ -134,6 +142,11 @@ private:
     };
 
     void EnsureBound() const;
+    // Set aside while nothing can change but the clock (see CullingMode), and back.
+    bool CanSetAside() const;
+    void SetAside();
+    void CatchUp();
+    void LeaveAside();
     void Bind();
     void Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer, const std::string& from);
     void ResetPlayback();
@@ -159,9 +172,17 @@ private:
     unsigned serial_ = 0;  // bumped by Play/Rebind so an event handler's switch ends the event walk
     int registrySlot_ = -1;
     bool culled_ = false;  // set by UpdateAll for the advance of a frame it is out of sight
+    int asideSlot_ = -1;      // index in aside_ while set aside, else -1
+    size_t asideFrom_ = 0;    // the first frame in frameTimes_ it has not advanced by
 
     static inline std::vector<Animator*> registry_;
     static inline std::vector<Animator*> walk_;
+    static inline std::vector<Animator*> aside_;
+    // Scaled and unscaled frame times of every frame since the oldest animator was set aside.
+    struct FrameTimes {
+        float scaled, unscaled;
+    };
+    static inline std::vector<FrameTimes> frameTimes_;
 };
 
 }  // namespace engine

@@ -65,6 +65,8 @@ public:
 
     // Engine bookkeeping, used by GameObject and the runtime.
     bool started() const { return started_; }
+    /// Resting from Update (see RestUpdate).
+    bool updateResting() const { return restUpdate_; }
     bool awoken() const { return awoken_; }
     void RunStart();
     void Activate();
@@ -75,6 +77,12 @@ protected:
     friend class Scene;
     GameObject* gameObject_ = nullptr;
 
+    /// A component whose Update (LateUpdate) has nothing to do until something calls on it may
+    /// rest: the scene passes over it each frame without calling it, in its place in the order,
+    /// until it is woken with false. Only for a moment that would change nothing while resting.
+    void RestUpdate(bool resting) { restUpdate_ = resting; }
+    void RestLateUpdate(bool resting) { restLateUpdate_ = resting; }
+
 private:
     bool enabled_ = true;
     bool awoken_ = false;
@@ -84,6 +92,7 @@ private:
     // Indices in the scene's per-moment lists; -1 once dropped from one.
     int startSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+    bool restUpdate_ = false, restLateUpdate_ = false, restFixedUpdate_ = false;
 };
 
 }  // namespace engine

@@ -105,11 +105,12 @@ void Scene::RunStarts() {
 
 // One per-frame moment over its list; components that turn out not to override it leave the list.
 template <class Call>
-void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, Call call) {
+void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none,
+                      bool Component::*resting, Call call) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || (c->*resting && passOverResting) || !c->started_ || !c->isActiveAndEnabled()) continue;
         call(c);
         if (c->*none && list[i] == c) {
             list[i] = nullptr;
@@ -120,15 +121,18 @@ void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool 
 }
 
 void Scene::RunFixedUpdate() {
-    RunMoment(fixedList_, &Component::fixedSlot_, &Component::noFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
+    RunMoment(fixedList_, &Component::fixedSlot_, &Component::noFixedUpdate_, &Component::restFixedUpdate_,
+              [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    RunMoment(updateList_, &Component::updateSlot_, &Component::noUpdate_, [](Component* c) { c->Update(); });
+    RunMoment(updateList_, &Component::updateSlot_, &Component::noUpdate_, &Component::restUpdate_,
+              [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    RunMoment(lateList_, &Component::lateSlot_, &Component::noLateUpdate_, [](Component* c) { c->LateUpdate(); });
+    RunMoment(lateList_, &Component::lateSlot_, &Component::noLateUpdate_, &Component::restLateUpdate_,
+              [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {

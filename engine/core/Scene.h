@@ -14,6 +14,10 @@ public:
     Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
     ~Scene();
 
+    /// False calls resting components every frame all the same: a test's way to show that
+    /// resting changes nothing.
+    static inline bool passOverResting = true;
+
     int buildIndex() const { return buildIndex_; }
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -52,7 +56,8 @@ public:
 
 private:
     template <class Call>
-    void RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, Call call);
+    void RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, bool Component::*resting,
+                   Call call);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     int buildIndex_;
     std::string name_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../core/Application.h"
 #include "../core/GameObject.h"
 #include "../core/Time.h"
 #include "../core/Transform.h"
@@ -22,17 +23,40 @@ ParticleSystem::ParticleSystem() {
     rng_ = seedCounter | 1u;
 }
 
-ParticleSystem::~ParticleSystem() { RenderRegistry<ParticleSystem>::Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    LeaveLive();
+    RenderRegistry<ParticleSystem>::Remove(this);
+}
+
+void ParticleSystem::JoinLive() {
+    if (liveSlot_ >= 0) return;
+    liveSlot_ = static_cast<int>(live_.size());
+    live_.push_back(this);
+}
+
+void ParticleSystem::LeaveLive() {
+    if (liveSlot_ < 0) return;
+    ParticleSystem* last = live_.back();
+    live_[static_cast<size_t>(liveSlot_)] = last;
+    last->liveSlot_ = liveSlot_;
+    live_.pop_back();
+    liveSlot_ = -1;
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return RenderRegistry<ParticleSystem>::list(); }
 
 void ParticleSystem::UpdateAll() {
-    auto& all = RenderRegistry<ParticleSystem>::list();
-    for (size_t i = 0; i < all.size(); ++i) {
-        ParticleSystem* ps = all[i];
-        // An idle system is passed over on its own fields, before its object is looked at.
-        if (!ps->playing_ && !ps->emitting_ && ps->count_ == 0) continue;
+    // Walk a copy: a stop action may disable objects whose systems then start playing.
+    liveWalk_.assign(live_.begin(), live_.end());
+    for (ParticleSystem* ps : liveWalk_) {
+        if (ps->liveSlot_ < 0) continue;
+        if (!ps->playing_ && !ps->emitting_ && ps->count_ == 0) {
+            ps->LeaveLive();  // back when Play or Emit is called
+            continue;
+        }
         if (!ps->isActiveAndEnabled() || ps->destroyRequested()) continue;
+        if (Application::isBatchMode && ps->main.loop && ps->emitting_ && ps->main.stopAction == StopAction::None)
+            continue;
         float dt = ps->main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
         ps->Step(dt);
     }
@@ -65,6 +89,7 @@ void ParticleSystem::Play() {
         if (emitting_) return;
     }
     if (emitting_) return;
+    JoinLive();
     playing_ = true;
     emitting_ = true;
     time_ = 0.0f;
@@ -107,7 +132,10 @@ void ParticleSystem::Emit(int n) {
     Vec3 scale = t->lossyScale();
     for (int i = 0; i < n && count_ < static_cast<int>(pool_.size()) && count_ < main.maxParticles; ++i)
         EmitOne(origin, rot, scale);
-    if (count_ > 0) playing_ = true;
+    if (count_ > 0) {
+        playing_ = true;
+        JoinLive();
+    }
 }
 
 void ParticleSystem::EmitOne(const Vec3& origin, const Quat& rotation, const Vec3& scale) {

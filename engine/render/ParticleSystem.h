@@ -153,7 +153,11 @@ public:
 
     /// Every particle system alive (the renderer's list).
     static const std::vector<ParticleSystem*>& All();
-    /// Advances every active, enabled system by one frame. Called by the runtime after LateUpdate.
+    /// Advances every active, enabled system that has something to do by one frame. Called by the
+    /// runtime after LateUpdate. Only systems that play or have particles are looked at, so the
+    /// many that wait for their moment cost nothing; in a run that draws nothing
+    /// (Application::isBatchMode) a looping system that would never stop by itself and has no
+    /// stop action is not stepped either: what it does is only seen.
     static void UpdateAll();
 
     ParticleSystem();
@@ -168,8 +172,14 @@ private:
     float Rand01();
     float RandRange(float lo, float hi) { return lo + (hi - lo) * Rand01(); }
     void EnsurePool();
+    // The systems UpdateAll looks at: those that play or have particles.
+    void JoinLive();
+    void LeaveLive();
 
     std::vector<Particle> pool_;
+    int liveSlot_ = -1;
+    static inline std::vector<ParticleSystem*> live_;
+    static inline std::vector<ParticleSystem*> liveWalk_;
     int count_ = 0;
     bool playing_ = false, emitting_ = false, paused_ = false;
     float time_ = 0, delayLeft_ = 0, emitCarry_ = 0, distanceCarry_ = 0;

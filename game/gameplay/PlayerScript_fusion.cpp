@@ -166,7 +166,7 @@ void PlayerScript::PortalPass(Collider& other) {
     if (!portal || !portal->activ) return;
     SA::PlayHaptic(HapticKind::MediumImpact);
     Audio::Play(SoundCue::Portal);
-    for (PortalTrigger* t : portal->gameObject()->GetComponentsInChildren<PortalTrigger>(false)) t->scale = true;
+    for (PortalTrigger* t : portal->gameObject()->GetComponentsInChildren<PortalTrigger>(false)) t->Vanish();
 
     if (fusionCollect == 0) fusionCollect = 1;
     if (!myFusions.empty()) myFusions[static_cast<size_t>(fusionCollect) % myFusions.size()] = gate->fusion;

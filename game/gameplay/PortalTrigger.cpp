@@ -11,11 +11,21 @@ void PortalTrigger::Start() {
     const Vec3 s = transform()->localScale();
     // Settle on the starting scale, swell to 110 % height, then flatten through zero.
     to_ = {s, Vec3{s.x, 1.1f * s.y, s.z}, Vec3{s.x, -0.01f, s.z}};
+    // Nothing moves before the portal is passed: a level's many gates wait without a call.
+    RestUpdate(!scale);
+}
+
+void PortalTrigger::Vanish() {
+    scale = true;
+    RestUpdate(false);
 }
 
 void PortalTrigger::Update() {
     Transform* t = tr_.get();
-    if (!scale || !t || index_ >= static_cast<int>(to_.size())) return;
+    if (!scale || !t || index_ >= static_cast<int>(to_.size())) {
+        RestUpdate(true);  // nothing more to do until the next Vanish
+        return;
+    }
     // A passed portal flattens into the road; its name would stay behind as a squashed smear.
     if (TextMesh* a = txt.get(); a && a->gameObject()->activeSelf()) a->gameObject()->SetActive(false);
     const Vec3 g = to_[static_cast<size_t>(index_)];

@@ -38,8 +38,11 @@ public:
     /// The frame's outer and inner parts.
     Ref<MeshRenderer> mrOut;
     Ref<MeshRenderer> mrIn;
-    /// The vanish animation runs; set by the portal pass.
+    /// The vanish animation runs; set by Vanish.
     bool scale = false;
+
+    /// Starts the vanish animation (the portal has been passed).
+    void Vanish();
 
     /// Content-time step: shows the symbol of this gate's kind, names it on both labels and
     /// gives the frame that kind's materials.

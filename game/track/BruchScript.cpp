@@ -7,7 +7,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 
-void BruchScript::Start() { Prepare(); }
+void BruchScript::Start() {
+    Prepare();
+    // A floor does nothing each frame until it bursts: the many of a level wait without a call.
+    RestUpdate(!scale_);
+}
 
 void BruchScript::Prepare() {
     if (prepared_) return;
@@ -30,6 +34,7 @@ void BruchScript::Bruch(int e) {
     if (MeshRenderer* floor = mr.get()) floor->SetEnabled(false);
     scale_ = true;
     bruch = true;
+    RestUpdate(false);
     if (GameObject* chunks = parentObject.get()) chunks->SetActive(true);
     const Vec3 centre = transform()->position();
     for (size_t i = 0; i < rbs.size(); ++i) {

@@ -21,6 +21,11 @@
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 
+namespace {
+// Bit for bit, not Vec3's near-enough ==: a rest must change nothing at all.
+bool Exactly(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
 Rgba BuildingScript::HealthColor(int32_t h) {
     const float hue = Mathf::Lerp(130.0f / 360.0f, 0.0f, static_cast<float>(h) / 40.0f);
     return Rgba::HSVToRGB(hue, 0.75f, 1.0f);
@@ -109,6 +114,7 @@ void BuildingScript::ApplyDisplayAlpha() {
 }
 
 void BuildingScript::GetDamage(int dmg) {
+    RestUpdate(false);  // floors slide down and the display follows
     Audio::Play(SoundCue::BuildingBlow);
     health -= dmg;
     ChangeColor();
@@ -133,6 +139,7 @@ void BuildingScript::CheckBurchs() {
 }
 
 void BuildingScript::DestroyDirect() {
+    RestUpdate(false);
     health = 0;
     ChangeColor();
     SetTexts();
@@ -156,6 +163,7 @@ void BuildingScript::Broke() {
     }
     if (Collider* c = col.get()) c->SetEnabled(false);
     fad_ = true;
+    RestUpdate(false);
 }
 
 void BuildingScript::FadeAway() {
@@ -172,12 +180,19 @@ void BuildingScript::FadeAway() {
 
 void BuildingScript::Update() {
     const float dt = Time::deltaTime;
+    // Settled: every floor exactly on its slot, the display still and within a millimetre of its
+    // mark, and no fade. Then no later frame moves a floor (nor the debris riding on it) until
+    // the building is hit, and the display only by what rounding leaves of that millimetre: the
+    // building rests, and a level's many buildings cost nothing while they wait.
+    bool settled = !fad_;
     if (Transform* display = trHealth.get()) {
         for (auto it = stage.rbegin(); it != stage.rend(); ++it) {
             BruchScript* floor = it->get();
             if (!floor || floor->bruch || !floor->gameObject()->activeSelf()) continue;
             const Vec3 target = floor->transform()->position() + Vec3::up() * 2.0f;
-            display->SetPosition(Vec3::Lerp(display->position(), target, dt * 6.0f));
+            const Vec3 was = display->position();
+            display->SetPosition(Vec3::Lerp(was, target, dt * 6.0f));
+            settled = settled && Exactly(display->position(), was) && (target - was).sqrMagnitude() < 1e-6f;
             break;
         }
     }
@@ -185,8 +200,10 @@ void BuildingScript::Update() {
         BruchScript* floor = stage[p].get();
         if (!floor) continue;
         Transform* t = floor->transform();
+        settled = settled && Exactly(t->localPosition(), v3s[p]);
         Vec3 lp = Vec3::Lerp(t->localPosition(), v3s[p], dt * 14.0f);
         t->SetLocalPosition(Vec3::MoveTowards(lp, v3s[p], dt));
     }
     FadeAway();
+    RestUpdate(settled);
 }

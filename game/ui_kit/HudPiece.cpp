@@ -131,6 +131,8 @@ bool HudPiece::MayOverlap(const HudPiece& a, const HudPiece& b) {
 void HudPiece::Start() {
     restLocal_ = transform()->localPosition();
     haveRest_ = true;
+    // Only a follower moves itself; the other pieces are only looked at by the others.
+    RestLateUpdate(role != Role::Follower);
 }
 
 void HudPiece::LateUpdate() {

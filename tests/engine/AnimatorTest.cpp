@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -245,6 +246,56 @@ TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroOrDisabledFreezes) {
         Object::Destroy(a->gameObject());
         Step();
     }
+}
+
+TEST_F(AnimatorTest, SetAsideInABatchRunItReadsAsIfItHadAdvancedEveryFrame) {
+    // Two animators on the same controller: one that may be set aside while idle, one that
+    // poses every frame and so never is. Uneven frames and slow motion must leave both on the
+    // very same clock, state and transition frame.
+    Application::isBatchMode = true;
+    Animator* aside = MakeAnimator();
+    aside->cullingMode = Animator::CullingMode::CullUpdateTransforms;
+    Animator* always = MakeAnimator();
+    const double frames[] = {1.0 / 60, 1.0 / 30, 0.013, 1.0 / 60, 0.25, 1.0 / 144};
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Time::timeScale = i % 7 == 0 ? 0.05f : 1.0f;
+            Step(1, frames[i % 6]);
+        }
+        Time::timeScale = 1.0f;
+    };
+    auto same = [&](const char* when) {
+        AnimatorStateInfo a = aside->GetCurrentAnimatorStateInfo(0), b = always->GetCurrentAnimatorStateInfo(0);
+        EXPECT_EQ(std::string(a.name), std::string(b.name)) << when;
+        EXPECT_EQ(a.normalizedTime, b.normalizedTime) << when;
+    };
+    run(50);
+    EXPECT_EQ(Animator::setAsideCount(), 1u) << "the idle one waits aside";
+    same("after idling");  // the read itself brings it back
+    EXPECT_EQ(Animator::setAsideCount(), 0u);
+
+    run(40);
+    // A parameter set on one set aside takes effect on the same frame as on the other.
+    aside->SetSpeed(1.5f);
+    always->SetSpeed(1.5f);
+    aside->SetFloat("run", 1.0f);
+    always->SetFloat("run", 1.0f);
+    run(3);
+    same("after the transition");
+    EXPECT_EQ(State(aside), "Run");
+
+    // Disabled while aside, its clock stops on the frame it was disabled, as the other's does.
+    run(20);
+    aside->SetEnabled(false);
+    always->SetEnabled(false);
+    run(20);
+    same("while disabled");
+
+    // With something drawn nothing is set aside: the cameras decide what is posed.
+    Application::isBatchMode = false;
+    aside->SetEnabled(true);
+    run(10);
+    EXPECT_EQ(Animator::setAsideCount(), 0u);
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedNamesWarnOnceAndAreIgnored) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleSystem.h"
@@ -134,4 +135,40 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
     }
     EXPECT_NEAR(world->WorldPosition(world->particles()[0]).x, 0.0f, 1e-4f);
     EXPECT_NEAR(local->WorldPosition(local->particles()[0]).x, 10.0f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, AnIdleSystemStartsWhenPlayedAgainAndABatchRunSkipsOnlyEndlessLoops) {
+    // A one-shot that has ended is no longer looked at each frame; playing or emitting brings
+    // it back, as many times as the level asks.
+    ParticleSystem* shot = MakeSystem(0, 0.3f, false, 0.2f);
+    shot->emission.bursts = {ParticleSystem::Burst{0.0f, 8, 1, 0.01f}};
+    for (int round = 0; round < 2; ++round) {
+        shot->Play();
+        Step();
+        EXPECT_EQ(shot->particleCount(), 8) << "round " << round;
+        StepSeconds(1.0);
+        EXPECT_TRUE(shot->isStopped()) << "round " << round;
+    }
+    shot->Emit(3);
+    Step();
+    EXPECT_EQ(shot->particleCount(), 3);
+
+    // With nothing drawn, an endless loop without a stop action is only a look: it waits. A
+    // loop that has been stopped, and anything with a stop action, still runs out as always.
+    Application::isBatchMode = true;
+    ParticleSystem* glow = MakeSystem(10, 1);
+    ParticleSystem* stopped = MakeSystem(10, 1);
+    ParticleSystem* disables = MakeSystem(10, 1);
+    disables->main.stopAction = ParticleSystem::StopAction::Disable;
+    for (ParticleSystem* ps : {glow, stopped, disables}) ps->Play();
+    Step();
+    const float glowTime = glow->time();
+    StepSeconds(1.0);
+    EXPECT_EQ(glow->time(), glowTime);
+    EXPECT_GT(disables->particleCount(), 5);
+    stopped->Stop();
+    disables->Stop();
+    StepSeconds(1.5);
+    EXPECT_TRUE(stopped->isStopped());
+    EXPECT_FALSE(disables->gameObject()->activeSelf()) << "the stop action ran";
 }

@@ -123,7 +123,12 @@ TEST_F(BuildingTest, DisplayFollowsTheTopFloorAndStaysWhenNoneStands) {
     StepSeconds(2.0);
     const Vec3 top = b->stage.back()->transform()->position() + Vec3::up() * 2.0f;
     EXPECT_LT(Vec3::Distance(b->trHealth->position(), top), 0.05f);
+    // The display creeps the last fractions of a millimetre for a while, then settles.
+    for (int i = 0; i < 120 && !b->updateResting(); ++i) Step();
+    EXPECT_TRUE(b->updateResting()) << "settled, it waits without a call";
+    EXPECT_TRUE(b->stage.back()->updateResting()) << "so do its floors";
     b->GetDamage(4);  // the bottom bursts; the top floor slides down a storey
+    EXPECT_FALSE(b->updateResting());
     StepSeconds(2.0);
     const Vec3 lower = b->stage.back()->transform()->position() + Vec3::up() * 2.0f;
     EXPECT_LT(lower.y, top.y - 0.5f);
