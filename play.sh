@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Bullet's source, to build it into the game (the system library is used when it cannot be had).
+bullet_source=$(bash scripts/bullet-source.sh "$PWD/build-deps/bullet-source" || true)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_BULLET_SOURCE="$bullet_source" >/dev/null
 cmake --build build -j "$(nproc)" --target valtoris
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ./build/valtoris --help >/dev/null 2>&1; then
   exec ./build/valtoris "$@"

@@ -18,7 +18,10 @@ quiet() {
   fi
 }
 mkdir -p build
-quiet build/configure.log cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_WERROR="$werror"
+# Bullet's source, to build it into the game (the system library is used when it cannot be had).
+bullet_source=$(bash scripts/bullet-source.sh "$PWD/build-deps/bullet-source" || true)
+quiet build/configure.log cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_WERROR="$werror" \
+  -DVALTORIS_BULLET_SOURCE="$bullet_source"
 quiet build/build.log cmake --build build -j "$(nproc)"
 quiet build/ctest.log ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 grep -E "tests passed|tests failed" build/ctest.log

@@ -18,7 +18,9 @@ for a in "$@"; do
   esac
 done
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Bullet built into the game, as test.sh and play.sh build it.
+bullet_source=$(bash scripts/bullet-source.sh "$PWD/build-deps/bullet-source" || true)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_BULLET_SOURCE="$bullet_source" >/dev/null
 targets=(valtoris bench_game bench_physics bench_frame_loop bench_finale bench_levels)
 if [ $render = 1 ]; then targets+=(bench_render); fi
 ninja -C "$build" -j "${BENCH_JOBS:-4}" "${targets[@]}" >/dev/null

@@ -6,22 +6,8 @@ set -euo pipefail
 out="$1"
 if [ -f "$out/lib/libBulletDynamics.a" ] && [ -f "$out/.complete" ]; then exit 0; fi
 mkdir -p "$out"
-src_root="$out/source"
-if [ ! -d "$src_root" ] || [ -z "$(ls -d "$src_root"/bullet-*/ 2>/dev/null)" ]; then
-  # apt-get source needs a deb-src entry: the same archives and suites as the machine's deb one.
-  if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/valtoris-src.sources
-    elif [ -f /etc/apt/sources.list ]; then
-      grep "^deb " /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/valtoris-src.list
-    fi
-    apt-get update -qq
-  fi
-  rm -rf "$src_root" && mkdir -p "$src_root"
-  (cd "$src_root" && apt-get source -qq --download-only bullet >/dev/null 2>&1 || true
-   cd "$src_root" && dpkg-source -x --no-check ./bullet_*.dsc >/dev/null)
-fi
-bullet=$(ls -d "$src_root"/bullet-*/ | head -1)
+# The same unpacked source as the desktop build's.
+bullet=$(bash "$(dirname "$0")/bullet-source.sh" "$(cd "$(dirname "$0")/.." && pwd)/build-deps/bullet-source")
 obj="$out/obj"
 mkdir -p "$obj" "$out/lib" "$out/include"
 flags=(-O2 -std=c++17 -w -DBT_NO_PROFILE=1 -I"$bullet/src")

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Unpacks Debian's source package of Bullet (the version the system's libbullet is built from)
+# into DIR once, and prints the path of its tree. The browser build compiles it with em++; the
+# desktop build compiles it into the game, optimised and without Bullet's built-in profiler,
+# where the shared library calls a profiler clock a dozen times a step. Run again, it fetches
+# nothing. Exits 1 (printing nothing) when the source cannot be had, e.g. with no network.
+set -euo pipefail
+root="${1:?usage: bullet-source.sh DIR}"
+tree() { ls -d "$root"/bullet-*/ 2>/dev/null | head -1; }
+if [ -f "$root/.complete" ] && [ -n "$(tree)" ]; then
+  t="$(tree)"
+  echo "${t%/}"
+  exit 0
+fi
+mkdir -p "$root"
+{
+  # apt-get source needs a deb-src entry: the same archives and suites as the machine's deb one.
+  if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/valtoris-src.sources
+    elif [ -f /etc/apt/sources.list ]; then
+      grep "^deb " /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/valtoris-src.list
+    fi
+    apt-get update -qq
+  fi
+  rm -rf "${root:?}"/bullet*
+  (cd "$root" && apt-get source -qq --download-only bullet && dpkg-source -x --no-check ./bullet_*.dsc)
+} >"$root/fetch.log" 2>&1 || { echo "bullet-source: could not fetch Debian's Bullet source; see $root/fetch.log" >&2; exit 1; }
+t="$(tree)"
+[ -n "$t" ] && [ -f "$t/src/btBulletDynamicsCommon.h" ] || { echo "bullet-source: no Bullet tree in $root" >&2; exit 1; }
+touch "$root/.complete"
+echo "${t%/}"
