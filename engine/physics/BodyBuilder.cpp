@@ -230,8 +230,12 @@ void BodyBuilder::ApplySettings(Rigidbody& rbRef) {
         b->setMassProps(0.0f, btVector3(0, 0, 0));
         b->forceActivationState(DISABLE_DEACTIVATION);
         static_cast<KinematicMotionState*>(rb->world_.motion.get())->target = b->getWorldTransform();
+        b->setMotionState(rb->world_.motion.get());
         b->setInterpolationWorldTransform(b->getWorldTransform());
     } else {
+        // A dynamic body's pose is read straight from Bullet after the step; without a motion
+        // state Bullet skips working out an interpolated pose for it that nobody reads.
+        b->setMotionState(nullptr);
         b->setCollisionFlags(flags);
         b->setMassProps(rb->mass(), ToBt(rb->world_.inertia));
         if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
@@ -281,10 +285,43 @@ bool BodyBuilder::Resize(Rigidbody& rbRef) {
         b->activate(true);
     }
     bullet_.updateSingleAabb(b);
-    // Contact points remember the old surface and would hold the body where it was.
-    bullet_.getPairCache()->cleanProxyFromPairs(b->getBroadphaseHandle(), &dispatcher_);
+    // Contact points remember the old surface and would hold the body where it was: dropped by
+    // FinishResizes, in one look through the pairs for every body resized in this pass.
+    rb->world_.resizedSlot = static_cast<int>(resized_.size());
+    resized_.push_back(rb);
     rb->world_.shapeDirty = false;
     return true;
+}
+
+void BodyBuilder::FinishResizes() {
+    if (resized_.empty()) return;
+    btOverlappingPairCache* cache = bullet_.getPairCache();
+    if (resized_.size() == 1) {
+        cache->cleanProxyFromPairs(resized_[0]->world_.body->getBroadphaseHandle(), &dispatcher_);
+    } else {
+        // The same drops, in the same order, as cleaning each body's pairs in turn: body by
+        // body, each one's pairs in list order. Cleaning only removes a pair's contact points,
+        // never the pair, so the indices hold throughout, and resizing a later body does not
+        // touch the points of an earlier one.
+        if (pairsOf_.size() < resized_.size()) pairsOf_.resize(resized_.size());
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        auto slotOf = [](const btBroadphaseProxy* p) {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (o->getUserIndex() != kBodyObject) return -1;
+            return static_cast<const Rigidbody*>(o->getUserPointer())->world_.resizedSlot;
+        };
+        for (int i = 0; i < pairs.size(); ++i) {
+            int a = slotOf(pairs[i].m_pProxy0), b = slotOf(pairs[i].m_pProxy1);
+            if (a >= 0) pairsOf_[static_cast<size_t>(a)].push_back(i);
+            if (b >= 0 && b != a) pairsOf_[static_cast<size_t>(b)].push_back(i);
+        }
+        for (size_t slot = 0; slot < resized_.size(); ++slot) {
+            for (int i : pairsOf_[slot]) cache->cleanOverlappingPair(pairs[i], &dispatcher_);
+            pairsOf_[slot].clear();
+        }
+    }
+    for (Rigidbody* rb : resized_) rb->world_.resizedSlot = -1;
+    resized_.clear();
 }
 
 void BodyBuilder::BuildStandalone(Collider& cRef) {

@@ -23,8 +23,13 @@ public:
     /// be out of the world.
     void Build(Rigidbody& rb);
     /// Resizes a body made of one centred collider in place (a shrinking chunk keeps its Bullet
-    /// object and pairs). False when it must be built anew.
+    /// object and pairs). False when it must be built anew. The contact points the old surface
+    /// left are dropped by the next FinishResizes, which must come before anything else adds
+    /// or removes Bullet objects.
     bool Resize(Rigidbody& rb);
+    /// Drops the contact points of the bodies resized since the last call, body by body in the
+    /// order they were resized.
+    void FinishResizes();
     /// Builds or resizes the Bullet object of a static collider or a trigger and puts it in the
     /// world. The caller wakes what lies around it.
     void BuildStandalone(Collider& c);
@@ -51,6 +56,10 @@ private:
     btDiscreteDynamicsWorld& bullet_;
     btCollisionDispatcher& dispatcher_;
     std::vector<Part> parts_;  // reused between builds
+    // Resized bodies whose old contact points are still to be dropped, and for each the pairs
+    // (indices in Bullet's pair list) that hold it; reused between steps.
+    std::vector<Rigidbody*> resized_;
+    std::vector<std::vector<int>> pairsOf_;
 };
 
 }  // namespace engine

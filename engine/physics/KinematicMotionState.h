@@ -1,7 +1,7 @@
 #pragma once
 // The pose a kinematic body should reach in the next step. Bullet reads it at the start of
 // every step and derives the body's velocity from the move, so kinematic bodies push what
-// they meet. For dynamic bodies Bullet writes the simulated pose into it after each step.
+// they meet. A dynamic body goes without it (the world reads its pose from Bullet itself).
 #include <LinearMath/btMotionState.h>
 #include <LinearMath/btTransform.h>
 

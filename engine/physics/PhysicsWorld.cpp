@@ -364,6 +364,8 @@ void PhysicsWorld::PullFromBullet(Rigidbody* rb) {
 
 void PhysicsWorld::BuildBody(Rigidbody* rb) {
     if (rb->world_.inBullet && !rb->world_.readd && impl_->builder.Resize(*rb)) return;
+    // Taking a body out or putting one in changes Bullet's pairs: resizes so far settle first.
+    impl_->builder.FinishResizes();
     if (rb->world_.inBullet) PullFromBullet(rb);
     impl_->builder.Build(*rb);
     jointsPending_ = true;
@@ -464,10 +466,12 @@ void PhysicsWorld::PollColliders() {
     moved_.clear();
     std::sort(posing_.begin(), posing_.end(),
               [](const Collider* a, const Collider* b) { return a->world_.order < b->world_.order; });
+    // Reading the version is what makes a transform report its next move: it turns dirty (and
+    // tells) again only once something was read of it. Its world matrix is left for whoever
+    // needs it; a run that draws nothing mostly never does.
     for (Collider* c : posing_) {
         c->world_.moved = false;
         c->world_.stepVersion = c->world_.tr->version();
-        c->world_.tr->localToWorldMatrix();  // clean again, so its next move is heard
     }
     // Layers are looked at only after some object's layer changed anywhere; then every
     // collider's is compared, one read each through the list of where they live.
@@ -497,6 +501,15 @@ void PhysicsWorld::CheckShape(Collider* c) {
     Collider::Fields f = c->CurrentFields();
     uint64_t v = c->world_.stepVersion;
     if (f == c->world_.seenFields && v == c->world_.seenVersion) return;
+    // A solid collider on its body's own object that has not moved since the world last read or
+    // wrote the body (the write-back of a simulated pose, mostly) is as it was: the pose is the
+    // body's own, and a new scale or field would have come with a newer version.
+    Rigidbody* rb = c->world_.body;
+    if (rb && f == c->world_.seenFields && v == rb->world_.seenVersion && c->world_.tr == rb->world_.tr &&
+        !c->isTrigger()) {
+        c->world_.seenVersion = v;
+        return;
+    }
     c->world_.seenFields = f;
     c->world_.seenVersion = v;
     Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
@@ -524,6 +537,7 @@ void PhysicsWorld::Flush() {
     buildPending_ = false;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i]->world_.shapeDirty || bodies_[i]->world_.readd) BuildBody(bodies_[i]);
+    impl_->builder.FinishResizes();
     // Triggers riding on bodies enter Bullet only here; one leaving keeps the flag until the
     // next build, which only costs a contact pass.
     ridingTriggers_ = false;

@@ -137,6 +137,7 @@ private:
         bool built = false;       // the shape and mass have been built once
         bool activeBeforeStep = false;
         bool kinematicMoved = false;  // a MovePosition/MoveRotation moved a kinematic body this step
+        int resizedSlot = -1;         // its place among the bodies resized in this build pass
     };
     WorldState world_;
 };

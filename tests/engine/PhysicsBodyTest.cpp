@@ -55,6 +55,17 @@ TEST_F(PhysicsBodyTest, SwitchingKinematicOffAndSettingAVelocity_LaunchesTheBody
     EXPECT_NEAR(rb->position().z, 3.0f, 0.05f);
     EXPECT_NEAR(rb->position().y, 1.0f + 3.0f - 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_NEAR(rb->velocity().y, 6.0f - 9.81f * 0.5f, 0.1f);
+
+    // Held again in mid-flight, it stays where the flight left it rather than where it was
+    // last held, and pushes off from there when let go once more.
+    Vec3 heldAt = rb->position();
+    rb->SetIsKinematic(true);
+    Step(10);
+    EXPECT_NEAR((rb->position() - heldAt).magnitude(), 0.0f, 1e-4f);
+    rb->SetIsKinematic(false);
+    rb->SetVelocity({0, 0, 6});
+    Step(30);
+    EXPECT_NEAR(rb->position().z, heldAt.z + 3.0f, 0.05f);
 }
 
 TEST_F(PhysicsBodyTest, ExplosionForce_PushesChunksAwayFromItsCentre) {
@@ -277,4 +288,30 @@ TEST_F(PhysicsBodyTest, ShrinkingChunk_SettlesLowerAndEndsOnTheFloor) {
     // Shrinking faster than it falls, it briefly leaves the floor; it ends touching it.
     EXPECT_EQ(CountOf(log, "Chunk:collision-enter:Floor") - CountOf(log, "Chunk:collision-exit:Floor"), 1);
     EXPECT_EQ(log.back(), "Chunk:collision-enter:Floor");
+}
+
+TEST_F(PhysicsBodyTest, ShrinkingChunksSideBySide_AllLetGoOfTheirOldContacts) {
+    // A row of touching chunks, all shrinking in the same steps: each has pairs with the floor
+    // and with its neighbours, and every one must let go of what the old surface touched.
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 10});
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = Create("Chunk" + std::to_string(i));
+        go->transform()->SetPosition({-2.0f + 1.0f * static_cast<float>(i), 0.5f, 0});
+        go->AddComponent<Rigidbody>();
+        go->AddComponent<BoxCollider>();
+        row.push_back(go);
+    }
+    StepSeconds(0.5);
+    for (int i = 1; i <= 30; ++i) {
+        float s = 1.0f - 0.5f * static_cast<float>(i) / 30.0f;
+        for (GameObject* go : row) go->transform()->SetLocalScale({s, s, s});
+        Step();
+    }
+    StepSeconds(1.0);
+    for (GameObject* go : row) {
+        SCOPED_TRACE(go->name);
+        EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.02f) << "the half-size chunk rests on the floor";
+        EXPECT_NEAR(go->GetComponent<BoxCollider>()->bounds().extents.x, 0.25f, 1e-4f);
+    }
 }
