@@ -171,9 +171,9 @@ private:
     mutable std::vector<std::string> warned_;
     unsigned serial_ = 0;  // bumped by Play/Rebind so an event handler's switch ends the event walk
     int registrySlot_ = -1;
-    bool culled_ = false;  // set by UpdateAll for the advance of a frame it is out of sight
-    int asideSlot_ = -1;      // index in aside_ while set aside, else -1
-    size_t asideFrom_ = 0;    // the first frame in frameTimes_ it has not advanced by
+    bool culled_ = false;   // set by UpdateAll for the advance of a frame it is out of sight
+    int asideSlot_ = -1;    // index in aside_ while set aside, else -1
+    size_t asideFrom_ = 0;  // the first frame in frameTimes_ it has not advanced by
 
     static inline std::vector<Animator*> registry_;
     static inline std::vector<Animator*> walk_;

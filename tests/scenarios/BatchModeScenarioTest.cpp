@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 struct Played {
     std::vector<float> frames;  // per frame: character position, health, camera position
     size_t levels = 0;
-    bool cloudFaded = false;  // some cloud was ever less than solid
-    size_t mostSetAside = 0;  // the most animators set aside at once
+    bool cloudFaded = false;      // some cloud was ever less than solid
+    size_t mostSetAside = 0;      // the most animators set aside at once
     std::vector<float> displays;  // per frame, when resting parts are watched
 };
 
