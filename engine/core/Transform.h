@@ -70,7 +70,7 @@ public:
     static uint64_t latestVersion();
     /// Physics watches the transforms that carry its colliders and keeps their versions read;
     /// the listener hears once each time one of them, or one above it, starts to move (a move
-    /// is heard again only after version() has been read since: reading it re-arms the note).
+    /// is heard again only once its version or world values have been read since).
     /// The watcher is the listener's own note of who sits on the transform (null: nobody).
     void SetWatcher(void* w) { watcher_ = w; }
     void* watcher() const { return watcher_; }
