@@ -385,6 +385,9 @@ void BuildSpikes(GameObject& root) {
     volume->SetCenter({0, 0.5f, 0});
     auto* anim = root.AddComponent<Animator>();
     anim->controller = SpikeController();
+    // The blades are only drawn (the trap's volume is on the root): out of sight they need not
+    // be posed, and down they rest where they were built.
+    anim->cullingMode = Animator::CullingMode::CullUpdateTransforms;
     auto* spikes = root.AddComponent<SpikeScript>();
     spikes->anim = anim;
 
