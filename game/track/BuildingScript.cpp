@@ -180,11 +180,11 @@ void BuildingScript::FadeAway() {
 
 void BuildingScript::Update() {
     const float dt = Time::deltaTime;
-    // Settled: every floor exactly on its slot, the display within a millimetre of its mark, and
+    // Settled: every floor exactly on its slot, the display within a centimetre of its mark, and
     // no fade. Then no later frame moves a floor (nor the debris riding on it) until the building
     // is hit; the display, which only shows the number, would only creep or jitter by rounding
-    // within that millimetre. The building rests, and a level's many buildings cost nothing while
-    // they wait.
+    // within that centimetre (far along a long track a float's step is a tenth of a millimetre).
+    // The building rests, and a level's many buildings cost nothing while they wait.
     bool settled = !fad_;
     if (Transform* display = trHealth.get()) {
         for (auto it = stage.rbegin(); it != stage.rend(); ++it) {
@@ -193,7 +193,7 @@ void BuildingScript::Update() {
             const Vec3 target = floor->transform()->position() + Vec3::up() * 2.0f;
             const Vec3 was = display->position();
             display->SetPosition(Vec3::Lerp(was, target, dt * 6.0f));
-            settled = settled && (target - was).sqrMagnitude() < 1e-6f;
+            settled = settled && (target - was).sqrMagnitude() < 1e-4f;
             break;
         }
     }

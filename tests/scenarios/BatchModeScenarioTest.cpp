@@ -32,18 +32,18 @@ struct Played {
     size_t levels = 0;
     bool cloudFaded = false;      // some cloud was ever less than solid
     size_t mostSetAside = 0;      // the most animators set aside at once
-    std::vector<float> displays;  // per frame, when resting parts are watched
+    std::vector<float> displays;  // every display's height each frame, when resting parts are watched
 };
 
-// The floors of every building and the scale of every portal gate, summed; and the displays
-// over the buildings, which only show a number and may rest within a millimetre of their mark.
-std::vector<float> RestingPartsOf(float& displays) {
+// The floors of every building and the scale of every portal gate, summed; and the height of
+// each display over a building, which only shows a number and may rest within a centimetre of
+// its mark.
+std::vector<float> RestingPartsOf(std::vector<float>& displays) {
     float floors = 0, gates = 0;
-    displays = 0;
     for (BuildingScript* b : FindObjectsOfType<BuildingScript>()) {
         for (const auto& f : b->stage)
             if (f) floors += f->transform()->localPosition().y;
-        if (b->trHealth) displays += b->trHealth->position().y + b->displayAlpha();
+        if (b->trHealth) displays.push_back(b->trHealth->position().y + b->displayAlpha());
     }
     for (PortalTrigger* g : FindObjectsOfType<PortalTrigger>()) gates += g->transform()->localScale().y;
     return {floors, gates};
@@ -71,10 +71,8 @@ Played Play(const fs::path& data, bool batch, bool passOverResting = true, bool 
         }
         p.mostSetAside = std::max(p.mostSetAside, Animator::setAsideCount());
         if (watchResting) {
-            float displays = 0;
-            std::vector<float> parts = RestingPartsOf(displays);
+            std::vector<float> parts = RestingPartsOf(p.displays);
             p.frames.insert(p.frames.end(), parts.begin(), parts.end());
-            p.displays.push_back(displays);
         }
         if (CloudScript* clouds = CloudScript::scr.get())
             for (float v : clouds->CloudVisibility()) p.cloudFaded = p.cloudFaded || v < 1.0f;
@@ -99,7 +97,7 @@ TEST_F(BatchMode, ComponentsAtRestPlayTheSameGameAsThoseCalledEveryFrame) {
         ASSERT_EQ(called.frames[i], resting.frames[i]) << "value " << i << " of " << called.frames.size();
     ASSERT_EQ(called.displays.size(), resting.displays.size());
     for (size_t i = 0; i < called.displays.size(); ++i)
-        ASSERT_NEAR(called.displays[i], resting.displays[i], 0.01f) << "frame " << i;
+        ASSERT_NEAR(called.displays[i], resting.displays[i], 0.01f) << "display value " << i;
 }
 
 TEST_F(BatchMode, LeavingOutTheLookPlaysTheSameGameFrameForFrame) {
