@@ -63,12 +63,16 @@ void Animator::OnDisable() {
         if (!gameObject()->destroyRequested()) CatchUp();
         LeaveAside();
     }
-    if (registrySlot_ < 0) return;
-    Animator* last = registry_.back();
-    registry_[registrySlot_] = last;
-    last->registrySlot_ = registrySlot_;
-    registry_.pop_back();
-    registrySlot_ = -1;
+    if (registrySlot_ >= 0) SwapOut(registry_, &Animator::registrySlot_);
+}
+
+void Animator::SwapOut(std::vector<Animator*>& list, int Animator::*slot) {
+    // The last one takes this one's place: order does not matter in either list.
+    Animator* last = list.back();
+    list[static_cast<size_t>(this->*slot)] = last;
+    last->*slot = this->*slot;
+    list.pop_back();
+    this->*slot = -1;
 }
 
 Animator::~Animator() {
@@ -123,12 +127,8 @@ bool Animator::CanSetAside() const {
 }
 
 void Animator::SetAside() {
-    // Out of the frame's walk (swap-remove, as OnDisable does) into the set-aside list.
-    Animator* last = registry_.back();
-    registry_[registrySlot_] = last;
-    last->registrySlot_ = registrySlot_;
-    registry_.pop_back();
-    registrySlot_ = -1;
+    // Out of the frame's walk into the set-aside list.
+    SwapOut(registry_, &Animator::registrySlot_);
     asideSlot_ = static_cast<int>(aside_.size());
     aside_.push_back(this);
     asideFrom_ = frameTimes_.size();
@@ -151,11 +151,7 @@ void Animator::CatchUp() {
 }
 
 void Animator::LeaveAside() {
-    Animator* last = aside_.back();
-    aside_[asideSlot_] = last;
-    last->asideSlot_ = asideSlot_;
-    aside_.pop_back();
-    asideSlot_ = -1;
+    SwapOut(aside_, &Animator::asideSlot_);
     if (aside_.empty()) frameTimes_.clear();
 }
 
