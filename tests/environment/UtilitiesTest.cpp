@@ -197,9 +197,7 @@ TEST_F(UtilitiesTest, OnlyTheFirstScreenshotToolSurvivesAndOutlivesLoads) {
 
 TEST_F(UtilitiesTest, CameraLookKeepsTheElementOverTheSpotBelowTheTarget) {
     SetScreen(720, 1280);
-    GameObject* camGo = Create("Main Camera");
-    camGo->tag = "MainCamera";
-    Camera* cam = camGo->AddComponent<Camera>();
+    Camera* cam = CreateMainCamera();
     GameObject* target = Create("Target");
     target->transform()->SetPosition({0, 0.5f, 10});
     Canvas* canvas = UI::CreateCanvas("Hud");

@@ -7,10 +7,8 @@ namespace {
 class CameraProjectionTest : public SceneFixture {
 protected:
     Camera* MakeCamera(Vec3 pos, Quat rot, bool ortho = false) {
-        auto* go = Create("Main Camera");
-        go->tag = "MainCamera";
-        go->transform()->SetPositionAndRotation(pos, rot);
-        auto* cam = go->AddComponent<Camera>();
+        Camera* cam = CreateMainCamera();
+        cam->transform()->SetPositionAndRotation(pos, rot);
         cam->orthographic = ortho;
         return cam;
     }

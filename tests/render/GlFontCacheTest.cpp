@@ -39,9 +39,7 @@ protected:
         fs::create_directories(dir_);
         savedFolder_ = GlFontAtlas::cacheFolder;
         GlFontAtlas::cacheFolder = dir_.string();
-        auto* cam = Create("Main Camera");
-        cam->tag = "MainCamera";
-        auto* c = cam->AddComponent<Camera>();
+        Camera* c = CreateMainCamera();
         c->clearFlags = Camera::ClearFlags::SolidColor;
         c->backgroundColor = Rgba::black();
         canvas_ = UI::CreateCanvas("Canvas");

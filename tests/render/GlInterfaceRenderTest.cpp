@@ -20,9 +20,7 @@ protected:
     void SetUp() override {
         GlTestFixture::SetUp();
         if (IsSkipped()) return;
-        auto* cam = Create("Main Camera");
-        cam->tag = "MainCamera";
-        auto* c = cam->AddComponent<Camera>();
+        Camera* c = CreateMainCamera();
         c->clearFlags = Camera::ClearFlags::SolidColor;
         c->backgroundColor = Rgba::black();
         canvas = UI::CreateCanvas("Canvas");

@@ -22,10 +22,9 @@ protected:
         frameHeight = 640;
     }
     Camera* MakeCamera(Vec3 pos, Vec3 euler) {
-        auto* go = Create("Main Camera");
-        go->tag = "MainCamera";
-        go->transform()->SetPositionAndRotation(pos, Quat::Euler(euler));
-        return go->AddComponent<Camera>();
+        Camera* cam = CreateMainCamera();
+        cam->transform()->SetPositionAndRotation(pos, Quat::Euler(euler));
+        return cam;
     }
     MeshRenderer* MakeMesh(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 pos,
                            Vec3 scale = Vec3::one()) {

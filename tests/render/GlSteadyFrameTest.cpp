@@ -39,10 +39,7 @@ class GlSteadyFrameTest : public GlTestFixture {};
 }  // namespace
 
 TEST_F(GlSteadyFrameTest, DrawingASteadySceneAllocatesNothing) {
-    auto* camGo = Create("Main Camera");
-    camGo->tag = "MainCamera";
-    camGo->transform()->SetPositionAndRotation({0, 6, -10}, Quat::Euler(25, 0, 0));
-    camGo->AddComponent<Camera>();
+    CreateMainCamera()->transform()->SetPositionAndRotation({0, 6, -10}, Quat::Euler(25, 0, 0));
     auto sky = Material::Create(ShaderKind::Sky);
     RenderSettings::skybox = sky;
     RenderSettings::fog = true;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Autopilot.h"
 #include "content/GameContent.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -53,18 +52,6 @@ void GlTestFixture::StartShippedGame() {
     ASSERT_TRUE(SettingsFile::Load(std::string(VALTORIS_SOURCE_DIR) + "/assets", err)) << err;
     RegisterContent(ContentOptions{});
     SceneManager::LoadSceneImmediate(0);
-}
-
-bool GlTestFixture::StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
-    double end = Time::unscaledTimeAsDouble + seconds;
-    if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
-    bool held = false;
-    while (!held && Time::unscaledTimeAsDouble < end) {
-        Step();
-        held = pred();
-    }
-    engine().SetInputFeed(nullptr);
-    return held;
 }
 
 Picture GlTestFixture::Capture() {

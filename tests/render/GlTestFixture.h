@@ -3,7 +3,6 @@
 // A scene fixture that also draws: the headless engine steps the frames (fixed 1/60 s clock,
 // scripted input) and a real OpenGL renderer, on a hidden SDL window, draws them. Without a
 // display the fixture starts its own Xvfb; without X or GL at all every test skips.
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/support/SceneFixture.h"
-
-class Autopilot;
 
 /// A captured frame and coarse questions about it (regions in fractions of the frame, y up).
 struct Picture {
@@ -43,9 +40,6 @@ protected:
     GlRenderer& renderer() { return *renderer_; }
     /// The shipped game as it starts: its settings and content, and the loading scene open.
     void StartShippedGame();
-    /// Steps (with the autopilot's touches when one is given) until pred holds; false when
-    /// `seconds` of game clock pass first.
-    bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot = nullptr);
     /// The frame size; set in the test's constructor.
     int frameWidth = 720, frameHeight = 1280;
 

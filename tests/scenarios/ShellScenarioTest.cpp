@@ -21,18 +21,6 @@
 namespace {
 class ShellScenarioTest : public FlowFixture {
 protected:
-    // Frames with the bot's touches until `done` holds or `seconds` of real time have passed.
-    bool Play(Autopilot& pilot, double seconds, const std::function<bool()>& done) {
-        double end = Time::unscaledTimeAsDouble + seconds;
-        engine().SetInputFeed([&pilot](std::vector<InputEvent>& events) { pilot.Think(events); });
-        bool held = false;
-        while (!held && Time::unscaledTimeAsDouble < end) {
-            Step();
-            held = done();
-        }
-        engine().SetInputFeed(nullptr);
-        return held;
-    }
     static std::vector<std::string> Named(const std::string& service, const std::string& name) {
         std::vector<std::string> r;
         for (auto& e : EventLog::Find(service, name)) r.push_back(e.value("status", "") + e.value("name", ""));
@@ -55,7 +43,7 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     EXPECT_FALSE(saved.privacyPolicyAccepted);
 
     Autopilot pilot(1);
-    ASSERT_TRUE(Play(pilot, 5.0, [] { return ActiveIndex() == 1; })) << "accepted and switched";
+    ASSERT_TRUE(StepUntil([] { return ActiveIndex() == 1; }, 5.0, &pilot)) << "accepted and switched";
     Step();
     EXPECT_TRUE(Values::privacyPolicyAccepted);
     // The game scene opens on the menu, its screens scaled to the phone.
@@ -65,7 +53,7 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     EXPECT_EQ(CanvasChecker::scr->menu()->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.0f);
     EXPECT_EQ(Caption(), "LEVEL 1");
 
-    ASSERT_TRUE(Play(pilot, 300.0, [&] { return pilot.finished(); }));
+    ASSERT_TRUE(StepUntil([&] { return pilot.finished(); }, 300.0, &pilot));
     ASSERT_EQ(RunRecord::levels.size(), 1u);
     EXPECT_EQ(RunRecord::levels[0].outcome, "win");
     GameObject* button = GameScript::ShownPanelButton();

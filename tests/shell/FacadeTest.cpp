@@ -257,9 +257,7 @@ TEST_F(FacadeTest, CameraScale_GrowsOnlyOnScreensTallerThanOneToTwo) {
     } cases[] = {{1080, 2340, 1.21875f}, {1080, 1920, 1.0f}, {1536, 2048, 1.0f}, {720, 1600, 1.25f}, {720, 1280, 1.0f}};
     for (bool withCamera : {false, true}) {
         if (withCamera) {
-            GameObject* cam = Create("Main Camera");
-            cam->tag = "MainCamera";
-            cam->AddComponent<Camera>();
+            CreateMainCamera();
             ASSERT_NE(Camera::main(), nullptr);
         }
         for (const Case& c : cases) {

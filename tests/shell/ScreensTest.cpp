@@ -76,9 +76,7 @@ protected:
 }  // namespace
 
 TEST_F(ScreensTest, CanvasSetup_MatchesWidthUpToHalfAspectAndHeightAbove) {
-    GameObject* cam = Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>();
+    CreateMainCamera();
     struct Case {
         int w, h;
         float match;

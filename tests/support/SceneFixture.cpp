@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <random>
 
+#include "app/Autopilot.h"
 #include "content/ProcessState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "services/Services.h"
 
 void SceneFixture::SetUp() {
@@ -72,4 +74,22 @@ void SceneFixture::PressKey(KeyCode k) {
     Step();
     KeyUp(k);
     Step();
+}
+
+bool SceneFixture::StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot) {
+    double end = Time::unscaledTimeAsDouble + seconds;
+    if (bot) engine().SetInputFeed([bot](std::vector<InputEvent>& events) { bot->Think(events); });
+    bool held = false;
+    while (!held && Time::unscaledTimeAsDouble < end) {
+        Step();
+        held = pred();
+    }
+    engine().SetInputFeed(nullptr);
+    return held;
+}
+
+Camera* SceneFixture::CreateMainCamera() {
+    GameObject* go = Create("Main Camera");
+    go->tag = "MainCamera";
+    return go->AddComponent<Camera>();
 }

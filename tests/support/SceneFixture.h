@@ -5,6 +5,7 @@
 // process-wide state (ResetGameProcessState) is a new process's before and after each test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,11 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
 #include "services/EventLog.h"
+
+class Autopilot;
+namespace engine {
+class Camera;
+}
 
 class SceneFixture : public ::testing::Test {
 protected:
@@ -32,6 +38,11 @@ protected:
     void StepSeconds(double seconds, double realDt = 1.0 / 60.0);
     /// Sets the screen size the next frames report.
     void SetScreen(int width, int height);
+    /// A camera on an object named and tagged as the scene's main one.
+    Camera* CreateMainCamera();
+    /// Steps (with the autopilot's touches when one is given) until pred holds; false when
+    /// `seconds` of game clock pass first.
+    bool StepUntil(const std::function<bool()>& pred, double seconds, Autopilot* bot = nullptr);
 
     // Input for the next frame. Pixels from the bottom left.
     void TouchDown(float x, float y, int finger = 0);
