@@ -8,14 +8,8 @@ class BoxCollider : public Collider {
 public:
     Vec3 center() const { return center_; }
     Vec3 size() const { return size_; }
-    void SetCenter(Vec3 c) {
-        center_ = c;
-        FieldsChanged();
-    }
-    void SetSize(Vec3 s) {
-        size_ = s;
-        FieldsChanged();
-    }
+    void SetCenter(Vec3 c) { ChangeField(center_, c); }
+    void SetSize(Vec3 s) { ChangeField(size_, s); }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;

@@ -11,22 +11,10 @@ public:
     float radius() const { return radius_; }
     float height() const { return height_; }
     int direction() const { return direction_; }
-    void SetCenter(Vec3 c) {
-        center_ = c;
-        FieldsChanged();
-    }
-    void SetRadius(float r) {
-        radius_ = r;
-        FieldsChanged();
-    }
-    void SetHeight(float h) {
-        height_ = h;
-        FieldsChanged();
-    }
-    void SetDirection(int d) {
-        direction_ = d;
-        FieldsChanged();
-    }
+    void SetCenter(Vec3 c) { ChangeField(center_, c); }
+    void SetRadius(float r) { ChangeField(radius_, r); }
+    void SetHeight(float h) { ChangeField(height_, h); }
+    void SetDirection(int d) { ChangeField(direction_, d); }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;

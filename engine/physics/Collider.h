@@ -86,6 +86,12 @@ protected:
     virtual Fields CurrentFields() const = 0;
     /// Every setter of a field calls this: the world looks at the collider again next step.
     void FieldsChanged();
+    /// A shape field's setter: stores the value and lets the world remake the shape.
+    template <class T>
+    void ChangeField(T& field, T value) {
+        field = value;
+        FieldsChanged();
+    }
 
 private:
     // Only the physics world and its two helpers drive a collider's place in Bullet.

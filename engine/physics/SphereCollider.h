@@ -8,14 +8,8 @@ class SphereCollider : public Collider {
 public:
     Vec3 center() const { return center_; }
     float radius() const { return radius_; }
-    void SetCenter(Vec3 c) {
-        center_ = c;
-        FieldsChanged();
-    }
-    void SetRadius(float r) {
-        radius_ = r;
-        FieldsChanged();
-    }
+    void SetCenter(Vec3 c) { ChangeField(center_, c); }
+    void SetRadius(float r) { ChangeField(radius_, r); }
 
 protected:
     Shape MakeShape(Vec3 lossyScale) const override;
