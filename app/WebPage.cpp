@@ -10,6 +10,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/shell/Fade.h"
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"
 
@@ -36,8 +37,9 @@ nlohmann::json State(long frames) {
     PlayerScript* player = PlayerScript::scr.get();
     bool inLevel = gm && gm->lvl && player;
     s["playing"] = inLevel && SA::Hide::isGame;
-    // The start screen of a level, with no question in the way: a tap on the road starts it.
-    s["tappable"] = inLevel && !SA::Hide::isGame && !AlertDialog::Current();
+    // The start screen of a level, with no question and no fading cover in the way: a tap on
+    // the road starts it now.
+    s["tappable"] = inLevel && !SA::Hide::isGame && !AlertDialog::Current() && !Fade::CatchingTaps();
     s["dialog"] = AlertDialog::Current() != nullptr;
     // Screen pixels, origin at the bottom left, as the engine's input has them.
     s["screen"] = {{"width", Screen::width}, {"height", Screen::height}};

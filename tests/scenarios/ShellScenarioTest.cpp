@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Autopilot.h"
+#include "app/WebPage.h"
 #include "content/GameContent.h"
 #include "engine/core/FindObjects.h"
 #include "engine/ui/AlertDialog.h"
@@ -82,6 +83,22 @@ TEST_F(ShellScenarioTest, FreshInstall_AcceptPlayLevelOneToAWinAndTakeThePanelsB
     EXPECT_EQ(Caption(), "LEVEL 2");
     EXPECT_TRUE(CanvasChecker::scr->menu()->activeSelf());
     EXPECT_FALSE(Log::Contains("missing")) << "every link the level flow uses is in the scene";
+}
+
+// The page tells its player (and the browser test) when a tap starts the level. A tap in the
+// very first frame it says so must start it: while the game scene's cover still fades in it
+// catches taps, so that is not yet such a frame.
+TEST_F(ShellScenarioTest, TheFirstFrameThePageCallsTappableATapOnTheRoadStartsTheLevel) {
+    RegisterContent(ContentOptions{});
+    SceneManager::LoadSceneImmediate(0);
+    ASSERT_TRUE(AlertDialog::IsShowing());
+    Vec2 accept = AlertDialog::Current()->positiveButtonRect().center();
+    Tap(accept.x, accept.y);
+    auto state = [] { return WebPage::State(0); };
+    ASSERT_TRUE(StepUntil([&] { return state()["tappable"].get<bool>(); }, 5.0)) << "the level's start screen";
+    EXPECT_FALSE(state()["playing"].get<bool>());
+    Tap(Screen::width * 0.5f, Screen::height * 0.3f);
+    EXPECT_TRUE(state()["playing"].get<bool>()) << "the tap on the road started the level";
 }
 
 TEST_F(ShellScenarioTest, SecondStart_SkipsTheQuestionAndSwitchesWithinASecond) {
