@@ -2,9 +2,8 @@
 // end 4 and 16 times (one track, every object repeated along it, the sprint start once before
 // the end). The autopilot plays the same opening stretch of each, up to the first level's sprint,
 // so the character sees the same things near it; what differs is only how much of the level lies
-// far ahead. The figure to watch
-// is the ratio of the longest to the shortest: objects far from the character should cost next
-// to nothing. Single-threaded; bench/run.sh pins it to one core and prints the table.
+// far ahead. The figure to watch is the ratio of the longest to the shortest: objects far from
+// the character should cost next to nothing. Single-threaded; bench/run.sh pins it to one core and prints the table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

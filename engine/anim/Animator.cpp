@@ -6,6 +6,7 @@
 #include "../core/Application.h"
 #include "../core/GameObject.h"
 #include "../core/Log.h"
+#include "../core/SlotList.h"
 #include "../core/Time.h"
 #include "../core/Transform.h"
 #include "../render/Camera.h"
@@ -50,12 +51,7 @@ void CollectDescendants(Transform* t, std::vector<Transform*>& out) {
 
 void Animator::Awake() { EnsureBound(); }
 
-void Animator::OnEnable() {
-    if (registrySlot_ < 0) {
-        registrySlot_ = static_cast<int>(registry_.size());
-        registry_.push_back(this);
-    }
-}
+void Animator::OnEnable() { JoinSlotList(registry_, this, &Animator::registrySlot_); }
 
 void Animator::OnDisable() {
     if (asideSlot_ >= 0) {
@@ -63,16 +59,7 @@ void Animator::OnDisable() {
         if (!gameObject()->destroyRequested()) CatchUp();
         LeaveAside();
     }
-    if (registrySlot_ >= 0) SwapOut(registry_, &Animator::registrySlot_);
-}
-
-void Animator::SwapOut(std::vector<Animator*>& list, int Animator::*slot) {
-    // The last one takes this one's place: order does not matter in either list.
-    Animator* last = list.back();
-    list[static_cast<size_t>(this->*slot)] = last;
-    last->*slot = this->*slot;
-    list.pop_back();
-    this->*slot = -1;
+    LeaveSlotList(registry_, this, &Animator::registrySlot_);
 }
 
 Animator::~Animator() {
@@ -128,9 +115,8 @@ bool Animator::CanSetAside() const {
 
 void Animator::SetAside() {
     // Out of the frame's walk into the set-aside list.
-    SwapOut(registry_, &Animator::registrySlot_);
-    asideSlot_ = static_cast<int>(aside_.size());
-    aside_.push_back(this);
+    LeaveSlotList(registry_, this, &Animator::registrySlot_);
+    JoinSlotList(aside_, this, &Animator::asideSlot_);
     asideFrom_ = frameTimes_.size();
 }
 
@@ -151,7 +137,7 @@ void Animator::CatchUp() {
 }
 
 void Animator::LeaveAside() {
-    SwapOut(aside_, &Animator::asideSlot_);
+    LeaveSlotList(aside_, this, &Animator::asideSlot_);
     if (aside_.empty()) frameTimes_.clear();
 }
 

@@ -147,8 +147,6 @@ private:
     void SetAside();
     void CatchUp();
     void LeaveAside();
-    // Takes this animator out of one of the two lists, given its slot field there.
-    void SwapOut(std::vector<Animator*>& list, int Animator::*slot);
     void Bind();
     void Compile(Transition& out, const AnimatorTransition& t, const LayerData& layer, const std::string& from);
     void ResetPlayback();

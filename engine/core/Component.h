@@ -92,7 +92,7 @@ private:
     // Indices in the scene's per-moment lists; -1 once dropped from one.
     int startSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
-    bool restUpdate_ = false, restLateUpdate_ = false, restFixedUpdate_ = false;
+    bool restUpdate_ = false, restLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -104,13 +104,14 @@ void Scene::RunStarts() {
 }
 
 // One per-frame moment over its list; components that turn out not to override it leave the list.
+// `resting` names the flag by which a component rests from this moment (null: none can).
 template <class Call>
 void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none,
                       bool Component::*resting, Call call) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || (c->*resting && passOverResting) || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || (resting && c->*resting && passOverResting) || !c->started_ || !c->isActiveAndEnabled()) continue;
         call(c);
         if (c->*none && list[i] == c) {
             list[i] = nullptr;
@@ -121,7 +122,7 @@ void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool 
 }
 
 void Scene::RunFixedUpdate() {
-    RunMoment(fixedList_, &Component::fixedSlot_, &Component::noFixedUpdate_, &Component::restFixedUpdate_,
+    RunMoment(fixedList_, &Component::fixedSlot_, &Component::noFixedUpdate_, nullptr,
               [](Component* c) { c->FixedUpdate(); });
 }
 

@@ -95,8 +95,6 @@ void BodyBuilder::Build(Rigidbody& rb) {
     EnterWorld(rb);
 }
 
-// Solid parts, in collider creation order, with their poses in the body's object frame; each
-// collider's Bullet shape is made anew when its fields or scale changed.
 // The collider's shape at its transform's scale; its Bullet shape is made again only when
 // that changed or the collider's fields did.
 Collider::Shape BodyBuilder::CurrentShape(Collider& c) {
@@ -110,6 +108,7 @@ Collider::Shape BodyBuilder::CurrentShape(Collider& c) {
     return s;
 }
 
+// Solid parts, in collider creation order, with their poses in the body's object frame.
 std::vector<BodyBuilder::Part>& BodyBuilder::SolidParts(Rigidbody& rb) {
     parts_.clear();
     for (Collider* c : rb.world_.colliders) {

@@ -5,6 +5,7 @@
 
 #include "../core/Application.h"
 #include "../core/GameObject.h"
+#include "../core/SlotList.h"
 #include "../core/Time.h"
 #include "../core/Transform.h"
 #include "RenderRegistry.h"
@@ -28,20 +29,8 @@ ParticleSystem::~ParticleSystem() {
     RenderRegistry<ParticleSystem>::Remove(this);
 }
 
-void ParticleSystem::JoinLive() {
-    if (liveSlot_ >= 0) return;
-    liveSlot_ = static_cast<int>(live_.size());
-    live_.push_back(this);
-}
-
-void ParticleSystem::LeaveLive() {
-    if (liveSlot_ < 0) return;
-    ParticleSystem* last = live_.back();
-    live_[static_cast<size_t>(liveSlot_)] = last;
-    last->liveSlot_ = liveSlot_;
-    live_.pop_back();
-    liveSlot_ = -1;
-}
+void ParticleSystem::JoinLive() { JoinSlotList(live_, this, &ParticleSystem::liveSlot_); }
+void ParticleSystem::LeaveLive() { LeaveSlotList(live_, this, &ParticleSystem::liveSlot_); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return RenderRegistry<ParticleSystem>::list(); }
 
