@@ -10,7 +10,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
-#include "game/shell/Fade.h"
+#include "game/shell/OnClick.h"
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"
 
@@ -37,9 +37,10 @@ nlohmann::json State(long frames) {
     PlayerScript* player = PlayerScript::scr.get();
     bool inLevel = gm && gm->lvl && player;
     s["playing"] = inLevel && SA::Hide::isGame;
-    // The start screen of a level, with no question and no fading cover in the way: a tap on
-    // the road starts it now.
-    s["tappable"] = inLevel && !SA::Hide::isGame && !AlertDialog::Current() && !Fade::CatchingTaps();
+    // The start screen of a level with nothing in the way (no question, no cover still fading
+    // in): a tap on the road below the character, where a thumb starts the run, starts it now.
+    const Vec2 road{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.3f};
+    s["tappable"] = inLevel && !AlertDialog::Current() && OnClick::TapStarts(road);
     s["dialog"] = AlertDialog::Current() != nullptr;
     // Screen pixels, origin at the bottom left, as the engine's input has them.
     s["screen"] = {{"width", Screen::width}, {"height", Screen::height}};

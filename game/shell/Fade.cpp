@@ -31,13 +31,6 @@ void Fade::StartFade(bool fade) {
     animate = true;
 }
 
-bool Fade::CatchingTaps() {
-    Fade* fade = scr.get();
-    if (!fade || !fade->gameObject()->activeInHierarchy()) return false;
-    Image* img = fade->image.get();
-    return img && img->enabled() && img->raycastTarget;
-}
-
 void Fade::Update() {
     if (!animate) return;
     float target = fadeTo0 ? 0.0f : 1.0f;

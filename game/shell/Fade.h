@@ -31,8 +31,6 @@ public:
 
     /// true: fade in from opaque to clear; false: fade out from clear to opaque.
     void StartFade(bool fade);
-    /// Whether the active scene's cover catches taps now (a tap on the scene does nothing).
-    static bool CatchingTaps();
 
     void Awake() override;
     void OnEnable() override;

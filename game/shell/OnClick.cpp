@@ -5,11 +5,15 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
-void OnClick::Update() {
-    if (SA::Hide::isGame || !Input::GetMouseButtonDown(0)) return;
+bool OnClick::Waiting() {
     // Between a level's end and its result (the end delay) a tap would start the old level again
     // on a finished run, and send a second progression start before the first one's outcome.
-    if (GameScript::EndPending()) return;
-    if (EventSystem::IsPointerOverUI()) return;
+    return !SA::Hide::isGame && !GameScript::EndPending();
+}
+
+void OnClick::Update() {
+    if (!Input::GetMouseButtonDown(0) || !Waiting() || EventSystem::IsPointerOverUI()) return;
     SA::StartGame();
 }
+
+bool OnClick::TapStarts(Vec2 screenPoint) { return Waiting() && !EventSystem::RaycastObject(screenPoint); }
