@@ -40,6 +40,7 @@
 #include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
 #include "game/track/SpikeScript.h"
+#include "game/track/SwayScript.h"
 #include "services/RunRecord.h"
 
 namespace {
@@ -51,6 +52,8 @@ struct Spot {
     float distance = 0;
     float lateral = 0;
     float halfWidth = 0;
+    // A mine, spikes or a single building that swings across the road; empty when still.
+    Ref<SwayScript> sway;
 };
 
 // One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
@@ -110,7 +113,8 @@ void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
     for (T* t : FindObjectsOfType<T>()) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
-        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth)});
+        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth),
+                        SwayScript::Of(*t->gameObject())});
     }
 }
 
@@ -373,7 +377,10 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
     if (who == "autopilot" && m.level) {
         // The rest of the level on paper from the health there is now, replanned when it changes.
         if (m.plannedPick != index || m.plannedHealth != health) {
-            const float from = std::min(at, pick.distance - 0.5f);
+            // From here, but past the choice before this one even while the gate just taken
+            // is still counting.
+            const float before = index > 0 ? m.picks[index - 1].distance + 0.01f : 0.0f;
+            const float from = std::max(std::min(at, pick.distance - 0.5f), before);
             PaperWalk::Result plan = PaperWalk::WalkFrom(*m.level, m.sprintAt, health, from);
             m.plannedPick = index;
             m.plannedHealth = health;
@@ -413,31 +420,76 @@ float Autopilot::AroundHazards(float target, float d0) const {
     const Memory& m = memory();
     PlayerScript* p = PlayerScript::scr.get();
     const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
+    const float speed = p ? std::max(RunRules::RunSpeed(p->health, false), 0.5f) : 7.0f;
+    // Where across a hazard stands while the character passes it: a swaying one over the
+    // half second around the moment the character gets there.
+    auto across = [&](const Spot& hz, float& lo, float& hi) {
+        lo = hi = hz.lateral;
+        SwayScript* sway = hz.sway.get();
+        if (!sway) return;
+        if (sway->held()) {
+            lo = hi = sway->across();
+            return;
+        }
+        const float reach = std::max(hz.distance - d0, 0.0f) / speed;
+        lo = hi = sway->AcrossAt(sway->runSeconds() + reach);
+        for (float dt = -0.3f; dt <= 0.31f; dt += 0.1f) {
+            const float x = sway->AcrossAt(sway->runSeconds() + std::max(reach + dt, 0.0f));
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    };
+    // The hazards close ahead, nearest first.
+    std::vector<const Spot*> ahead;
+    for (const Spot& hz : m.hazards)
+        if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
+    std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
+    size_t heeded = ahead.size();
     auto blocked = [&](float x) {
-        for (const Spot& hz : m.hazards) {
-            if (hz.distance < d0 - 1.5f || hz.distance > d0 + 12.0f || !StillThere(hz)) continue;
-            if (std::fabs(x - hz.lateral) < hz.halfWidth + body + 0.4f) return true;
+        for (size_t k = 0; k < heeded; ++k) {
+            float lo, hi;
+            across(*ahead[k], lo, hi);
+            const float room = ahead[k]->halfWidth + body + 0.4f;
+            if (x > lo - room && x < hi + room) return true;
         }
         return false;
     };
     if (!blocked(target)) return target;
     const float kRoadHalf = RoadHalf();
-    float best = target, bestMiss = std::numeric_limits<float>::max();
-    for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
-        if (blocked(x)) continue;
-        if (std::fabs(x - target) < bestMiss) {
-            bestMiss = std::fabs(x - target);
-            best = x;
+    float best = target;
+    // Where no place is free of them all, the nearer ones come first: the farther ones can be
+    // dodged once these are behind.
+    for (; heeded > 0; --heeded) {
+        float bestMiss = std::numeric_limits<float>::max();
+        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
+            if (blocked(x)) continue;
+            if (std::fabs(x - target) < bestMiss) {
+                bestMiss = std::fabs(x - target);
+                best = x;
+            }
+        }
+        if (bestMiss < std::numeric_limits<float>::max()) {
+            if (!blocked(target)) return target;
+            // A little past the edge of the free place where the road has room: the steering
+            // stops short of where it aims.
+            const float beyond = best + (best > target ? 0.3f : -0.3f);
+            if (std::fabs(beyond) <= kRoadHalf && !blocked(beyond)) best = beyond;
+            return best;
         }
     }
-    if (bestMiss < std::numeric_limits<float>::max()) return best;
-    // The road is shut (a building pair): hit the middle of the building nearest the wanted
-    // place, so the body touches that one only and no blow goes to its neighbour.
+    heeded = ahead.size();
+    // The road is shut (a building pair): hit the middle of the building in front, so the
+    // body touches that one only and no blow goes to its neighbour.
+    float here = target;
+    if (p && p->splineFollower) {
+        const SplineSample& s = p->splineFollower->result();
+        here = Vec3::Dot(p->tr->position() - s.position, s.right);
+    }
     const Spot* wall = nullptr;
     for (const Spot& hz : m.hazards)
         if (hz.distance > d0 - 1.5f && hz.distance < d0 + 12.0f && StillThere(hz) &&
             dynamic_cast<BuildingScript*>(hz.what.get()) &&
-            (!wall || std::fabs(hz.lateral - target) < std::fabs(wall->lateral - target)))
+            (!wall || std::fabs(hz.lateral - here) < std::fabs(wall->lateral - here)))
             wall = &hz;
     return wall ? wall->lateral : best;
 }
@@ -551,6 +603,7 @@ void Autopilot::SteerRun(std::vector<InputEvent>& out) {
     const SplineSample& s = p->splineFollower->result();
     const float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
     const float target = TargetOffset();
+    if (getenv("AP_DEBUG")) fprintf(stderr, "AP d %.1f lat %.2f target %.2f\n", p->splineFollower->distance(), lateral, target);
     float want = Mathf::Clamp((target - lateral) * 3.0f, -12.0f, 12.0f);
     if (std::fabs(target - lateral) < 0.15f) want = 0.0f;
     Steer(want, Settings::mul * Settings::sens, out);

@@ -21,6 +21,7 @@
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelObjectKinds.h"
+#include "content/track/TrackKinds.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
@@ -343,7 +344,7 @@ int LevelCheck::KillerAt(const LevelFile& level, float distance, float lateral) 
         const LevelFile::Object& o = level.objects[i];
         const json& s = o.settings;
         // A swaying object may stand anywhere within its swing.
-        const float swing = s.contains("sway") ? 3.0f : 0.0f;
+        const float swing = TrackKinds::SwayOf(s).amplitude;
         const float across = std::fabs(lateral - o.offset);
         float from = o.distance - 2.5f, to = o.distance + 1.5f;
         bool hits = false;
