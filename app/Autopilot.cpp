@@ -603,7 +603,6 @@ void Autopilot::SteerRun(std::vector<InputEvent>& out) {
     const SplineSample& s = p->splineFollower->result();
     const float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
     const float target = TargetOffset();
-    if (getenv("AP_DEBUG")) fprintf(stderr, "AP d %.1f lat %.2f target %.2f\n", p->splineFollower->distance(), lateral, target);
     float want = Mathf::Clamp((target - lateral) * 3.0f, -12.0f, 12.0f);
     if (std::fabs(target - lateral) < 0.15f) want = 0.0f;
     Steer(want, Settings::mul * Settings::sens, out);
