@@ -636,9 +636,12 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
         {
             double none = 0, fast = 0;
             int noneRuns = 0, fastRuns = 0;
+            // A run whose enemy came to rest on no platform (stuck at a wall) lands on nothing
+            // to compare; the report keeps it with a multiplier of 0.
             for (const BotRun& a : r.players) {
-                if (a.player == SprintPlayer(0) && a.outcome == "win") none += a.multiplier, ++noneRuns;
-                if (a.player == SprintPlayer(10) && a.outcome == "win") fast += a.multiplier, ++fastRuns;
+                if (a.outcome != "win" || a.multiplier <= 0.0) continue;
+                if (a.player == SprintPlayer(0)) none += a.multiplier, ++noneRuns;
+                if (a.player == SprintPlayer(10)) fast += a.multiplier, ++fastRuns;
             }
             if (noneRuns > 0 && fastRuns > 0 && fast / fastRuns <= none / noneRuns + 1e-9)
                 r.failures.push_back("10 taps a second in the sprint lands on " + Fixed(fast / fastRuns, 2) +
@@ -758,6 +761,7 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
         out << "\n";
         for (const Report& r : reports) {
             if (!r.valid) continue;
+            const size_t rowStart = out.str().size();
             char line[320];
             std::snprintf(line, sizeof line, "%5d  %6s  %5d  %5s", r.number, Percent(r.survivalShare).c_str(),
                           r.best.health, r.worst.survives ? std::to_string(r.worst.health).c_str() : "lost");
@@ -781,7 +785,8 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
                     double sum = 0;
                     int n = 0;
                     for (const BotRun& a : r.players)
-                        if (a.player == SprintPlayer(rate) && a.outcome == "win") sum += a.multiplier, ++n;
+                        if (a.player == SprintPlayer(rate) && a.outcome == "win" && a.multiplier > 0.0)
+                            sum += a.multiplier, ++n;
                     return n ? Fixed(sum / n) : std::string("-");
                 };
                 double lo = 1e9, hi = 0;
@@ -802,7 +807,11 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
                     landed(3).c_str(), landed(10).c_str());
                 out << line;
             }
-            out << (r.failures.empty() ? "" : "  FAILS") << "\n";
+            std::string row = out.str().substr(rowStart);
+            out.str(out.str().substr(0, rowStart));
+            out.seekp(0, std::ios_base::end);
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            out << row << (r.failures.empty() ? "" : "  FAILS") << "\n";
         }
         out << "\n";
     }
@@ -859,7 +868,7 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
             double launch = 0, landed = 0;
             int n = 0;
             for (const BotRun& a : r.players)
-                if (a.player == SprintPlayer(rate) && a.outcome == "win")
+                if (a.player == SprintPlayer(rate) && a.outcome == "win" && a.multiplier > 0.0)
                     launch += a.launch, landed += a.multiplier, ++n;
             j["sprint"][std::to_string(rate) + "_taps"] = {
                 {"runs", n}, {"launch", n ? launch / n : 0.0}, {"landed_multiplier", n ? landed / n : 0.0}};

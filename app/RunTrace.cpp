@@ -1,9 +1,11 @@
 #include "RunTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
@@ -31,11 +33,19 @@ State& state() {
     return s;
 }
 
-// The final platform's label ("7.8X") as a number.
+float Label(const EndPlatte& platform) {
+    if (platform.txt.empty() || !platform.txt.front()) return 0.0f;
+    return std::strtof(platform.txt.front()->text.c_str(), nullptr);
+}
+
+// The final platform's label ("7.8X") as a number; when the enemy came to rest without one (on
+// a platform it had bounced off before), the farthest platform it touched.
 float LandedMultiplier() {
-    EndPlatte* platform = EndPlatte::platte.get();
-    if (!platform || platform->txt.empty() || !platform->txt.front()) return 0.0f;
-    return std::strtof(platform->txt.front()->text.c_str(), nullptr);
+    if (EndPlatte* platform = EndPlatte::platte.get()) return Label(*platform);
+    float farthest = 0.0f;
+    for (EndPlatte* platform : FindObjectsOfType<EndPlatte>())
+        if (platform->counted()) farthest = std::max(farthest, Label(*platform));
+    return farthest;
 }
 }  // namespace
 

@@ -285,8 +285,17 @@ TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
     EXPECT_TRUE(good["failures"].empty()) << good["failures"].dump();
     ASSERT_EQ(good["autopilot"].size(), 1u);
     EXPECT_EQ(good["autopilot"][0]["outcome"], "win");
-    ASSERT_EQ(good["players"].size(), 7u);
-    for (const json& p : good["players"]) EXPECT_EQ(p["outcome"], "lose") << p["player"];
+    // The best line, the sprint at three rates, six decision players, seven baselines and the
+    // two replays without the object that killed them.
+    ASSERT_EQ(good["players"].size(), 19u);
+    for (const json& p : good["players"]) {
+        const std::string who = p["player"];
+        const bool baseline = who == "tap" || who == "hold" || who.rfind("drag_", 0) == 0 || who == "random";
+        if (baseline) EXPECT_EQ(p["outcome"], "lose") << who;
+        if (baseline) EXPECT_TRUE(p.contains("died")) << who;
+        if (who == "best_line" || who.rfind("sprint_", 0) == 0) EXPECT_EQ(p["outcome"], "win") << who;
+    }
+    EXPECT_TRUE(good.contains("sprint") && good["sprint"].contains("10_taps")) << good.dump();
 
     // With a refused file among them the check names it and plays nothing: exit 2.
     EXPECT_EQ(RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
