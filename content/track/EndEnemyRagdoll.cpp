@@ -117,7 +117,7 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
     settings.height = look.height;
     settings.totalMass = 90.0f;
     settings.tag = "EnemyEnd";
-    settings.layer = EndWall::kEnemyLayer;  // wall shards pass it by
+    settings.layer = EndWall::kEnemyLayer;
     settings.startKinematic = true;
     RagdollBuilder::Result r = RagdollBuilder::Build(&root, settings);
     if (r.bodies.size() < 12) return;

@@ -13,7 +13,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +23,7 @@
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
+#include "game/track/FlyingDebris.h"
 #include "game/track/HumanScript.h"
 #include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
@@ -304,18 +304,17 @@ void BuildFloor(GameObject& root) {
                       "Storey");
     floor->mr = Show(root, storey, TrackLook::BuildingMaterials()[0]);
 
+    // The chunks only show: no bodies, they fly on their own (FlyingDebris).
     GameObject* debris = Child("Debris", root.transform());
     floor->parentObject = debris;
+    auto* flight = debris->AddComponent<FlyingDebris>();
+    flight->restHeight = 0.055f * TrackTemplates::kBuildingScale;
+    floor->debris = flight;
     static auto chunk = Mesh::Combine({Part(TrackLook::Cube(), {}, {0.48f, 0.11f, 0.48f})}, "Chunk");
     for (int i = 0; i < 8; ++i) {
         const float x = (i & 1) ? 0.25f : -0.25f, z = (i & 2) ? 0.25f : -0.25f, y = (i & 4) ? 0.06f : -0.06f;
         GameObject* c = Child("Chunk", debris->transform(), {x, y, z});
-        auto* body = c->AddComponent<Rigidbody>();
-        body->SetIsKinematic(true);
-        body->SetMass(0.1f);
-        auto* box = c->AddComponent<BoxCollider>();
-        box->SetSize({0.48f, 0.11f, 0.48f});
-        floor->rbs.push_back(body);
+        flight->pieces.push_back(c->transform());
         floor->mrs.push_back(Show(*c, chunk, TrackLook::BuildingMaterials()[0]));
     }
     debris->SetActive(false);

@@ -22,6 +22,9 @@ using namespace physics_detail;
 
 namespace {
 bool gAlive = true;
+// Bullet's own error reduction for joints, at the game's full-speed step.
+constexpr float kJointErp = 0.2f;
+constexpr float kFullStep = 1.0f / 60.0f;
 
 struct PairInfo {
     Rigidbody* body = nullptr;
@@ -672,6 +675,10 @@ void PhysicsWorld::Step(float dt) {
     PollColliders();
     Flush();
     PushTransforms(dt);
+    // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
+    // motion shrinks the step, and at that rate an error left by the full-speed steps would
+    // come back as a kick many times too hard: the correction is kept per second of game time.
+    impl_->world.getSolverInfo().m_erp = kJointErp * std::min(1.0f, dt / kFullStep);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
     impl_->world.stepSimulation(dt, 0, dt);
     WriteBack();
