@@ -25,6 +25,7 @@ bool gAlive = true;
 // Bullet's own error reduction for joints, at the game's full-speed step.
 constexpr float kJointErp = 0.2f;
 constexpr float kFullStep = 1.0f / 60.0f;
+constexpr int kRebalanceLeaves = 32;
 
 struct PairInfo {
     Rigidbody* body = nullptr;
@@ -175,6 +176,12 @@ int PhysicsWorld::jointCount() const {
     for (Joint* j : joints_)
         if (j->isFormed()) ++n;
     return n;
+}
+
+int PhysicsWorld::staticTreeDepth() const {
+    if (!impl_) return 0;
+    const btDbvt& fixed = impl_->broadphase.m_sets[1];
+    return fixed.m_root ? btDbvt::maxdepth(fixed.m_root) : 0;
 }
 
 int PhysicsWorld::awakeBodyCount() const {
@@ -681,11 +688,24 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.getSolverInfo().m_erp = kJointErp * std::min(1.0f, dt / kFullStep);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
     impl_->world.stepSimulation(dt, 0, dt);
+    BalanceStaticTree();
     WriteBack();
     // With every object asleep no contact can have begun or ended: the pairs stand as they are.
     if (!anyAwake_) return;
     contacts_.Gather(impl_->dispatcher);
     contacts_.Dispatch();
+}
+
+void PhysicsWorld::BalanceStaticTree() {
+    // Bullet files each object that has come to rest into its static tree one by one, in the
+    // order they settled: a level's objects settle in track order, and the tree grows into a
+    // long one-sided chain (a depth of 145 for 988 objects) that every moving body's box
+    // update walks. Rebuilt top-down whenever its leaves have changed by kRebalanceLeaves or
+    // more, it stays about log2 of its size deep.
+    btDbvt& fixed = impl_->broadphase.m_sets[1];
+    if (std::abs(fixed.m_leaves - balancedLeaves_) < kRebalanceLeaves) return;
+    fixed.optimizeTopDown();
+    balancedLeaves_ = fixed.m_leaves;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
@@ -747,6 +767,7 @@ void PhysicsWorld::Reset() {
     lastDt_ = 1.0f / 60.0f;
     polledAt_ = 0;
     anyMoved_ = anyAwake_ = ridingTriggers_ = true;
+    balancedLeaves_ = 0;
 }
 
 }  // namespace engine
