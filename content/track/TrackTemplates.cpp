@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Matrix4.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -239,9 +240,9 @@ std::shared_ptr<AnimatorController> HumanController() {
             Transform* figure = root.Find("Figure");
             if (!figure) return;
             const float phase = t * 2.0f * 3.14159265f;
-            const Vec3 target{0, 0.06f * std::sin(phase) + 0.06f, 0};
+            const Vec3 target{0, 0.06f * Maths::Sin(phase) + 0.06f, 0};
             figure->SetLocalPosition(Vec3::Lerp(figure->localPosition(), target, w));
-            figure->SetLocalRotation(Quat::Euler(0, 0, 4.0f * std::sin(phase)));
+            figure->SetLocalRotation(Quat::Euler(0, 0, 4.0f * Maths::Sin(phase)));
         });
         return ctl;
     }();
@@ -416,7 +417,7 @@ void BuildMine(GameObject& root) {
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.0f;
         const float r = 0.45f;
-        parts.push_back(Part(TrackLook::Cone(), {r * std::cos(a * 0.0174533f), 0.3f, r * std::sin(a * 0.0174533f)},
+        parts.push_back(Part(TrackLook::Cone(), {r * Maths::Cos(a * 0.0174533f), 0.3f, r * Maths::Sin(a * 0.0174533f)},
                              {0.14f, 0.22f, 0.14f}, {0.6f, 0.6f, 0.62f, 1}, {0, -a, -90}));
     }
     static auto mineMesh = Mesh::Combine(parts, "Mine");

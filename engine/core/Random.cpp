@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "../math/Maths.h"
+
 namespace engine {
 
 namespace {
@@ -42,10 +44,10 @@ Vec3 RandomStream::onUnitSphere() {
     float z = Range(-1.0f, 1.0f);
     float a = Range(0.0f, 2.0f * Mathf::PI);
     float r = std::sqrt(std::fmax(0.0f, 1 - z * z));
-    return {r * std::cos(a), r * std::sin(a), z};
+    return {r * Maths::Cos(a), r * Maths::Sin(a), z};
 }
 
-Vec3 RandomStream::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vec3 RandomStream::insideUnitSphere() { return onUnitSphere() * Maths::Cbrt(value()); }
 
 void Random::InitState(uint64_t seed) {
     game_.InitState(seed);

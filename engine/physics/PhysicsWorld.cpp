@@ -7,6 +7,7 @@
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
+#include "../math/Maths.h"
 #include "BodyBuilder.h"
 #include "BulletMath.h"
 #include "Collider.h"
@@ -26,6 +27,8 @@ bool gAlive = true;
 constexpr float kJointErp = 0.2f;
 constexpr float kFullStep = 1.0f / 60.0f;
 constexpr int kRebalanceLeaves = 32;
+// Bullet's own bias factor of a joint's limits, at the game's full-speed step.
+constexpr float kLimitBias = 0.3f;
 
 struct PairInfo {
     Rigidbody* body = nullptr;
@@ -608,7 +611,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (!rb->isKinematic() && rb->world_.dampingDt != dt && dt > 0) {
             // Bullet damps by (1 - d)^dt; choose d so one step matches v / (1 + drag * dt).
             auto convert = [dt](float drag) {
-                return drag > 0 ? 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f;
+                return drag > 0 ? 1.0f - Maths::Pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f;
             };
             b->setDamping(convert(rb->drag()), convert(rb->angularDrag()));
             rb->world_.dampingDt = dt;
@@ -685,7 +688,9 @@ void PhysicsWorld::Step(float dt) {
     // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
     // motion shrinks the step, and at that rate an error left by the full-speed steps would
     // come back as a kick many times too hard: the correction is kept per second of game time.
-    impl_->world.getSolverInfo().m_erp = kJointErp * std::min(1.0f, dt / kFullStep);
+    const float share = std::min(1.0f, dt / kFullStep);
+    impl_->world.getSolverInfo().m_erp = kJointErp * share;
+    ScaleJointLimits(share);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
     impl_->world.stepSimulation(dt, 0, dt);
     BalanceStaticTree();
@@ -694,6 +699,28 @@ void PhysicsWorld::Step(float dt) {
     if (!anyAwake_) return;
     contacts_.Gather(impl_->dispatcher);
     contacts_.Dispatch();
+}
+
+void PhysicsWorld::ScaleJointLimits(float share) {
+    // The joints' limits pull back at their own bias factor per step, so they too are kept
+    // per second of game time. Set only when the share changes, or a new joint came.
+    const int n = impl_->world.getNumConstraints();
+    if (share == limitShare_ && n == limitJoints_) return;
+    limitShare_ = share;
+    limitJoints_ = n;
+    const float bias = kLimitBias * share;
+    for (int i = 0; i < n; ++i) {
+        btTypedConstraint* c = impl_->world.getConstraint(i);
+        if (c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
+            auto* cone = static_cast<btConeTwistConstraint*>(c);
+            cone->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan(), cone->getLimitSoftness(),
+                           bias, cone->getRelaxationFactor());
+        } else if (c->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+            auto* hinge = static_cast<btHingeConstraint*>(c);
+            hinge->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit(), hinge->getLimitSoftness(), bias,
+                            hinge->getLimitRelaxationFactor());
+        }
+    }
 }
 
 void PhysicsWorld::BalanceStaticTree() {
@@ -768,6 +795,8 @@ void PhysicsWorld::Reset() {
     polledAt_ = 0;
     anyMoved_ = anyAwake_ = ridingTriggers_ = true;
     balancedLeaves_ = 0;
+    limitShare_ = 1.0f;
+    limitJoints_ = 0;
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ private:
     void PushTransforms(float dt);
     void WriteBack();
     void BalanceStaticTree();
+    void ScaleJointLimits(float share);
     void BuildBody(Rigidbody* rb);
     void PullFromBullet(Rigidbody* rb);
     void BuildStandalone(Collider* c);
@@ -125,6 +126,8 @@ private:
     bool anyAwake_ = true;        // some object in Bullet was awake after this step
     bool ridingTriggers_ = true;  // a trigger riding on a body may be in Bullet (they never sleep)
     int balancedLeaves_ = 0;      // leaves of Bullet's static tree when it was last rebuilt
+    float limitShare_ = 1.0f;     // the step's share of a full step the joint limits were set for
+    int limitJoints_ = 0;         // and the joints in Bullet then
 };
 
 }  // namespace engine
