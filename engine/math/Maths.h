@@ -27,29 +27,46 @@ constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kLn2 = 6.93147180559945286227e-01;
 constexpr double kInvLn2 = 1.44269504088896338700e+00;
 constexpr double kSqrtHalf = 7.07106781186547572737e-01;
+// 1 / (2i + 1) and 1 / n!, divided once by the compiler (IEEE-rounded, the same everywhere).
+constexpr double kOdd[12] = {1.0,        1.0 / 3.0,  1.0 / 5.0,  1.0 / 7.0,  1.0 / 9.0,  1.0 / 11.0,
+                             1.0 / 13.0, 1.0 / 15.0, 1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0};
+constexpr double kInvFactorial[15] = {1.0,
+                                      1.0,
+                                      1.0 / 2.0,
+                                      1.0 / 6.0,
+                                      1.0 / 24.0,
+                                      1.0 / 120.0,
+                                      1.0 / 720.0,
+                                      1.0 / 5040.0,
+                                      1.0 / 40320.0,
+                                      1.0 / 362880.0,
+                                      1.0 / 3628800.0,
+                                      1.0 / 39916800.0,
+                                      1.0 / 479001600.0,
+                                      1.0 / 6227020800.0,
+                                      1.0 / 87178291200.0};
 
 // sin and cos of r, |r| <= pi / 4, by their Taylor series (the first term left out is
 // below 1e-19).
 inline double SinKernel(double r) {
     const double z = r * r;
-    const double p =
-        1.0 / 6227020800.0 -
-        z * (1.0 / 1307674368000.0 - z * (1.0 / 355687428096000.0 - z * (1.0 / 121645100408832000.0)));
+    const double p = 1.0 / 6227020800.0 -
+                     z * (1.0 / 1307674368000.0 - z * (1.0 / 355687428096000.0 - z * (1.0 / 121645100408832000.0)));
     const double q = 1.0 / 5040.0 - z * (1.0 / 362880.0 - z * (1.0 / 39916800.0 - z * p));
     return r - r * z * (1.0 / 6.0 - z * (1.0 / 120.0 - z * q));
 }
 inline double CosKernel(double r) {
     const double z = r * r;
-    const double p =
-        1.0 / 87178291200.0 -
-        z * (1.0 / 20922789888000.0 - z * (1.0 / 6402373705728000.0 - z * (1.0 / 2432902008176640000.0)));
+    const double p = 1.0 / 87178291200.0 -
+                     z * (1.0 / 20922789888000.0 - z * (1.0 / 6402373705728000.0 - z * (1.0 / 2432902008176640000.0)));
     const double q = 1.0 / 40320.0 - z * (1.0 / 3628800.0 - z * (1.0 / 479001600.0 - z * p));
     return 1.0 - z * (0.5 - z * (1.0 / 24.0 - z * (1.0 / 720.0 - z * q)));
 }
 // x = k pi / 2 + r, |r| <= pi / 4 (near enough for the arguments a game passes).
 inline double Reduce(double x, int& quadrant) {
     const double k = std::floor(x * kTwoOverPi + 0.5);
-    quadrant = static_cast<int>(static_cast<int64_t>(std::fmod(k, 4.0) + 4.0) & 3);
+    // Beyond 2^52 every double is even, and the argument means nothing as an angle any more.
+    quadrant = std::fabs(k) < 4503599627370496.0 ? static_cast<int>(static_cast<int64_t>(k) & 3) : 0;
     return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 inline double Sin(double x) {
@@ -57,10 +74,14 @@ inline double Sin(double x) {
     int q;
     const double r = Reduce(x, q);
     switch (q) {
-        case 0: return SinKernel(r);
-        case 1: return CosKernel(r);
-        case 2: return -SinKernel(r);
-        default: return -CosKernel(r);
+        case 0:
+            return SinKernel(r);
+        case 1:
+            return CosKernel(r);
+        case 2:
+            return -SinKernel(r);
+        default:
+            return -CosKernel(r);
     }
 }
 inline double Cos(double x) {
@@ -68,10 +89,14 @@ inline double Cos(double x) {
     int q;
     const double r = Reduce(x, q);
     switch (q) {
-        case 0: return CosKernel(r);
-        case 1: return -SinKernel(r);
-        case 2: return -CosKernel(r);
-        default: return SinKernel(r);
+        case 0:
+            return CosKernel(r);
+        case 1:
+            return -SinKernel(r);
+        case 2:
+            return -CosKernel(r);
+        default:
+            return SinKernel(r);
     }
 }
 inline double Tan(double x) {
@@ -89,8 +114,8 @@ inline double AtanPositive(double x) {
     x = x / (1.0 + std::sqrt(1.0 + x * x));
     x = x / (1.0 + std::sqrt(1.0 + x * x));
     const double z = x * x;
-    double s = 1.0 / 23.0;
-    for (int n = 21; n >= 1; n -= 2) s = 1.0 / n - z * s;
+    double s = kOdd[11];
+    for (int i = 10; i >= 0; --i) s = kOdd[i] - z * s;
     const double a = 4.0 * x * s;
     return inverted ? kHalfPi - a : a;
 }
@@ -119,8 +144,8 @@ inline double Exp(double x) {
     if (x < -745.1332191019412) return 0.0;
     const double k = std::floor(x * kInvLn2 + 0.5);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;  // |r| <= ln 2 / 2
-    double s = 1.0;
-    for (int n = 14; n >= 1; --n) s = 1.0 + s * r / n;
+    double s = kInvFactorial[14];
+    for (int n = 13; n >= 0; --n) s = kInvFactorial[n] + r * s;
     return std::ldexp(s, static_cast<int>(k));
 }
 // log x = e ln 2 + 2 atanh(s), s = (m - 1) / (m + 1), with m in [sqrt(1/2), sqrt(2)).
@@ -131,8 +156,8 @@ inline double LogParts(double x, int& e) {
         --e;
     }
     const double s = (m - 1.0) / (m + 1.0), z = s * s;
-    double t = 1.0 / 23.0;
-    for (int n = 21; n >= 1; n -= 2) t = 1.0 / n + z * t;
+    double t = kOdd[11];
+    for (int i = 10; i >= 0; --i) t = kOdd[i] + z * t;
     return 2.0 * s * t;
 }
 inline double Log(double x) {

@@ -59,6 +59,9 @@ bool LayersMeet(int a, int b) {
     return !Physics::GetIgnoreLayerCollision(a, b);
 }
 
+// True while Bullet sweeps its fast bodies (continuous collision), see SweepingWorld.
+bool gSweeping = false;
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -68,7 +71,26 @@ struct PairFilter : btOverlapFilterCallback {
         if (a.body && a.body == b.body) return false;  // parts of one body
         if (!LayersMeet(a.layer, b.layer)) return false;
         if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // nobody to push
+        if (gSweeping && a.dynamic && b.dynamic) return false;
         return true;
+    }
+};
+
+// A fast body sweeps only against what it could pass through in one step: what stands still
+// or is moved by code. Two moving bodies (a ragdoll's limbs) travel together and meet by
+// contact; a sweep of one against the other finds nothing the contacts do not, at the cost of
+// a time-of-impact search per pair and step.
+struct SweepingWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void createPredictiveContacts(btScalar dt) override {
+        gSweeping = true;
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        gSweeping = false;
+    }
+    void integrateTransforms(btScalar dt) override {
+        gSweeping = true;
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        gSweeping = false;
     }
 };
 
@@ -115,7 +137,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweepingWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     BodyBuilder builder{world, dispatcher};
 
