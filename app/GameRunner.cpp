@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Autopilot.h"
+#include "FrameTrace.h"
 #include "LevelCheck.h"
 #include "LevelWatch.h"
 #include "Report.h"
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Engine> engine_;
     Renderer* screenshotRenderer_ = nullptr;
+    FrameTrace trace_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
@@ -119,7 +121,10 @@ bool GameRun::PrepareDataFolder(Refusal& r) {
     return true;
 }
 
-bool GameRun::LoadInputScript(Refusal& r) { return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message); }
+bool GameRun::LoadInputScript(Refusal& r) {
+    if (!o_.traceFile.empty() && !trace_.Open(o_.traceFile, r.message)) return false;
+    return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message);
+}
 
 void GameRun::SeedRandom() {
     seed_ = o_.seed ? *o_.seed
@@ -253,6 +258,7 @@ bool GameRun::BeforeFrame() {
 
 bool GameRun::AfterFrame(bool more) {
     ++frame_;
+    trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
