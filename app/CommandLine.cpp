@@ -86,6 +86,7 @@ const char* UsageText() {
            "  --input FILE               replay touches and keys from a JSON script\n"
            "  --frames N | --seconds S   stop after N frames or S seconds of game clock\n"
            "  --report FILE              write a JSON report at exit\n"
+           "  --trace FILE               write one line per frame of the game's state (exact floats)\n"
            "  --screenshot FILE          save a PNG of the window (with --at-frame N)\n"
            "  --size WxH                 window size in pixels\n"
            "  --dev                      development configuration (tuning panel, developer keys)\n"
@@ -129,6 +130,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false;
         } else if (a == "--report") {
             if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false;
+        } else if (a == "--trace") {
+            if (!value(v) || !ParsePath(a, v, o.traceFile, error)) return false;
         } else if (a == "--screenshot") {
             if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false;
         } else if (a == "--variant") {

@@ -12,6 +12,7 @@ struct Options {
     double seconds = -1;
     std::string inputFile;
     std::string reportFile;
+    std::string traceFile;
     int autoplay = 0;        // levels the bot plays; 0 = off
     std::string player;      // --player: how the bot chooses; "" = the autopilot
     double sprintTaps = -1;  // --sprint-taps: the bot's taps a second in the sprint; -1 = as fast as it can

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Autopilot.h"
+#include "FrameTrace.h"
 #include "LevelCheck.h"
 #include "LevelGenerator.h"
 #include "LevelWatch.h"
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Engine> engine_;
     Renderer* screenshotRenderer_ = nullptr;
+    FrameTrace trace_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
@@ -120,7 +122,10 @@ bool GameRun::PrepareDataFolder(Refusal& r) {
     return true;
 }
 
-bool GameRun::LoadInputScript(Refusal& r) { return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message); }
+bool GameRun::LoadInputScript(Refusal& r) {
+    if (!o_.traceFile.empty() && !trace_.Open(o_.traceFile, r.message)) return false;
+    return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message);
+}
 
 void GameRun::SeedRandom() {
     seed_ = o_.seed ? *o_.seed
@@ -254,6 +259,7 @@ bool GameRun::BeforeFrame() {
 
 bool GameRun::AfterFrame(bool more) {
     ++frame_;
+    trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());

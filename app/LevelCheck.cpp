@@ -22,6 +22,7 @@
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelObjectKinds.h"
 #include "content/track/TrackKinds.h"
+#include "engine/math/Maths.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
@@ -99,7 +100,8 @@ json RunJson(const LevelCheck::BotRun& a) {
               {"forms", a.forms},
               {"sprint_health", a.sprintHealth},
               {"launch", a.launch},
-              {"landed_multiplier", a.multiplier}};
+              {"landed_multiplier", a.multiplier},
+              {"flight_distance", a.flight}};
     if (a.outcome == "lose")
         j["died"] = {{"distance", a.endDistance},
                      {"lateral", a.endLateral},
@@ -164,6 +166,8 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
                 run.launch = l["launch_force"].get<double>();
             if (l.contains("landed_multiplier") && l["landed_multiplier"].is_number())
                 run.multiplier = l["landed_multiplier"].get<double>();
+            if (l.contains("flight_distance") && l["flight_distance"].is_number())
+                run.flight = l["flight_distance"].get<double>();
             break;
         }
     if (report.contains("events") && report["events"].is_array())
@@ -179,7 +183,7 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
 void ExamineTrack(const LevelFile& level, LevelCheck::Report& r) {
     for (size_t i = 1; i < level.points.size(); ++i) {
         const Vec3 a = level.points[i - 1], b = level.points[i];
-        float run = std::hypot(b.x - a.x, b.z - a.z);
+        float run = Maths::Hypot(b.x - a.x, b.z - a.z);
         if (run > 0.0f) r.steepest = std::max(r.steepest, std::fabs(b.y - a.y) / run * 100.0f);
         r.climb = std::max(r.climb, b.y - level.points[0].y);
         if (b.z <= a.z)
@@ -633,21 +637,37 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                                      " it; the first three levels need no look ahead" +
                                      (one->outcome == "lose" ? ": it " + DiedAt(*one) : ""));
         }
-        // The sprint pays: fast tapping lands farther than none, on average over the seeds.
+        // The sprint pays: fast tapping lands farther than none, on average over the seeds: by
+        // the flight's length where the run reports give it, else by the platform landed on.
         {
-            double none = 0, fast = 0;
+            auto reach = [&](int rate, bool byFlight, int& runs) {
+                double sum = 0;
+                runs = 0;
+                for (const BotRun& a : r.players) {
+                    if (a.player != SprintPlayer(rate) || a.outcome != "win") continue;
+                    const double v = byFlight ? a.flight : a.multiplier;
+                    // A run whose enemy came to rest on no platform has no multiplier to compare.
+                    if (v <= 0.0) continue;
+                    sum += v;
+                    ++runs;
+                }
+                return runs ? sum / runs : 0.0;
+            };
+            int wins = 0, flown = 0;
+            for (const BotRun& a : r.players)
+                if ((a.player == SprintPlayer(0) || a.player == SprintPlayer(10)) && a.outcome == "win") {
+                    ++wins;
+                    if (a.flight > 0.0) ++flown;
+                }
+            const bool byFlight = wins > 0 && flown == wins;
             int noneRuns = 0, fastRuns = 0;
-            // A run whose enemy came to rest on no platform (stuck at a wall) lands on nothing
-            // to compare; the report keeps it with a multiplier of 0.
-            for (const BotRun& a : r.players) {
-                if (a.outcome != "win" || a.multiplier <= 0.0) continue;
-                if (a.player == SprintPlayer(0)) none += a.multiplier, ++noneRuns;
-                if (a.player == SprintPlayer(10)) fast += a.multiplier, ++fastRuns;
-            }
-            if (noneRuns > 0 && fastRuns > 0 && fast / fastRuns <= none / noneRuns + 1e-9)
-                r.failures.push_back("10 taps a second in the sprint lands on " + Fixed(fast / fastRuns, 2) +
-                                     "x on average, no taps on " + Fixed(none / noneRuns, 2) +
-                                     "x; tapping must land farther");
+            const double none = reach(0, byFlight, noneRuns), fast = reach(10, byFlight, fastRuns);
+            if (noneRuns > 0 && fastRuns > 0 && fast <= none + 1e-9)
+                r.failures.push_back(
+                    "10 taps a second in the sprint lands " +
+                    (byFlight ? Fixed(fast) + " units away on average, no taps " + Fixed(none) + " units"
+                              : "on " + Fixed(fast, 2) + "x on average, no taps on " + Fixed(none, 2) + "x") +
+                    "; tapping must land farther");
         }
         if (r.number == 1 && r.survivalShare < kFirstLevelShare)
             r.failures.push_back("only " + Percent(r.survivalShare) +
@@ -885,12 +905,15 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
         j["sprint"] = json::object();
         for (int rate : kSprintRates) {
             double launch = 0, landed = 0;
+            double flight = 0;
             int n = 0;
             for (const BotRun& a : r.players)
                 if (a.player == SprintPlayer(rate) && a.outcome == "win" && a.multiplier > 0.0)
-                    launch += a.launch, landed += a.multiplier, ++n;
-            j["sprint"][std::to_string(rate) + "_taps"] = {
-                {"runs", n}, {"launch", n ? launch / n : 0.0}, {"landed_multiplier", n ? landed / n : 0.0}};
+                    launch += a.launch, landed += a.multiplier, flight += a.flight, ++n;
+            j["sprint"][std::to_string(rate) + "_taps"] = {{"runs", n},
+                                                           {"launch", n ? launch / n : 0.0},
+                                                           {"landed_multiplier", n ? landed / n : 0.0},
+                                                           {"flight_distance", n ? flight / n : 0.0}};
         }
         levels.push_back(j);
     }

@@ -64,6 +64,8 @@ public:
         /// Health when the sprint began (-1: never), the launch and the landed multiplier.
         int sprintHealth = -1;
         double launch = 0.0, multiplier = 0.0;
+        /// How far the enemy flew from the hit (units; 0 when the run report does not say).
+        double flight = 0.0;
         /// Health changes along the track, as (distance, health).
         std::vector<std::pair<float, int>> healthByDistance;
     };

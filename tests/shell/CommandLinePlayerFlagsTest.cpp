@@ -30,7 +30,8 @@ TEST(CommandLinePlayerFlags, APlayerAndATapRateForTheBot) {
     const std::pair<std::vector<std::string>, std::string> refused[] = {
         {{"--autoplay", "--player", "lefty"},
          "--player needs one of autopilot, best_line, left, right, nearer, missed, greedy, one_step, not \"lefty\""},
-        {{"--autoplay", "--sprint-taps", "61"}, "--sprint-taps needs a number of taps a second from 0 to 60, not \"61\""},
+        {{"--autoplay", "--sprint-taps", "61"},
+         "--sprint-taps needs a number of taps a second from 0 to 60, not \"61\""},
         {{"--player", "left"}, "--player and --sprint-taps need --autoplay"},
         {{"--sprint-taps", "3"}, "--player and --sprint-taps need --autoplay"},
     };

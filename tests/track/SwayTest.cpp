@@ -112,7 +112,8 @@ TEST_F(TrackFixture, Sway_ObjectsSwingOnTheRunClockAndStillOnesStay) {
 
 TEST_F(TrackFixture, Sway_TheVolumeMovesWithTheObject) {
     // A character waiting beside the mine's placed spot is hit when the swing arrives, not before.
-    PlayerScript* p = StartTrack(R"({"kind": "mine", "distance": 20, "settings": {"sway": {"amplitude": 2.5, "period": 4}}})");
+    PlayerScript* p =
+        StartTrack(R"({"kind": "mine", "distance": 20, "settings": {"sway": {"amplitude": 2.5, "period": 4}}})");
     MineScript* mine = All<MineScript>().front();
     p->SetHealth(40 - p->health);
     PlaceCharacter(p, 20.0f, 2.5f);
