@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/EventSystem.h"
@@ -74,6 +75,9 @@ void WholeRun(benchmark::State& state) {
         physicsUs.reserve(200000);
         double physicsPerStep = 0;
         long steps = 0;
+        PhysicsWorld& world = PhysicsWorld::Instance();
+        world.SetTimeBulletSteps(true);
+        const double bulletBefore = world.bulletSeconds();
         auto start = Clock::now();
         bool more = true;
         while (more) {
@@ -104,6 +108,12 @@ void WholeRun(benchmark::State& state) {
         state.counters["physics_median_us"] = Percentile(physicsUs, 0.5);
         state.counters["physics_p99_us"] = Percentile(physicsUs, 0.99);
         state.counters["physics_step_mean_us"] = steps ? physicsPerStep / static_cast<double>(steps) : 0;
+        // The floor Bullet's own steps set: the speed if nothing but them took any time, and
+        // the run's share of it.
+        const double bullet = world.bulletSeconds() - bulletBefore;
+        world.SetTimeBulletSteps(false);
+        state.counters["bullet_floor_sim_per_wall"] = bullet > 0 ? sim / bullet : 0;
+        state.counters["of_bullet_floor"] = wall > 0 ? bullet / wall : 0;
         if (!game.finished()) state.SkipWithError("the autopilot did not finish the run");
         fs::remove_all(dir);
     }
