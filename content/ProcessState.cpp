@@ -25,4 +25,7 @@ void ResetGameProcessState() {
     DeveloperOnly::developmentBuild = false;
     RunRecord::levels.clear();
     RunRecord::health.clear();
+    RunRecord::launchForce = -1;
+    RunRecord::landedMultiplier = 0;
+    RunRecord::flightDistance = 0;
 }
