@@ -7,6 +7,7 @@
 #include "game/shell/HapticCooldown.h"
 #include "game/shell/Initialize.h"
 #include "game/shell/LoadScript.h"
+#include "game/shell/Records.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
@@ -25,6 +26,7 @@ void ResetGameProcessState() {
     DeveloperOnly::developmentBuild = false;
     RunRecord::levels.clear();
     RunRecord::health.clear();
+    Records::Reset();
     RunRecord::launchForce = -1;
     RunRecord::landedMultiplier = 0;
     RunRecord::flightDistance = 0;

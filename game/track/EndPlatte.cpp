@@ -18,6 +18,7 @@
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/shell/Records.h"
 #include "game/shell/SA.h"
 #include "services/RunRecord.h"
 
@@ -87,6 +88,7 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(1.0f, 4.0f);
     RunRecord::landedMultiplier = multiplier();
     RunRecord::flightDistance = enemy->flightDistance();
+    Records::Offer(SA::LevelNumber(), multiplier());
     SA::End(true, 1.0f);
     if (MeshRenderer* renderer = mr.get()) {
         if (renderer->sharedMaterials.empty())

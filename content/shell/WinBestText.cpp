@@ -1,0 +1,23 @@
+#include "WinBestText.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/shell/Records.h"
+#include "game/track/EndPlatte.h"
+#include "services/RunRecord.h"
+
+std::string WinBestText::Line(double best, bool beaten) {
+    if (!(best > 0.0)) return "";
+    // The platforms' own label form, so the record reads as the platform did ("7.8X", "2X").
+    const int j = static_cast<int>(best * 10.0 + 0.5) - 11;
+    return std::string(beaten ? kBeatenPrefix : "") + "BEST " + EndPlatte::LabelFor(j);
+}
+
+void WinBestText::OnEnable() {
+    Text* t = text.get();
+    if (!t) return;
+    // The level that just ended: the shown number has already moved on to the next one.
+    const int level = RunRecord::levels.empty() ? 0 : RunRecord::levels.back().number;
+    t->text = Line(Records::Best(level), Records::JustBeaten(level));
+    t->SetEnabled(!t->text.empty());
+}
