@@ -33,11 +33,12 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
                                 {"final_health", l.finalHealth}};
         // The finale: null when the level ended before the launch, or the enemy landed on no
         // platform.
-        level["launch_force"] = l.launchForce >= 0 ? nlohmann::json(std::round(l.launchForce * 100.0) / 100.0)
-                                                   : nlohmann::json(nullptr);
-        level["landed_multiplier"] = l.landedMultiplier > 0 ? nlohmann::json(l.landedMultiplier) : nlohmann::json(nullptr);
-        level["flight_distance"] = l.launchForce >= 0 ? nlohmann::json(std::round(l.flightDistance * 10.0) / 10.0)
-                                                      : nlohmann::json(nullptr);
+        level["launch_force"] =
+            l.launchForce >= 0 ? nlohmann::json(std::round(l.launchForce * 100.0) / 100.0) : nlohmann::json(nullptr);
+        level["landed_multiplier"] =
+            l.landedMultiplier > 0 ? nlohmann::json(l.landedMultiplier) : nlohmann::json(nullptr);
+        level["flight_distance"] =
+            l.launchForce >= 0 ? nlohmann::json(std::round(l.flightDistance * 10.0) / 10.0) : nlohmann::json(nullptr);
         levels.push_back(level);
     }
     r["levels"] = levels;

@@ -71,9 +71,11 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
                                                       {560, 150}, 120, UIShadow::ShadowEnabled);
         ui_kit::WidgetTemplate::Outlined(readout);
         readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
-        // The level's best landing, under it.
-        Text* best = ui_kit::WidgetTemplate::Label(content->transform(), "Best", "", {0, barY - 300}, {560, 60}, 44,
-                                                   UIShadow::ShadowEnabled);
+        // The level's best landing, under it; where the button stands high, tucked in closer.
+        const bool roomy = buttonY - barY <= -440.0f;
+        Text* best =
+            ui_kit::WidgetTemplate::Label(content->transform(), "Best", "", {0, roomy ? barY - 300 : barY - 268},
+                                          {560, 50}, roomy ? 44 : 34, UIShadow::ShadowEnabled);
         best->gameObject()->AddComponent<WinBestText>()->text = best;
     } else {
         // A lost level gets a warning sign under its bar.

@@ -18,6 +18,9 @@ void WinBestText::OnEnable() {
     if (!t) return;
     // The level that just ended: the shown number has already moved on to the next one.
     const int level = RunRecord::levels.empty() ? 0 : RunRecord::levels.back().number;
-    t->text = Line(Records::Best(level), Records::JustBeaten(level));
+    const bool beaten = Records::JustBeaten(level);
+    t->text = Line(Records::Best(level), beaten);
+    // A record just set reads in gold; an old one in the panel's white.
+    t->color = beaten ? Rgba(1.0f, 0.82f, 0.25f, 1.0f) : Rgba::white();
     t->SetEnabled(!t->text.empty());
 }

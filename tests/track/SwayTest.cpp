@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/track/TrackKinds.h"
+#include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/MineScript.h"
 #include "game/track/SpikeScript.h"
@@ -105,6 +106,10 @@ TEST_F(TrackFixture, Sway_ObjectsSwingOnTheRunClockAndStillOnesStay) {
         Step(60);  // another half swing: at the left end
         EXPECT_NEAR(s->transform()->position().x, -0.5f, 0.02f) << c.kind;
         EXPECT_NEAR(s->transform()->position().z, 60.0f, 1e-4f) << "it swings across, never along";
+        // A building's floors and their debris go with it.
+        for (BruchScript* floor : s->gameObject()->GetComponentsInChildren<BruchScript>())
+            for (const Ref<Rigidbody>& chunk : floor->rbs)
+                if (chunk) EXPECT_NEAR(chunk->position().x, s->transform()->position().x, 1.0f) << c.kind;
         SceneManager::Shutdown();
         SA::Hide::Reset();
     }
@@ -112,7 +117,8 @@ TEST_F(TrackFixture, Sway_ObjectsSwingOnTheRunClockAndStillOnesStay) {
 
 TEST_F(TrackFixture, Sway_TheVolumeMovesWithTheObject) {
     // A character waiting beside the mine's placed spot is hit when the swing arrives, not before.
-    PlayerScript* p = StartTrack(R"({"kind": "mine", "distance": 20, "settings": {"sway": {"amplitude": 2.5, "period": 4}}})");
+    PlayerScript* p =
+        StartTrack(R"({"kind": "mine", "distance": 20, "settings": {"sway": {"amplitude": 2.5, "period": 4}}})");
     MineScript* mine = All<MineScript>().front();
     p->SetHealth(40 - p->health);
     PlaceCharacter(p, 20.0f, 2.5f);
