@@ -195,9 +195,11 @@ void PlayerScript::Move(bool m) {
 }
 
 void PlayerScript::SetHealth(int h) {
-    // A run of multiplying gates must not wrap the number around into a negative one.
+    // A run of multiplying gates must not wrap the number around into a negative one, and a
+    // blow bigger than what is left ends the run at 0: no counter, report or record ever shows
+    // less than nothing ("-99999" at 10 health is 0, not -99989).
     int64_t sum = static_cast<int64_t>(health) + h;
-    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    sum = std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max());
     health = static_cast<int32_t>(sum);
     if (TextMesh* text = txtHealth.get()) text->text = std::to_string(health);
     RunRecord::RecordHealth(Time::unscaledTimeAsDouble, health);
