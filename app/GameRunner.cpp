@@ -79,8 +79,13 @@ void CatchStopSignals() {
     struct sigaction sa {};
     sa.sa_handler = NoteStopSignal;
     sigemptyset(&sa.sa_mask);
-    // Installed after the window's library started, which sets handlers of its own.
-    for (int signo : {SIGTERM, SIGINT}) sigaction(signo, &sa, nullptr);
+    // Installed after the window's library started, which sets handlers of its own. A signal
+    // the process was started ignoring (SIGINT of a shell's background job) stays ignored.
+    for (int signo : {SIGTERM, SIGINT}) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signo, &sa, nullptr);
+    }
 }
 
 // A failed start-up step: the message for standard error and the exit status.
@@ -338,8 +343,10 @@ int RunGame(const Options& o) {
     auto run = std::make_shared<GameRun>(o);
     bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
     if (started) run->SeedRandom();
-    started = started && run->StartEngine(refusal) && run->LoadContent(refusal);
+    started = started && run->StartEngine(refusal);
+    // Before the first scene loads: its start-up already reads and writes the save.
     if (started) CatchStopSignals();
+    started = started && run->LoadContent(refusal);
     if (!started) {
         std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(refusal.message).c_str());
         return refusal.status;
