@@ -70,7 +70,8 @@ Outcome RunGame(const fs::path& work, std::vector<std::string> args,
 }
 
 json Shipped(int n) {
-    return json::parse(ReadAll(std::string(VALTORIS_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(n) + ".json"));
+    return json::parse(
+        ReadAll(std::string(VALTORIS_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(n) + ".json"));
 }
 
 // Shipped level 2, changed by edit.
@@ -134,7 +135,9 @@ std::vector<Case> Cases() {
     return {
         // Lost before the start tap.
         {"a mine where the character stands",
-         Level2([](json& l) { l["objects"].insert(l["objects"].begin(), json::object({{"kind", "mine"}, {"distance", 0.5}})); }),
+         Level2([](json& l) {
+             l["objects"].insert(l["objects"].begin(), json::object({{"kind", "mine"}, {"distance", 0.5}}));
+         }),
          Plus(kPlay, {"--autoplay=2"}),
          2,
          {refused + "objects[0].distance: the mine at 0.5 reaches the start"},
@@ -234,7 +237,8 @@ std::vector<Case> Cases() {
         // Typing mistakes and damaged files.
         {"\"opp\" for \"op\"",
          Level2([](json& l) {
-             l["objects"].push_back(json::object({{"kind", "gate"}, {"distance", 100}, {"settings", {{"opp", "-50"}}}}));
+             l["objects"].push_back(
+                 json::object({{"kind", "gate"}, {"distance", 100}, {"settings", {{"opp", "-50"}}}}));
          }),
          kPlay,
          2,
@@ -255,8 +259,13 @@ std::vector<Case> Cases() {
          {".settings.helth: unknown setting"},
          true,
          true},
-        {"a gate label with a space", settings("gate_pair", {{"left", "+ 10"}}), kPlay, 2, {".settings.left: expected a gate like"},
-         true, true},
+        {"a gate label with a space",
+         settings("gate_pair", {{"left", "+ 10"}}),
+         kPlay,
+         2,
+         {".settings.left: expected a gate like"},
+         true,
+         true},
         {"a key written twice",
          [] {
              std::string text = Shipped(2).dump();
@@ -268,8 +277,13 @@ std::vector<Case> Cases() {
          {".kind: is written twice in one object"},
          true,
          true},
-        {"a trailing NUL", Shipped(2).dump() + std::string(1, '\0'), kPlay, 2, {refused + "(file): holds a NUL byte"},
-         true, true},
+        {"a trailing NUL",
+         Shipped(2).dump() + std::string(1, '\0'),
+         kPlay,
+         2,
+         {refused + "(file): holds a NUL byte"},
+         true,
+         true},
         {"trailing bytes", Shipped(2).dump() + " {}", kPlay, 2, {refused + "(file): is not valid JSON"}, true, true},
         {"no tackle_start",
          Level2([](json& l) { l["objects"].erase(First(l, "tackle_start")); }),
