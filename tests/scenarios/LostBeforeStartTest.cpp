@@ -1,6 +1,7 @@
-// A level lost before its start tap - a blow in the very first step, while the start screen is
-// still up - ends like any lost level: the game screen opens with its lose panel, and the
-// panel's button plays the level again. Through the real scenes and the shipped level 1.
+// Before its start tap nothing hurts the character: a blow then changes nothing. A level that
+// still ends as lost while the start screen is up (the developer key H, or anything else that
+// ends it) ends like any lost level: the game screen opens with its lose panel, and the panel's
+// button plays the level again. Through the real scenes and the shipped level 1.
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
 #include "engine/ui/RectTransform.h"
@@ -24,13 +25,20 @@ TEST_F(LostBeforeStart, ShowsTheLosePanelAndPlaysTheLevelAgain) {
     ASSERT_TRUE(CanvasChecker::scr->menu()->activeSelf());
     ASSERT_FALSE(CanvasChecker::scr->game()->activeSelf());
 
+    const int health = PlayerScript::scr->health;
     PlayerScript::scr->SetHealth(-1000);
-    EXPECT_EQ(PlayerScript::scr->health, 0);
+    PlayerScript::scr->Die();
+    Step();
+    EXPECT_EQ(PlayerScript::scr->health, health);
+    EXPECT_TRUE(PlayerScript::scr->isAlive());
+    EXPECT_TRUE(RunRecord::levels.empty());
+
+    SA::End(false, 0.0f);
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 5.0));
     EXPECT_FALSE(Log::Contains("Coroutine couldn't be started"));
     ASSERT_EQ(RunRecord::levels.size(), 1u);
     EXPECT_EQ(RunRecord::levels[0].outcome, "lose");
-    EXPECT_EQ(RunRecord::levels[0].finalHealth, 0);
+    EXPECT_EQ(RunRecord::levels[0].finalHealth, health);
 
     GameObject* button = GameScript::ShownPanelButton();
     Ref<GameScript> before = GameScript::scr;
