@@ -334,7 +334,9 @@ TEST_F(HostileInput, EachFaultEndsWithItsStatusItsMessageAndTheSaveKept) {
         EXPECT_TRUE(r.exited) << "signal " << r.signal;
         EXPECT_EQ(r.status, c.status) << r.err;
         for (const std::string& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << m << "\n" << r.err;
+        // Under a sanitizer build, every exit path is clean too.
         EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("runtime error:"), std::string::npos) << r.err;
         if (c.saveKept) EXPECT_EQ(ReadAll(data / "data.dat"), save);
         // Whatever happened, the save left behind is whole.
         Data read;
