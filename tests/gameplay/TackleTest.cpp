@@ -156,7 +156,6 @@ TEST_F(TackleTest, SprintStep_PullsTheCharacterToTheMiddleAtTwoUnitsPerSecond) {
 }
 
 TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
-    RegisterFinaleTemplates();
     GameObject* enemyObject = Instantiate(Resources::Load("Run/EndEnemy1"));
     ASSERT_NE(enemyObject, nullptr);
     // Within reach of a flat-out sprint (8 units) but not yet touching.
@@ -191,7 +190,6 @@ TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
 TEST_F(TackleTest, TrackEnd_BeginsTheSprintNoTriggerBeganAndItRunsIntoTheEnemy) {
     // A level without a sprint trigger, and a finger holding the character at the road's edge,
     // where it would pass beside the end enemy and stand at the track's end for good.
-    RegisterFinaleTemplates();
     GameObject* enemyObject = Instantiate(Resources::Load("Run/EndEnemy1"));
     ASSERT_NE(enemyObject, nullptr);
     enemyObject->transform()->SetPositionAndRotation({0, 0, 400}, Quat::AngleAxis(180.0f, Vec3::up()));
