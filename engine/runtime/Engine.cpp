@@ -39,8 +39,10 @@ void Engine::ResetGlobals() {
     PhysicsWorld::Instance().Reset();
     Time::Reset();
     Input::Reset();
-    Application::quitRequested = false;
-    Application::isBatchMode = false;
+    // The platform publishes its facts and handlers again when the next engine is made.
+    Application::state = {};
+    SystemInfo::state = {};
+    Screen::state = {};
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();
