@@ -25,7 +25,6 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
-#include "tests/support/PlayerScriptAccess.h"
 #include "tests/support/SceneFixture.h"
 
 class RunFixture : public SceneFixture {
