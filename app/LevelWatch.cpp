@@ -28,8 +28,9 @@ bool LevelWatch::Use(const std::string& path, std::string& error) {
 }
 
 LevelWatch* LevelWatch::Start(const std::string& path, const std::string& refused) {
-    // Above every screen of the game, so a refused file cannot be missed.
-    Canvas* canvas = UI::CreateCanvas("LevelWatch", 1000);
+    // Above every screen of the game, the fade cover (1000) and the dialogs (30000) - the
+    // privacy question of a fresh data folder included - so a refused file cannot be missed.
+    Canvas* canvas = UI::CreateCanvas("LevelWatch", kSortingOrder);
     GameObject* root = canvas->gameObject();
     DontDestroyOnLoad(root);
     auto* watch = root->AddComponent<LevelWatch>();

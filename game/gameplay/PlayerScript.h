@@ -159,6 +159,8 @@ public:
     /// Adds h (a change, not a value) to health, shows it, then size, stage check, fever check
     /// and, at zero or below, death - in that order.
     void SetHealth(int h);
+    /// True while the start screen waits for its tap; nothing hurts the character then.
+    bool WaitingForStartTap() const;
     /// Ends the run as lost: SA.End(false, 1), animator "die", stop, and this component off
     /// (contacts still arrive).
     void Die();

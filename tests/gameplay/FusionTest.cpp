@@ -216,12 +216,13 @@ TEST_F(FusionTest, StageChangeCarriesTheAnimatorStateToTheNewSkin) {
     EXPECT_FLOAT_EQ(big->GetFloat("run"), 1.0f);
 }
 
-TEST_F(FusionTest, HealthBelowZeroHidesEverySkin) {
+TEST_F(FusionTest, ABlowPastZeroStopsAtZeroWithOneSkinShown) {
     PlayerScript* p = StartWithPortal("Fire", "Water");
     PassGate(p, -2.0f);
     p->SetHealth(-p->health - 5);
-    EXPECT_TRUE(Shown(p).empty());
-    EXPECT_EQ(VisibleSkins(p), 0);
+    EXPECT_EQ(p->health, 0);
+    EXPECT_FALSE(p->isAlive());
+    EXPECT_EQ(VisibleSkins(p), 1);
 }
 
 TEST_F(FusionTest, PassingAnotherElementAtTheTopStageKeepsTheOldZoneUntilTheStageChanges) {

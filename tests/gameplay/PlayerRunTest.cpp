@@ -292,11 +292,12 @@ TEST_F(RunFixture, Death_AtExactlyZeroEndsTheLevelOnce) {
     EXPECT_EQ(RunRecord::levels[0].outcome, "lose");
     EXPECT_EQ(Log::Count("endFalse"), 1u);
 
-    // Contacts keep arriving after death; the level is not ended a second time, and Move
-    // does nothing any more.
+    // Contacts keep arriving after death; the level is not ended a second time, health never
+    // shows below 0, and Move does nothing any more.
     p->SetHealth(-5);
-    EXPECT_EQ(p->health, -5);
-    EXPECT_EQ(p->txtHealth->text, "-5");
+    EXPECT_EQ(p->health, 0);
+    EXPECT_EQ(p->txtHealth->text, "0");
+    EXPECT_EQ(RunRecord::levels[0].finalHealth, 0);
     EXPECT_EQ(RunRecord::levels.size(), 1u);
     p->Move(true);
     EXPECT_FALSE(p->splineFollower->follow);
