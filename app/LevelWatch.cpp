@@ -22,7 +22,7 @@ bool LevelWatch::Use(const std::string& path, std::string& error) {
     auto level = std::make_shared<LevelFile>();
     if (!LevelFile::Load(path, *level, error)) return false;
     // The one level there is: the spawner wraps any level number of the save onto it.
-    Resources::Register("Levels/Level1", LevelLibrary::MakePrefab(level, "Level1"));
+    Resources::Replace("Levels/Level1", LevelLibrary::MakePrefab(level, "Level1"));
     LevelLibrary::levelCount = 1;
     return true;
 }

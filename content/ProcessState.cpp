@@ -9,6 +9,7 @@
 #include "game/shell/LoadScript.h"
 #include "game/shell/Records.h"
 #include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
@@ -20,7 +21,9 @@ void ResetGameProcessState() {
     ShellLinks::ClearAll();
     Initialize::Reset();
     LoadScript::Reset();
-    Config::Settings::logEvents = true;
+    Config::design = {};
+    Config::switches = {};
+    SettingsFile::loaded = {};
     Settings::ResetDefaults();
     DebugScript::ResetDefaults();
     DeveloperOnly::developmentBuild = false;

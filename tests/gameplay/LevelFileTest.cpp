@@ -181,7 +181,6 @@ TEST_F(LevelFileTest, FolderRegistersValidLevelsAndRefusesBadOnesByName) {
 
 TEST_F(LevelFileTest, ShippedLevelsAllLoadWithEveryKindRegistered) {
     RegisterTrackTemplates();
-    RegisterFinaleTemplates();
     RegisterEnvironmentTemplates();
     int count = LevelLibrary::RegisterFolder(std::string(VALTORIS_SOURCE_DIR) + "/assets/levels");
     EXPECT_GE(count, 3);
