@@ -27,7 +27,8 @@ bool FrameTrace::Open(const std::string& path, std::string& error) {
 
 void FrameTrace::Write(int frame) {
     if (!out_) return;
-    std::fprintf(out_, "%d t %a scale %a", frame, static_cast<double>(Time::time), static_cast<double>(Time::timeScale));
+    std::fprintf(out_, "%d t %a scale %a", frame, static_cast<double>(Time::time),
+                 static_cast<double>(Time::timeScale));
     if (PlayerScript* p = PlayerScript::scr.get()) {
         Put(out_, "player", p->transform()->position());
         std::fprintf(out_, " health %d", static_cast<int>(p->health));

@@ -132,8 +132,8 @@ private:
     int balancedLeaves_ = 0;      // leaves of Bullet's static tree when it was last rebuilt
     bool timeBullet_ = false;
     double bulletSeconds_ = 0.0;
-    float limitShare_ = 1.0f;     // the step's share of a full step the joint limits were set for
-    int limitJoints_ = 0;         // and the joints in Bullet then
+    float limitShare_ = 1.0f;  // the step's share of a full step the joint limits were set for
+    int limitJoints_ = 0;      // and the joints in Bullet then
 };
 
 }  // namespace engine

@@ -2,10 +2,9 @@
 // first two levels with the autopilot twice: headless, and in a window on the same simulated
 // clock (a screenshot run, which draws every frame: debris flies, particles and clouds move,
 // animators pose). Two levels in one run, so that anything drawn in the first that touched the
-// game's state or its random stream would show in the second. Every frame's trace line (clock, character, health, end enemy, camera, exact floats)
-// and the report must be equal. Skipped, saying why, where no window can be opened.
+// game's state or its random stream would show in the second. Every frame's trace line (clock, character, health, end
+// enemy, camera, exact floats) and the report must be equal. Skipped, saying why, where no window can be opened.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,16 +60,16 @@ TEST(WindowMatchesHeadless, SameSeedSameGameFrameByFrame) {
         const std::string common = "--autoplay=2 --seed " + std::to_string(seed);
         const fs::path h = work / "headless", w = work / "window";
         ASSERT_EQ(RunGame("--headless " + common + " --data-dir '" + (h / "data").string() + "' --report '" +
-                          (h.string() + ".json") + "' --trace '" + (h.string() + ".trace") + "'",
-                      h.string() + ".out"),
+                              (h.string() + ".json") + "' --trace '" + (h.string() + ".trace") + "'",
+                          h.string() + ".out"),
                   0)
             << ReadAll(h.string() + ".out");
         const long frames = nlohmann::json::parse(ReadAll(h.string() + ".json"))["frames"].get<long>();
-        const int status = RunGame(common + " --size 180x320 --data-dir '" + (w / "data").string() + "' --report '" +
-                                   (w.string() + ".json") + "' --trace '" + (w.string() + ".trace") +
-                                   "' --screenshot '" + (w.string() + ".png") + "' --at-frame " +
-                                   std::to_string(frames),
-                               w.string() + ".out");
+        const int status =
+            RunGame(common + " --size 180x320 --data-dir '" + (w / "data").string() + "' --report '" +
+                        (w.string() + ".json") + "' --trace '" + (w.string() + ".trace") + "' --screenshot '" +
+                        (w.string() + ".png") + "' --at-frame " + std::to_string(frames),
+                    w.string() + ".out");
         const std::string said = ReadAll(w.string() + ".out");
         if (status != 0 && said.find("no window") != std::string::npos) {
             fs::remove_all(work);
