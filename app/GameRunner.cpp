@@ -13,6 +13,7 @@
 #include "LevelCheck.h"
 #include "LevelWatch.h"
 #include "Report.h"
+#include "RunTrace.h"
 #include "StartupCheck.h"
 #include "WebPage.h"
 #include "content/AssetsFolder.h"
@@ -157,7 +158,13 @@ void GameRun::SeedRandom() {
 }
 
 bool GameRun::StartEngine(Refusal& r) {
-    if (o_.autoplay > 0) pilot_ = std::make_unique<Autopilot>(o_.autoplay);
+    if (o_.autoplay > 0) {
+        Autopilot::Style style;
+        if (!o_.player.empty()) style.player = o_.player;
+        style.sprintTaps = o_.sprintTaps;
+        style.levelFile = o_.levelFile;
+        pilot_ = std::make_unique<Autopilot>(o_.autoplay, style);
+    }
     if (o_.headless) {
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
         // Nothing is drawn: the effects that only change the look of a frame are left out.
@@ -210,6 +217,7 @@ bool GameRun::StartEngine(Refusal& r) {
         std::vector<InputEvent> fed;
         script_.EventsForFrame(frame_ + 1, fed);
         if (pilot_) pilot_->Think(fed);
+        RunTrace::Look();
         events.insert(events.end(), fed.begin(), fed.end());
     });
     return true;
