@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -42,17 +42,18 @@ struct Outcome {
     bool exited = false;
     int status = -1;
     int signal = 0;
-    double seconds = 0;
     std::string err;
+    std::string out;
 };
 
 // Runs the game with args and extra environment, stdout to a file, stderr captured, in a
-// process capped at 3 GB of address space and killed after 60 s.
+// process capped at 3 GB of address space. Every run here is bounded by its frames or its game
+// clock; should one run away all the same, a cap of CPU seconds ends it by a signal, which fails
+// the row (ctest's timeout stands behind that).
 Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::vector<std::string>& env = {},
                 bool fileSizeZero = false) {
     args.insert(args.begin(), Game().string());
     fs::path errFile = work / "stderr.txt", outFile = work / "stdout.txt";
-    auto start = std::chrono::steady_clock::now();
     std::fflush(nullptr);  // nothing buffered here may be written twice by the child
     pid_t child = ::fork();
     if (child == 0) {
@@ -61,6 +62,8 @@ Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::
         if (!e || !o) ::_exit(127);
         rlimit as{3ull << 30, 3ull << 30};
         ::setrlimit(RLIMIT_AS, &as);
+        rlimit cpu{300, 300};
+        ::setrlimit(RLIMIT_CPU, &cpu);
         if (fileSizeZero) {
             // A disk with almost no room: no file grows past 2 KB (a write beyond fails with
             // EFBIG, its signal ignored); enough for the messages and the save, not a report.
@@ -77,19 +80,13 @@ Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::
     }
     Outcome r;
     int status = 0;
-    for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited > 6000) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        ::usleep(10000);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.exited = WIFEXITED(status);
     r.status = r.exited ? WEXITSTATUS(status) : -1;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.err = ReadAll(errFile);
+    r.out = ReadAll(outFile);
     return r;
 }
 
@@ -162,8 +159,8 @@ protected:
             EXPECT_EQ(r.err.find("terminate called"), std::string::npos);
             EXPECT_TRUE(Utf8::IsValid(r.err)) << "messages are UTF-8";
             if (c.saveUntouched) EXPECT_EQ(ReadAll(data / "data.dat"), saveBytes) << "the save was touched";
-            // Refusals come before anything is built; a second is generous.
-            if (c.status == 2) EXPECT_LT(r.seconds, 5.0);
+            // Refusals come before the first frame: a headless run that played prints its report.
+            if (c.status == 2) EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << r.out.substr(0, 300);
             if (c.after) c.after(work);
             fs::remove_all(work);
         }
@@ -482,11 +479,9 @@ TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
     ASSERT_EQ(j["levels"].size(), 1u);
     EXPECT_EQ(j["levels"][0]["number"], 1);
     EXPECT_TRUE(j["levels"][0]["outcome"] == "win" || j["levels"][0]["outcome"] == "lose");
-    std::printf("at the limits: the run took %.2f s\n", r.seconds);
 
     Level(1, text + " ");
     r = RunGame(work, Headless(), {"VALTORIS_ASSETS=" + assets.string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Level1.json: (file): is larger than 262144 bytes"), std::string::npos) << r.err;
-    std::printf("one byte over: refused in %.2f s\n", r.seconds);
 }
