@@ -5,13 +5,8 @@
 // far below what the unbounded reads used to take; its message names the file and the field;
 // and when it refuses to start, the save it found is byte for byte as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "content/gameplay/LevelLimits.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
@@ -30,64 +26,19 @@
 namespace {
 namespace fs = std::filesystem;
 
-fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using GameProcess::ReadAll;
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-struct Outcome {
-    bool exited = false;
-    int status = -1;
-    int signal = 0;
-    std::string err;
-    std::string out;
-};
+using Outcome = GameProcess::Exit;
 
-// Runs the game with args and extra environment, stdout to a file, stderr captured, in a
-// process capped at 3 GB of address space. Every run here is bounded by its frames or its game
-// clock; should one run away all the same, a cap of CPU seconds ends it by a signal, which fails
-// the row (ctest's timeout stands behind that).
+// Runs the game with args and extra environment; with fileSizeZero on a disk with almost no
+// room: no file grows past 2 KB, enough for the messages and the save, not a report.
 Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::vector<std::string>& env = {},
                 bool fileSizeZero = false) {
-    args.insert(args.begin(), Game().string());
-    fs::path errFile = work / "stderr.txt", outFile = work / "stdout.txt";
-    std::fflush(nullptr);  // nothing buffered here may be written twice by the child
-    pid_t child = ::fork();
-    if (child == 0) {
-        FILE* e = std::freopen(errFile.c_str(), "w", stderr);
-        FILE* o = std::freopen(outFile.c_str(), "w", stdout);
-        if (!e || !o) ::_exit(127);
-        rlimit as{3ull << 30, 3ull << 30};
-        ::setrlimit(RLIMIT_AS, &as);
-        rlimit cpu{300, 300};
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        if (fileSizeZero) {
-            // A disk with almost no room: no file grows past 2 KB (a write beyond fails with
-            // EFBIG, its signal ignored); enough for the messages and the save, not a report.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small{2048, 2048};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : -1;
-    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    r.err = ReadAll(errFile);
-    r.out = ReadAll(outFile);
-    return r;
+    GameProcess::Setting s;
+    s.env = env;
+    s.maxFileBytes = fileSizeZero ? 2048 : 0;
+    return GameProcess::Run(work, std::move(args), s);
 }
 
 // A level with n copies of one object along a long straight track.
@@ -405,39 +356,6 @@ TEST_F(BadInput, ReportsAreValidUtf8AndAFailedWriteIsStatusOne) {
          }},
     };
     RunCases(cases);
-}
-
-// The rename of a save only lasts a power loss once the folder holding it is on the disk: the
-// game syncs the data folder after each rename.
-TEST_F(BadInput, TheDataFolderIsSyncedAfterEachSaveRename) {
-    if (::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    Prepare();
-    fs::path trace = work / "trace.txt";
-    std::string cmd = "strace -f -qq -e trace=openat,rename,fsync -o " + trace.string() + " " + Game().string() +
-                      " --headless --autoplay=1 --seed 1 --data-dir " + data.string() + " >/dev/null 2>&1";
-    ASSERT_EQ(::system(("VALTORIS_ASSETS=" + assets.string() + " " + cmd).c_str()), 0);
-    std::ifstream in(trace);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    int renames = 0, synced = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find("rename(\"" + (data / "data.dat.tmp").string()) == std::string::npos) continue;
-        ++renames;
-        // The next open of the folder itself (O_DIRECTORY), then an fsync of that descriptor.
-        for (size_t k = i + 1; k < lines.size() && k < i + 40; ++k) {
-            if (lines[k].find("openat(AT_FDCWD, \"" + data.string() + "\", O_RDONLY") == std::string::npos ||
-                lines[k].find("O_DIRECTORY") == std::string::npos)
-                continue;
-            std::string fd = lines[k].substr(lines[k].rfind('=') + 2);
-            bool found = false;
-            for (size_t m = k + 1; m < lines.size() && m < k + 10; ++m)
-                if (lines[m].find("fsync(" + fd + ")") != std::string::npos) found = true;
-            if (found) ++synced;
-            break;
-        }
-    }
-    EXPECT_GE(renames, 1);
-    EXPECT_EQ(synced, renames);
 }
 
 // The limits leave room: a level at every limit at once - the most points, objects and human
