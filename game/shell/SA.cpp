@@ -78,6 +78,11 @@ void SA::Hide::Load() {
         case SaveFile::ReadResult::Failed:
             break;
     }
+    // A game that may not write the folder must not move another game's file either.
+    if (!saveRefused.empty()) {
+        Log::Warning("Save file " + path + " is unreadable (" + error + "); left as it is: " + saveRefused);
+        return;
+    }
     std::string aside = SaveFile::KeepAside(path);
     if (aside.empty()) {
         saveRefused = path + " is unreadable and could not be moved aside";

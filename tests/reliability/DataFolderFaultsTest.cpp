@@ -184,6 +184,17 @@ TEST_F(DataFolderFaults, EachFaultIsRefusedOrReportedWithThePathAndTheReason) {
           "playing on without saving"},
          Save::Untouched,
          {"data.dat", "data.lock"}},
+        {"another game holds the folder and the save is unreadable: left where it is",
+         [this](const fs::path&, const fs::path& d, GameProcess::Setting&) {
+             Write(d / "data.dat", "damaged");
+             heldLock = ::open((d / "data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             EXPECT_EQ(::flock(heldLock, LOCK_EX | LOCK_NB), 0);
+             return Headless();
+         },
+         0,
+         {"is unreadable (size is 7 bytes, expected 945); left as it is: the data folder"},
+         Save::Untouched,
+         {"data.dat", "data.lock"}},
         {"a negative level in the save is kept as stored",
          [this](const fs::path&, const fs::path& d, GameProcess::Setting&) {
              Write(d / "data.dat", SaveBytes(-5));
