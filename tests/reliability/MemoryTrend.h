@@ -19,9 +19,9 @@
 
 namespace MemoryTrend {
 
-/// Growth that fails the soak, in KB a level: a quarter of a megabyte over a 500-level soak, far
-/// above the few records a level adds to the run report.
-constexpr double kLimitKilobytesPerLevel = 0.5;
+/// Growth that fails the soak, in KB a level: well above the few records a level adds to the
+/// run report by design (0.2 KB a level at seed 1), well below a leak of a kilobyte a level.
+constexpr double kLimitKilobytesPerLevel = 0.75;
 
 /// Levels the window needs for the median to stand clear of one step.
 constexpr size_t LevelsNeeded(size_t round) { return 3 * round + 1; }

@@ -37,6 +37,8 @@ TEST(MemoryTrend, AStepPassesAndASteadyLeakFails) {
         {"35 KB once, right after the warm-up", [](size_t i) { return i >= kWarm + 1 ? 35.0 : 0.0; }, false},
         {"35 KB once, at the last level", [](size_t i) { return i + 1 == kLevels ? 35.0 : 0.0; }, false},
         {"the warm-up filling caches", [](size_t i) { return i < kWarm ? 3.0 * static_cast<double>(i) : 72.0; }, false},
+        {"0.2 KB a level, what the run report's records take", [](size_t i) { return 0.2 * static_cast<double>(i); },
+         false},
         {"1 KB every level", [](size_t i) { return static_cast<double>(i); }, true},
         {"12 KB on one level of each round", [](size_t i) { return 12.0 * static_cast<double>((i + 5) / kRound); },
          true},

@@ -7,6 +7,7 @@
 // VALTORIS_SOAK_TOUCHES_PER_MINUTE (default 30) sets the extra touches; VALTORIS_SOAK_FOLLOW=1
 // echoes the log and the character's whereabouts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,10 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     const uint64_t seed = static_cast<uint64_t>(EnvNumber("VALTORIS_SOAK_SEED", 1));
     std::printf("soak: %d levels, seed %llu\n", levels, static_cast<unsigned long long>(seed));
 
-    fs::path dir = fs::temp_directory_path() / ("valtoris-soak-" + std::to_string(seed));
+    // The process id too: the suite's short soak and scripts/soak.sh may play the same seed at
+    // once, and neither may empty the other's data folder.
+    fs::path dir =
+        fs::temp_directory_path() / ("valtoris-soak-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
@@ -142,7 +146,7 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
 
 // The soak's own detector: a position that turns non-finite in the middle of a level is caught.
 TEST(Soak, TheCheckCatchesANonFinitePosition) {
-    fs::path dir = fs::temp_directory_path() / "valtoris-soak-check";
+    fs::path dir = fs::temp_directory_path() / ("valtoris-soak-check-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     GameSession::Options o;
