@@ -65,7 +65,6 @@ for t in "${targets[@]}"; do
     settings_file) extra+=(-max_len=70000) ;;
     *) extra+=(-max_len=8192) ;;
   esac
-  echo "fuzz: $t ${limit[0]#-}${FUZZ_SEED:+, seed $FUZZ_SEED}"
   # New inputs go to the work corpus (kept between runs on this machine); the seeds are read only.
   if ! "./$build/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$t-" "${extra[@]}" "$work" "tests/fuzz/corpus/$t" \
@@ -74,7 +73,9 @@ for t in "${targets[@]}"; do
     grep -E "ERROR|SUMMARY|runtime error|fuzz_$t:" "$build/fuzz-$t.log" | head -n 20 >&2 || true
     status=1
   else
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t /" || true
+    units=$(grep -oE "stat::number_of_executed_units: *[0-9]+" "$build/fuzz-$t.log" | grep -oE "[0-9]+$" || echo "?")
+    peak=$(grep -oE "stat::peak_rss_mb: *[0-9]+" "$build/fuzz-$t.log" | grep -oE "[0-9]+$" || echo "?")
+    echo "fuzz: $t passed: $units inputs${FUZZ_SEED:+ from seed $FUZZ_SEED}, peak $peak MB"
   fi
 done
 exit $status

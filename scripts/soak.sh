@@ -35,5 +35,6 @@ if ! "./$build/test_reliability" --gtest_filter='Soak.*' >"$log" 2>&1; then
   echo "soak: FAILED after $(( $(date +%s) - start )) s; the whole log is $log" >&2
   exit 1
 fi
-grep '^soak:' "$log"
-echo "soak: passed in $(( $(date +%s) - start )) s"
+# The summary; the warnings and the progress lines stay in the log.
+grep -E '^soak: ([0-9]+ levels played|in use at level start|too few levels)' "$log" || true
+echo "soak: passed in $(( $(date +%s) - start )) s; the whole log is $log"
