@@ -23,6 +23,7 @@
 #include "game/shell/GameScript.h"
 #include "game/shell/LevelText.h"
 #include "game/shell/SaveNotice.h"
+#include "services/LocalServices.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
 
@@ -163,6 +164,33 @@ TEST_F(LevelEndScenario, LevelNumbersSaturateAtTheTopAndANegativeIndexIsTheFirst
         EXPECT_EQ(Values::currentLevel, c.savedAfterWin);
         EXPECT_EQ(SavedLevel(), c.savedAfterWin);
     }
+}
+
+// The event log never says more than the save: when a level's "complete" event goes out, the
+// save on the disk already holds the next level, so a process killed between the two leaves
+// them agreeing.
+TEST_F(LevelEndScenario, TheCompleteEventGoesOutAfterTheSaveThatRecordsIt) {
+    struct SaveAtComplete : LocalAnalytics {
+        std::function<int32_t()> savedLevel;
+        std::vector<int32_t>* seen;
+        void NewProgressionEvent(ProgressionStatus status, const std::string& name) override {
+            if (status == ProgressionStatus::Complete) seen->push_back(savedLevel());
+            LocalAnalytics::NewProgressionEvent(status, name);
+        }
+    };
+    std::vector<int32_t> seen;
+    auto analytics = std::make_unique<SaveAtComplete>();
+    analytics->savedLevel = [this] { return SavedLevel(); };
+    analytics->seen = &seen;
+    Services::Install(std::move(analytics), std::make_unique<LocalAppEvents>(), std::make_unique<LocalAttribution>(),
+                      std::make_unique<LocalHaptics>());
+    Accepted();
+    ToGameScene();
+    TapToStart();
+    ASSERT_TRUE(SA::Hide::isGame);
+    SA::End(true, 0.0f);
+    Step();
+    EXPECT_EQ(seen, (std::vector<int32_t>{1})) << "the save held level index 1 when level 1 was reported complete";
 }
 
 TEST_F(LevelEndScenario, AnEmptyAttributionKeyIsNamedOnceAtStartUpAndAKeyNeverIs) {
