@@ -152,6 +152,7 @@ row "  platform contacts / bounces / final landings" "$(value bench_finale Final
 row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)"
 row "start-up to first interactive frame, first / returning (ms)" "$(value bench_game StartUp/0 startup_median_ms) / $(value bench_game StartUp/1 startup_median_ms)"
 row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMemory peak_rss_mb)" "< 64" "$(ratio "$(value bench_game PeakMemory peak_rss_mb)" 64)"
+row "peak memory, a level at every limit at once (MB)" "$(value bench_game LimitLevelMemory peak_rss_mb)" "< 256" "$(ratio "$(value bench_game LimitLevelMemory peak_rss_mb)" 256)"
 if [ $render = 1 ]; then
   row "window, exec to end of first frame, new / returning (ms)" "${window_ms[0]} / ${window_ms[1]}" "<= 250" "$(ratio "${window_ms[1]}" 250)"
   row "window memory above the GL floor (MiB; game / glxgears KB)" "$above_floor ($game_rss / $floor_rss)" "<= 20" "$(ratio "$above_floor" 20)"

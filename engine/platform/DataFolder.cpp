@@ -43,6 +43,8 @@ bool WriteAll(int fd, const void* bytes, size_t size, int& error) {
 }
 
 int lockFd = -1;
+// Why this game may not write its data folder, when another holds it; "" while it may.
+std::string writesRefused;
 }  // namespace
 
 bool EnsureFolder(const std::string& path, std::string& error) {
@@ -122,6 +124,10 @@ bool ReplaceFile(const std::string& path, const void* bytes, size_t size, std::s
     // A name of this process's own: two games on one folder (or a save racing a kill) never
     // share a temporary file, and exclusive creation never opens one someone else placed.
     static std::atomic<unsigned> serial{0};
+    if (!writesRefused.empty()) {
+        error = path + " is not written: " + writesRefused;
+        return false;
+    }
     std::string temp;
     int fd = -1;
     std::string why;
@@ -182,7 +188,7 @@ DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::stri
     std::string why;
     int fd = OpenForWriting(path, O_RDWR | O_CREAT, why);
     if (fd < 0) {
-        error = "the lock file " + path + " cannot be opened (" + why + ")";
+        error = writesRefused = "the lock file " + path + " cannot be opened (" + why + ")";
         return Result::Failed;
     }
 #if !defined(__EMSCRIPTEN__)
@@ -192,10 +198,10 @@ DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::stri
         int e = errno;
         ::close(fd);
         if (e == EWOULDBLOCK) {
-            error = "the data folder " + folder + " is in use by another game (it holds " + path + ")";
+            error = writesRefused = "the data folder " + folder + " is in use by another game (it holds " + path + ")";
             return Result::TakenByAnother;
         }
-        error = "the lock file " + path + " cannot be locked (" + std::strerror(e) + ")";
+        error = writesRefused = "the lock file " + path + " cannot be locked (" + std::strerror(e) + ")";
         return Result::Failed;
     }
 #endif
@@ -206,6 +212,7 @@ DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::stri
 void DataFolderLock::Release() {
     if (lockFd >= 0) ::close(lockFd);
     lockFd = -1;
+    writesRefused.clear();
 }
 
 }  // namespace engine

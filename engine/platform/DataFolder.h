@@ -29,7 +29,8 @@ int OpenForWriting(const std::string& path, int flags, std::string& why);
 /// Replaces path with bytes whole or not at all: a temporary file of a name no other writer
 /// uses (made with exclusive creation, never through a link) beside it, synced to the disk,
 /// renamed over path, then the folder synced. On failure the old file is as it was, no
-/// temporary file is left, and `error` names the file and the system's reason.
+/// temporary file is left, and `error` names the file and the system's reason. Refused while
+/// another game holds the data folder (DataFolderLock).
 bool ReplaceFile(const std::string& path, const void* bytes, size_t size, std::string& error);
 /// Appends text to path in one write, never through a link: the text lands whole, or a short
 /// write is cut back to the file's old length. False with `error` naming the file and reason.
@@ -37,7 +38,8 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
 
 /// One game at a time owns a data folder: the first holds an advisory lock (flock) on
 /// FOLDER/data.lock for as long as it runs; the system drops it when the process ends, however
-/// it ends. A game that finds the lock taken plays on without writing to the folder.
+/// it ends. A game that finds the lock taken (or cannot take it) plays on without writing to
+/// the folder: from then on ReplaceFile refuses.
 class DataFolderLock {
 public:
     enum class Result { Held, TakenByAnother, Failed };

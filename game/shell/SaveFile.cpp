@@ -273,8 +273,12 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path, Data& out, std::str
 }
 
 bool SaveFile::Write(const std::string& path, const Data& data, std::string& error) {
-    Bytes bytes = Encode(data);
-    if (!ReplaceFile(path, bytes.data(), bytes.size(), error)) return false;
+    const Bytes bytes = Encode(data);
+    return WriteBytes(path, bytes.data(), bytes.size(), error);
+}
+
+bool SaveFile::WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
+    if (!ReplaceFile(path, data, size, error)) return false;
     PersistDataFolder();
     return true;
 }

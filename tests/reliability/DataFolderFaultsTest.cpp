@@ -157,7 +157,7 @@ TEST_F(DataFolderFaults, EachFaultIsRefusedOrReportedWithThePathAndTheReason) {
          0,
          {},
          Save::Written,
-         {"data.dat", "data.dat.tmp", "data.lock", "events.jsonl"},
+         {"data.dat", "data.dat.tmp", "data.lock", "events.jsonl", "records.json"},
          [](const fs::path& w, const fs::path& d) {
              EXPECT_EQ(fs::read_symlink(d / "data.dat.tmp"), w / "outside.txt");
          }},
@@ -166,7 +166,7 @@ TEST_F(DataFolderFaults, EachFaultIsRefusedOrReportedWithThePathAndTheReason) {
          0,
          {"events.jsonl cannot be opened (it is a symbolic link, not followed)"},
          Save::Written,
-         {"data.dat", "data.lock", "events.jsonl"}},
+         {"data.dat", "data.lock", "events.jsonl", "records.json"}},
         {"data.lock planted as a link: no lock, so no save",
          link("data.lock"),
          0,
@@ -183,7 +183,7 @@ TEST_F(DataFolderFaults, EachFaultIsRefusedOrReportedWithThePathAndTheReason) {
          {"the data folder " + (fs::path(dataDir) / "faults" / "data").string() + " is in use by another game",
           "playing on without saving"},
          Save::Untouched,
-         {"data.dat", "data.lock"}},
+         {"data.dat", "data.lock"}},  // nor the records of the level it wins
         {"another game holds the folder and the save is unreadable: left where it is",
          [this](const fs::path&, const fs::path& d, GameProcess::Setting&) {
              Write(d / "data.dat", "damaged");
