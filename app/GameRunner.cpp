@@ -67,6 +67,10 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
 #endif
     else if (!o.variant.empty() && !o.gallery)
         why = "--variant needs --gallery";
+    // The run would stop before the frame to shoot, and end with no picture and no reason.
+    else if (o.atFrame > 0 && o.frames >= 0 && o.atFrame > o.frames)
+        why = "--at-frame " + std::to_string(o.atFrame) + " is after the run ends at --frames " +
+              std::to_string(o.frames) + "; the screenshot would never be taken";
     return !why.empty();
 }
 
@@ -132,13 +136,19 @@ private:
 };
 
 bool GameRun::PrepareDataFolder(Refusal& r) {
-    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder() : o_.dataDir;
-    if (dataDir.empty() || !EnsureFolder(dataDir)) {
-        r.message = "the data folder " + dataDir + " cannot be created";
-        return false;
-    }
+    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder(r.message) : o_.dataDir;
+    if (dataDir.empty() || !EnsureFolder(dataDir, r.message)) return false;
     Application::persistentDataPath = dataDir;
-    EventLog::SetFile(dataDir + "/events.jsonl");
+    // One game at a time writes the folder. Another one plays on from the save it finds, but
+    // writes neither the save nor the event log, so neither game loses or tears the other's.
+    std::string busy;
+    if (DataFolderLock::Take(dataDir, busy) == DataFolderLock::Result::Held) {
+        EventLog::SetFile(dataDir + "/events.jsonl");
+    } else {
+        std::fprintf(stderr, "valtoris: %s; playing on without saving\n", Utf8::Valid(busy).c_str());
+        SA::Hide::RefuseSaves(busy);
+        EventLog::SetFile("");
+    }
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
     // A bad settings file warns (naming it) and leaves the defaults; the game still runs.
     std::string settingsWarning;
@@ -287,9 +297,9 @@ bool GameRun::AfterFrame(bool more) {
     trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
-        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
-        if (!shotSaved_)
-            std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
+        std::string error = "no renderer can read the frame for the screenshot " + o_.screenshotFile;
+        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str(), error);
+        if (!shotSaved_) std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(error).c_str());
         return false;
     }
     return more && !(pilot_ && pilot_->finished());

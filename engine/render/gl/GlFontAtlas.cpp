@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "../../core/Log.h"
+#include "../../platform/DataFolder.h"
 #include "../../ui/Font.h"
 #include "GlContext.h"
 
@@ -321,20 +322,13 @@ void GlFontAtlas::SaveCache() {
     }
     std::memcpy(at, pixels_.data(), static_cast<size_t>(h.rows) * size_);
     h.bodyHash = Fnv1a(body);
-    // Written beside the file and renamed over it, so a start never reads half a cache.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    // Replaced whole, never through a link planted in the data folder, so a start never reads
+    // half a cache. A cache that cannot be written is made afresh at the next start.
+    std::vector<unsigned char> file(sizeof h + body.size());
+    std::memcpy(file.data(), &h, sizeof h);
+    std::memcpy(file.data() + sizeof h, body.data(), body.size());
+    std::string error;
+    ReplaceFile(path, file.data(), file.size(), error);
 }
 
 }  // namespace engine

@@ -248,8 +248,10 @@ void GlRenderer::Render() {
     FinishFrame(w, h);
     Mark(stats_.presentMs);
     auto& pending = ScreenCapture::pending();
-    for (auto& path : pending)
-        if (!SaveScreenshot(path.c_str())) Log::Warning("ScreenCapture: could not write " + path);
+    for (auto& path : pending) {
+        std::string error;
+        if (!SaveScreenshot(path.c_str(), error)) Log::Warning("ScreenCapture: " + error);
+    }
     pending.clear();
 }
 
@@ -376,12 +378,27 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
-bool GlRenderer::SaveScreenshot(const char* path) {
+bool GlRenderer::SaveScreenshot(const char* path, std::string& error) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    if (!ReadPixels(px, w, h)) return false;
+    if (!ReadPixels(px, w, h)) {
+        error = std::string("the frame for ") + path + " cannot be read back";
+        return false;
+    }
+    // Encoded in memory and written by ScreenCapture, which checks every write: stb's own file
+    // writer ignores a failed one and reports a PNG that never reached the disk as saved.
+    std::vector<uint8_t> png;
+    auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(to)->insert(static_cast<std::vector<uint8_t>*>(to)->end(), bytes,
+                                                       bytes + size);
+    };
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(path, w, h, 4, px.data(), w * 4) != 0;
+    if (stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4) == 0) {
+        error = std::string("the frame for ") + path + " cannot be encoded as PNG";
+        return false;
+    }
+    return ScreenCapture::WriteFile(path, png, error);
 }
 
 }  // namespace engine

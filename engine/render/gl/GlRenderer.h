@@ -37,7 +37,7 @@ public:
     const std::string& error() const { return error_; }
 
     void Render() override;
-    bool SaveScreenshot(const char* path) override;
+    bool SaveScreenshot(const char* path, std::string& error) override;
     void KeepNextFrameReadable() override;
     /// The last frame as RGBA bytes, bottom row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
