@@ -22,7 +22,8 @@ public:
 
     /// This frame's drag steering, as the character and the flying end enemy read it: 0 with no
     /// finger down, the previous value while the first finger rests (or began or ended this
-    /// frame), else its horizontal movement in pixels x mul x sens.
+    /// frame), else its horizontal movement in pixels x mul x sens. When the first finger lifts
+    /// and another stays down, that one takes over from rest.
     static float DragSteering(float previous);
 
     /// Back to the class defaults, adjustment not yet made (between tests only).
@@ -30,4 +31,6 @@ public:
 
 private:
     static inline bool once = false;
+    /// The finger DragSteering followed last frame; -1 with none down.
+    static inline int steeringFinger = -1;
 };
