@@ -43,7 +43,7 @@ Module.preRun.push(function () {
 // status, and its message is the last "valtoris: " line it wrote.
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
-  if (EXITSTATUS === 0 || !Module.onRefused) return;
+  if (!EXITSTATUS || !Module.onRefused) return;
   Module.onRefused(Module.valtorisLastError || 'the game ended with status ' + EXITSTATUS);
 });
 

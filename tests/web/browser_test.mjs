@@ -220,6 +220,27 @@ try {
     check(`?${q} is refused with its reason on the page and in #report`, said && message.test(shown.status) && message.test(refused),
       shown.status);
   }
+  // What the game itself refuses ends the same way: its message on the page, not a hang. The
+  // page passes only settings it checked, so a bad argument is put in its list on the way.
+  {
+    // (A context of its own: the service worker would answer the page before the route.)
+    const badContext = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const bad = await badContext.newPage();
+    watchConsole(bad, consoleLines);
+    await bad.route('**/index.html*', async (route) => {
+      const r = await route.fetch();
+      const body = (await r.text()).replace('var args = [], refusals = [];', "var args = ['--frames', 'x'], refusals = [];");
+      const headers = { ...r.headers() };
+      delete headers['content-encoding'];
+      delete headers['content-length'];
+      await route.fulfill({ response: r, body, headers });
+    });
+    await bad.goto(base + 'index.html');
+    const said = await reached(bad, () => window.valtorisRefused, null, 30000);
+    const shown = await bad.evaluate(() => document.getElementById('status').textContent);
+    check("an argument the game refuses shows the game's own message", said && /--frames needs a whole number/.test(shown), shown);
+    await badContext.close();
+  }
   await page.goto(base + 'index.html?seed=18446744073709551615');
   await waitFor(page, () => window.valtorisState && (window.valtorisState().tappable || window.valtorisState().dialog), null, 60000);
   await page.evaluate(() => { window.valtorisReport = null; window.valtorisReportNow(); });
