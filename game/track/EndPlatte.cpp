@@ -57,6 +57,9 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     if (!IsEnemy(other)) return;
     ++touchingParts_;
     if (once || finalOnce || !platten.empty()) return;
+    // A flight that came to a stop short of the platforms has ended the level already; a part
+    // settling onto one afterwards must not end it a second time.
+    if (!SA::Hide::isGame) return;
     // Only a part coming down onto the slab lands: a limb brushing it on the way up or sliding
     // along it is no landing (the platform stands still, so the relative velocity is the
     // part's own as the contact began).
