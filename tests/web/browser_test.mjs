@@ -6,7 +6,8 @@
 //   1. a fresh player: the privacy dialog accepted with a touch tap, a tap starts level 1, a drag
 //      moves the character sideways, a second finger takes over when the first lifts, the page's
 //      report shows the level started, and no WebGL error in any frame (?glcheck=1);
-//   2. ?autoplay=1&seed=1&headless=1 wins level 1 and publishes the report;
+//   2. ?autoplay=1&seed=1&headless=1 wins level 1 and publishes the report, which from a fresh
+//      start equals the native game's report of the same seed, wall time aside;
 //   3. a reload continues at level 2 (the save reached the browser's storage);
 //   4. with the network off (DevTools network emulation) a reload still starts the game from
 //      the service worker's cache;
@@ -16,7 +17,10 @@
 //   7. sideways, the game keeps its portrait frame and asks a phone to turn;
 //   8. a whole level drawn by the autopilot with no WebGL error in any frame;
 //   9. a screenshot of the run shows a real scene; and no console error anywhere.
-import { readdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { request } from 'node:http';
 import { fileURLToPath } from 'node:url';
 import { launch, phone, watchConsole, state, waitFor, toCss, tap, touch, drag, decodePng } from './browser.mjs';
@@ -51,6 +55,26 @@ async function reached(page, predicate, arg, timeoutMs) {
   }
 }
 const glErrors = (page) => page.evaluate(() => window.valtorisGlErrors || null);
+// Where two reports differ, as paths ("levels[0].seconds: 49.65 / 51.63").
+function differences(a, b, path = '', out = []) {
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || a === null || b === null || typeof a !== 'object') {
+    if (a !== b) out.push(`${path}: ${JSON.stringify(a)} / ${JSON.stringify(b)}`);
+    return out;
+  }
+  const keys = Array.isArray(a) ? [...Array(Math.max(a.length, b.length)).keys()] : [...new Set([...Object.keys(a), ...Object.keys(b)])];
+  for (const k of keys) differences(a[k], b[k], Array.isArray(a) ? `${path}[${k}]` : path ? `${path}.${k}` : k, out);
+  return out;
+}
+// The native game's report of the same run: headless, the autopilot, a fresh data folder.
+function nativeReport(args) {
+  const dir = mkdtempSync(join(tmpdir(), 'valtoris-browser-test-'));
+  try {
+    execFileSync(process.env.VALTORIS_NATIVE, [...args, '--data-dir', join(dir, 'data'), '--report', join(dir, 'r.json')], { stdio: 'ignore' });
+    return JSON.parse(readFileSync(join(dir, 'r.json'), 'utf8'));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 // 0. Compression, types and cache rules, read straight from the server.
 const bundleDir = fileURLToPath(new URL('../../build-web/', import.meta.url));
@@ -161,6 +185,22 @@ try {
   check('?autoplay=1&seed=1&headless=1 wins level 1', report.levels.length === 1 && report.levels[0].number === 1 && report.levels[0].outcome === 'win',
     JSON.stringify(report.levels));
   check('the report is in <pre id="report"> too', JSON.parse(text).frames === report.frames);
+  if (process.env.VALTORIS_NATIVE) {
+    // The same game in both: from a fresh start on each side (a profile of its own here, an empty
+    // data folder there), the native report of the same seed, equal but for the wall time.
+    const fresh = await browser.newContext(phone);
+    const freshPage = await fresh.newPage();
+    watchConsole(freshPage, consoleLines);
+    await freshPage.goto(base + 'index.html?autoplay=1&seed=1&headless=1');
+    await waitFor(freshPage, () => window.valtorisReport, null, 120000);
+    const browserReport = await freshPage.evaluate(() => window.valtorisReport);
+    await fresh.close();
+    const native = nativeReport(['--headless', '--autoplay=1', '--seed', '1']);
+    const strip = (r) => ({ ...r, seed: String(r.seed), wall_seconds: 0 });
+    const diff = differences(strip(browserReport), strip(native));
+    check('the browser\'s report equals the native one for the same seed, wall time aside', diff.length === 0,
+      `${diff.length} differences (browser / native): ${diff.slice(0, 6).join('; ')}`);
+  }
 
   // 3. A reload continues at the saved level.
   await page.goto(base + 'index.html');

@@ -40,6 +40,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 if [ $mode = test ]; then
+  # The native game of the same tree, to compare the browser's report with.
+  [ -x "$native/valtoris" ] && export VALTORIS_NATIVE="$native/valtoris"
   node tests/web/browser_test.mjs "http://127.0.0.1:$port/" build-web/test/phone.png
 else
   node bench/bench_web.mjs "http://127.0.0.1:$port/" "$native" build-web/test/budgets.json
