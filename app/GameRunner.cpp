@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -47,6 +48,8 @@
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Font.h"
+#include "game/ui_kit/FontList.h"
 #endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
@@ -183,6 +186,12 @@ bool GameRun::StartEngine(Refusal& r) {
 #if defined(__EMSCRIPTEN__)
         // The page's canvas, drawn by the same renderer on WebGL 2.
         auto platform = std::make_unique<WebPlatform>();
+        // The bundle ships the kit's fonts and no system ones: texts without a face of their
+        // own (dialogs) are drawn in the kit's plain sans.
+        if (!Font::fallback)
+            Font::fallback = ui_kit::FontList::Load(
+                AssetsFolder() +
+                "/fonts/fonts.list")[static_cast<size_t>(std::max(0, ui_kit::FontList::IndexOf("Sans")))];
         if (!platform->ok()) {
             r.message = platform->error();
             return false;

@@ -14,6 +14,7 @@
 #include "../../platform/DataFolder.h"
 #include "../../ui/Font.h"
 #include "GlContext.h"
+#include "GlTextureMemory.h"
 
 namespace engine {
 
@@ -97,7 +98,10 @@ void GlFontAtlas::SaveAllCaches() {
 GlFontAtlas::~GlFontAtlas() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) glDeleteTextures(1, &texture_);
+    if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) {
+        glDeleteTextures(1, &texture_);
+        GlTextureMemory::Forget(texture_);
+    }
 }
 
 bool GlFontAtlas::Init(const std::vector<unsigned char>& data) {
@@ -219,6 +223,7 @@ GLuint GlFontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        GlTextureMemory::Set(texture_, static_cast<size_t>(size_) * static_cast<size_t>(size_));
         dirty_ = true;
     }
     if (dirty_) {

@@ -35,6 +35,7 @@ constexpr GLenum kFrameFormat = GL_RGBA8;
 
 GlRenderer::GlRenderer() {
     ++GlContext::generation;
+    GlTextureMemory::Clear();
     GlContext::live = true;
     ok_ = Init();
     if (ok_)
@@ -48,8 +49,9 @@ GlRenderer::~GlRenderer() {
     GlFontAtlas::SaveAllCaches();
     FreeTargets();
     glDeleteFramebuffers(1, &shadowFbo_);
-    GLuint texs[] = {shadowTex_, whiteTex_};
-    glDeleteTextures(2, texs);
+    GLuint texs[] = {shadowTex_, whiteTex_, litShadowTex_};
+    glDeleteTextures(3, texs);
+    GlTextureMemory::Clear();
     GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
@@ -144,6 +146,17 @@ bool GlRenderer::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GlTextureMemory::Set(whiteTex_, 4);
+    // A depth texel at the far plane: every comparison against it passes, so nothing is shadowed.
+    glGenTextures(1, &litShadowTex_);
+    glBindTexture(GL_TEXTURE_2D, litShadowTex_);
+    uint32_t far = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GlTextureMemory::Set(litShadowTex_, 4);
 
     billboard_.reserve(4096);
     ui_.reserve(4096);
@@ -205,6 +218,7 @@ void GlRenderer::FreeTargets() {
     GLuint rbs[] = {msColor_, msDepth_};
     glDeleteRenderbuffers(2, rbs);
     glDeleteTextures(1, &resolveColor_);
+    GlTextureMemory::Forget(resolveColor_);
     msFbo_ = msColor_ = msDepth_ = resolveFbo_ = resolveColor_ = 0;
     resolved_ = false;
 }
@@ -246,6 +260,7 @@ void GlRenderer::Render() {
     DrawInterface(w, h);
     Mark(stats_.interfaceMs);
     FinishFrame(w, h);
+    stats_.textureBytes = GlTextureMemory::Total();
     Mark(stats_.presentMs);
     auto& pending = ScreenCapture::pending();
     for (auto& path : pending) {
@@ -344,6 +359,7 @@ GLuint GlRenderer::Resolve() {
         glBindTexture(GL_TEXTURE_2D, resolveColor_);
         glTexImage2D(GL_TEXTURE_2D, 0, kFrameFormat, targetW_, targetH_, 0, kFrameFormat == GL_RGB8 ? GL_RGB : GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
+        GlTextureMemory::Set(resolveColor_, static_cast<size_t>(targetW_) * static_cast<size_t>(targetH_) * 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
