@@ -106,6 +106,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
                 error = a + " needs a value";
                 return false;
             }
+            // A value left out must not swallow the next flag: "--report --autoplay=1" would
+            // write a file named "--autoplay=1" and never run the bot. A path that really starts
+            // with "--" can be given as "./--name".
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = a + " needs a value, but the next argument is the flag " + argv[i + 1];
+                return false;
+            }
             out = argv[++i];
             return true;
         };

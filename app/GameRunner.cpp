@@ -1,6 +1,10 @@
 #include "GameRunner.h"
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +36,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/Initialize.h"
+#include "game/shell/SA.h"
 #include "game/shell/Values.h"
 #include "game/ui_kit/HudPiece.h"
 #if VALTORIS_HAVE_DESKTOP
@@ -43,6 +49,8 @@
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Font.h"
+#include "game/ui_kit/FontList.h"
 #endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
@@ -63,7 +71,31 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
 #endif
     else if (!o.variant.empty() && !o.gallery)
         why = "--variant needs --gallery";
+    // The run would stop before the frame to shoot, and end with no picture and no reason.
+    else if (o.atFrame > 0 && o.frames >= 0 && o.atFrame > o.frames)
+        why = "--at-frame " + std::to_string(o.atFrame) + " is after the run ends at --frames " +
+              std::to_string(o.frames) + "; the screenshot would never be taken";
     return !why.empty();
+}
+
+// SIGTERM or SIGINT (Ctrl-C) asks the run to stop. The handler only notes the signal; the
+// frame loop sees it before the next frame and ends the run the ordinary way - save, report,
+// scene taken down - and then the process exits with the signal's usual status, 128 + signo.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signo) { stopSignal = signo; }
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = NoteStopSignal;
+    sigemptyset(&sa.sa_mask);
+    // Installed after the window's library started, which sets handlers of its own. A signal
+    // the process was started ignoring (SIGINT of a shell's background job) stays ignored.
+    for (int signo : {SIGTERM, SIGINT}) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signo, &sa, nullptr);
+    }
 }
 
 // A failed start-up step: the message for standard error and the exit status.
@@ -108,13 +140,19 @@ private:
 };
 
 bool GameRun::PrepareDataFolder(Refusal& r) {
-    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder() : o_.dataDir;
-    if (dataDir.empty() || !EnsureFolder(dataDir)) {
-        r.message = "the data folder " + dataDir + " cannot be created";
-        return false;
-    }
+    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder(r.message) : o_.dataDir;
+    if (dataDir.empty() || !EnsureFolder(dataDir, r.message)) return false;
     Application::persistentDataPath = dataDir;
-    EventLog::SetFile(dataDir + "/events.jsonl");
+    // One game at a time writes the folder. Another one plays on from the save it finds, but
+    // writes neither the save nor the event log, so neither game loses or tears the other's.
+    std::string busy;
+    if (DataFolderLock::Take(dataDir, busy) == DataFolderLock::Result::Held) {
+        EventLog::SetFile(dataDir + "/events.jsonl");
+    } else {
+        std::fprintf(stderr, "valtoris: %s; playing on without saving\n", Utf8::Valid(busy).c_str());
+        SA::Hide::RefuseSaves(busy);
+        EventLog::SetFile("");
+    }
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
     // A bad settings file warns (naming it) and leaves the defaults; the game still runs.
     std::string settingsWarning;
@@ -149,6 +187,12 @@ bool GameRun::StartEngine(Refusal& r) {
 #if defined(__EMSCRIPTEN__)
         // The page's canvas, drawn by the same renderer on WebGL 2.
         auto platform = std::make_unique<WebPlatform>();
+        // The bundle ships the kit's fonts and no system ones: texts without a face of their
+        // own (dialogs) are drawn in the kit's plain sans.
+        if (!Font::fallback)
+            Font::fallback = ui_kit::FontList::Load(
+                AssetsFolder() +
+                "/fonts/fonts.list")[static_cast<size_t>(std::max(0, ui_kit::FontList::IndexOf("Sans")))];
         if (!platform->ok()) {
             r.message = platform->error();
             return false;
@@ -247,6 +291,7 @@ Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
 }
 
 bool GameRun::BeforeFrame() {
+    if (stopSignal != 0) return false;
     if (maxFrames_ >= 0 && frame_ >= maxFrames_) return false;
     if (maxSeconds_ >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds_) return false;
     // The screenshot is read after its frame is shown, so the renderer keeps a copy of it.
@@ -262,30 +307,38 @@ bool GameRun::AfterFrame(bool more) {
     trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
-        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
-        if (!shotSaved_)
-            std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
+        std::string error = "no renderer can read the frame for the screenshot " + o_.screenshotFile;
+        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str(), error);
+        if (!shotSaved_) std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(error).c_str());
         return false;
     }
     return more && !(pilot_ && pilot_->finished());
 }
 
 int GameRun::Finish() {
+    const int signo = stopSignal;
+    // Progress is saved as it changes; once more here, so a stop between two changes loses
+    // nothing. Only after start-up has read the save: before that, the values are not the
+    // player's yet.
+    if (signo != 0 && Initialize::scriptExists) SA::Hide::Save();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json report = BuildReport(seed_, frame_, wall);
     WebPage::SetReportSource(nullptr);
     WebPage::PublishReport(report);
+    // A report that cannot be written fails the run, but the scene is still taken down below
+    // like on every other way out.
+    bool reportWritten = true;
     if (!o_.reportFile.empty()) {
         std::string err;
         if (!WriteReport(o_.reportFile, report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
-            return 1;
+            reportWritten = false;
         }
     } else if (o_.headless && !WebPage::kInPage) {
         std::string err;
         if (!PrintReport(report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
-            return 1;
+            reportWritten = false;
         }
     }
     // A bot run that did not see its levels through is a failed run, whatever stopped it.
@@ -300,6 +353,11 @@ int GameRun::Finish() {
     }
     Engine::ResetGlobals();
     engine_.reset();
+    if (signo != 0) {
+        std::fprintf(stderr, "valtoris: stopped by %s\n", signo == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + signo;
+    }
+    if (!reportWritten) return 1;
     if (pilot_ && ended < o_.autoplay) return 1;
     if (shotFrame_ >= 0 && !shotSaved_) return 1;
     return !o_.gallery && !LevelLibrary::problems.empty() ? 2 : 0;
@@ -320,7 +378,10 @@ int RunGame(const Options& o) {
     auto run = std::make_shared<GameRun>(o);
     bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
     if (started) run->SeedRandom();
-    started = started && run->StartEngine(refusal) && run->LoadContent(refusal);
+    started = started && run->StartEngine(refusal);
+    // Before the first scene loads: its start-up already reads and writes the save.
+    if (started) CatchStopSignals();
+    started = started && run->LoadContent(refusal);
     if (!started) {
         std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(refusal.message).c_str());
         return refusal.status;

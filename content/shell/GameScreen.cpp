@@ -2,6 +2,7 @@
 
 #include "PanelClearsPrompt.h"
 #include "ShellLook.h"
+#include "WinBestText.h"
 #include "WinMultiplierText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +71,12 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
                                                       {560, 150}, 120, UIShadow::ShadowEnabled);
         ui_kit::WidgetTemplate::Outlined(readout);
         readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
+        // The level's best landing, under it; where the button stands high, tucked in closer.
+        const bool roomy = buttonY - barY <= -440.0f;
+        Text* best =
+            ui_kit::WidgetTemplate::Label(content->transform(), "Best", "", {0, roomy ? barY - 300 : barY - 268},
+                                          {560, 50}, roomy ? 44 : 34, UIShadow::ShadowEnabled);
+        best->gameObject()->AddComponent<WinBestText>()->text = best;
     } else {
         // A lost level gets a warning sign under its bar.
         ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);

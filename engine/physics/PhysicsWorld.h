@@ -55,6 +55,10 @@ public:
     int touchingPairCount() const { return contacts_.touchingPairCount(); }
     /// Levels of Bullet's tree of resting objects (0 when empty).
     int staticTreeDepth() const;
+    /// Benchmarks: with timing on, the wall seconds spent inside Bullet's own step add up in
+    /// bulletSeconds() (the clock is read only then).
+    void SetTimeBulletSteps(bool on) { timeBullet_ = on; }
+    double bulletSeconds() const { return bulletSeconds_; }
 
     // Component hooks, called by engine/physics components only.
     void AddBody(Rigidbody* rb);
@@ -126,8 +130,10 @@ private:
     bool anyAwake_ = true;        // some object in Bullet was awake after this step
     bool ridingTriggers_ = true;  // a trigger riding on a body may be in Bullet (they never sleep)
     int balancedLeaves_ = 0;      // leaves of Bullet's static tree when it was last rebuilt
-    float limitShare_ = 1.0f;     // the step's share of a full step the joint limits were set for
-    int limitJoints_ = 0;         // and the joints in Bullet then
+    bool timeBullet_ = false;
+    double bulletSeconds_ = 0.0;
+    float limitShare_ = 1.0f;  // the step's share of a full step the joint limits were set for
+    int limitJoints_ = 0;      // and the joints in Bullet then
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "SaveFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -275,34 +273,12 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path, Data& out, std::str
 }
 
 bool SaveFile::Write(const std::string& path, const Data& data, std::string& error) {
-    Bytes bytes = Encode(data);
-    std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = temp + " cannot be created (" + std::strerror(errno) + ")";
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    // The rename below must never publish a file whose bytes are still only in a cache.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    int closed = std::fclose(f);
-    if (!ok || closed != 0) {
-        error = temp + " cannot be written (" + std::strerror(errno) + ")";
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = temp + " cannot replace " + path + " (" + std::strerror(errno) + ")";
-        std::remove(temp.c_str());
-        return false;
-    }
-    // The rename lives in the folder's entry, not in the file: until the folder reaches the
-    // disk, a power loss can bring back the old save.
-    std::string why;
-    if (!SyncFolderOf(path, why)) {
-        error = path + " was saved, but its folder cannot be synced (" + why + ")";
-        return false;
-    }
+    const Bytes bytes = Encode(data);
+    return WriteBytes(path, bytes.data(), bytes.size(), error);
+}
+
+bool SaveFile::WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
+    if (!ReplaceFile(path, data, size, error)) return false;
     PersistDataFolder();
     return true;
 }

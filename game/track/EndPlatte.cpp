@@ -18,7 +18,9 @@
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/shell/Records.h"
 #include "game/shell/SA.h"
+#include "services/RunRecord.h"
 
 namespace {
 bool IsEnemy(const Collision& c) { return c.gameObject && c.gameObject->CompareTag("EnemyEnd"); }
@@ -33,7 +35,10 @@ std::string EndPlatte::LabelFor(int j) {
     return std::string(buf) + "X";
 }
 
+double EndPlatte::MultiplierFor(int j) { return (10.0 + (j + 1)) / 10.0; }
+
 void EndPlatte::Init(int j) {
+    index_ = j;
     MeshRenderer* renderer = mr.get();
     GameManager* gm = GameManager::scr.get();
     if (renderer && renderer->sharedMaterials.size() >= 2 && renderer->sharedMaterials[1] && gm &&
@@ -84,6 +89,9 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     enemy->canMove = false;
     CameraScript::SetCamera(CameraScript::CameraType::EndPlatte);
     if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(1.0f, 4.0f);
+    RunRecord::landedMultiplier = multiplier();
+    RunRecord::flightDistance = enemy->flightDistance();
+    Records::Offer(SA::LevelNumber(), multiplier());
     SA::End(true, 1.0f);
     if (MeshRenderer* renderer = mr.get()) {
         if (renderer->sharedMaterials.empty())

@@ -213,10 +213,10 @@ TEST_F(BuildingTest, DestroyDirectOnABrokenBuildingStillLetsTheCharacterRunOn) {
     ASSERT_TRUE(b->broken());
     player->Move(false);
     player->anim->SetBool("attack", true);
-    PlayerScriptAccess::alive(*player) = true;
+    ASSERT_TRUE(player->isAlive());
     b->DestroyDirect();
     EXPECT_FALSE(player->anim->GetBool("attack"));
-    EXPECT_TRUE(PlayerScriptAccess::moveNormal(*player));
+    EXPECT_TRUE(player->isMovingNormally());
 }
 
 TEST_F(BuildingTest, GroupMembersKnowEachOther) {

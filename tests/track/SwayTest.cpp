@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "content/track/TrackKinds.h"
+#include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
+#include "game/track/FlyingDebris.h"
 #include "game/track/MineScript.h"
 #include "game/track/SpikeScript.h"
 #include "game/track/SwayScript.h"
@@ -105,6 +107,10 @@ TEST_F(TrackFixture, Sway_ObjectsSwingOnTheRunClockAndStillOnesStay) {
         Step(60);  // another half swing: at the left end
         EXPECT_NEAR(s->transform()->position().x, -0.5f, 0.02f) << c.kind;
         EXPECT_NEAR(s->transform()->position().z, 60.0f, 1e-4f) << "it swings across, never along";
+        // A building's floors and their debris go with it.
+        for (BruchScript* floor : s->gameObject()->GetComponentsInChildren<BruchScript>())
+            for (const Ref<Transform>& chunk : floor->debris->pieces)
+                if (chunk) EXPECT_NEAR(chunk->position().x, s->transform()->position().x, 1.0f) << c.kind;
         SceneManager::Shutdown();
         SA::Hide::Reset();
     }
