@@ -43,7 +43,7 @@ unsigned long long Mix(unsigned long long seed, int index) {
 
 // The control points: a gentle swing left and right along +z, rising where a section climbs,
 // ending straight.
-ojson Points(LevelDraft& d, float length, float swing) {
+ojson Points(LevelDraft& d, float length, double swing) {
     auto height = [&](float at) {
         float y = 0.0f;
         for (const LevelDraft::Rise& r : d.rises) y += r.height * std::clamp((at - r.from) / r.length, 0.0f, 1.0f);
@@ -176,8 +176,8 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
     p.signature = sig;
     std::string about;
     for (const std::string& a : abouts) about += (about.empty() ? "" : "; ") + a;
-    p.about = Title(about) + (d.roadWidth < 8.0f ? "; a " + std::to_string(static_cast<int>(d.roadWidth)) +
-                                                       "-unit road" : "") + ".";
+    p.about = Title(about) +
+              (d.roadWidth < 8.0f ? "; a " + std::to_string(static_cast<int>(d.roadWidth)) + "-unit road" : "") + ".";
     const std::string second = used.size() > 1 ? used[1] : std::string("run");
     p.doc = ojson{{"name", Title(used.front()) + " " + second},
                   {"_about", p.about},
@@ -185,7 +185,7 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
                   {"roadWidth", d.roadWidth}};
     // The track: long enough that the sprint starts 42 units before its end.
     float length = sprintAt + 42.0f;
-    const float swing = Tenth(d.Real(2.0f, 4.0f));
+    const double swing = Tenth(d.Real(2.0f, 4.0f));
     for (int pass = 0; pass < 3; ++pass) {
         p.doc["points"] = Points(d, length, swing);
         p.doc["objects"] = ojson::array();
@@ -271,7 +271,8 @@ std::vector<std::string> LevelGenerator::PaperSurvivors(const LevelFile& level) 
                         if (e.meet) e.meet(k, r);
                         const bool human = c.ways[static_cast<size_t>(k)] == "portal Human";
                         const int64_t h = r.alive() ? r.health() : -1;
-                        const int64_t score = human ? -1 : h * 100 - static_cast<int64_t>(std::fabs(at[static_cast<size_t>(k)]) * 10);
+                        const int64_t score =
+                            human ? -1 : h * 100 - static_cast<int64_t>(std::fabs(at[static_cast<size_t>(k)]) * 10);
                         if (score > most) most = score, best = k;
                     }
                     break;
@@ -453,8 +454,9 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
                               {"stage", "placement"},
                               {"accepted", false},
                               {"reasons", {"passed the check but did not fit the curve when there was room"}}});
-    std::stable_sort(tried.begin(), tried.end(),
-                     [](const ojson& a, const ojson& b) { return a["candidate"].get<int>() < b["candidate"].get<int>(); });
+    std::stable_sort(tried.begin(), tried.end(), [](const ojson& a, const ojson& b) {
+        return a["candidate"].get<int>() < b["candidate"].get<int>();
+    });
     ojson counted = ojson::object();
     std::vector<std::pair<int, std::string>> byCount;
     for (const auto& [why, n] : reasons) byCount.push_back({-n, why});
@@ -471,15 +473,9 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
                                {"best_health", c.report.best.health},
                                {"one_step_wins", c.oneStepWins}});
     }
-    report = ojson{{"seed", s.seed},
-                   {"first", s.first},
-                   {"wanted", s.count},
-                   {"budget", s.budget},
-                   {"candidates", next},
-                   {"accepted", accepted.size()},
-                   {"levels", levels},
-                   {"rejections", counted},
-                   {"tried", tried}};
+    report = ojson{{"seed", s.seed},     {"first", s.first},      {"wanted", s.count},
+                   {"budget", s.budget}, {"candidates", next},    {"accepted", accepted.size()},
+                   {"levels", levels},   {"rejections", counted}, {"tried", tried}};
     if (static_cast<int>(accepted.size()) < s.count) {
         error = "only " + std::to_string(accepted.size()) + " of " + std::to_string(s.count) +
                 " levels found in a budget of " + std::to_string(s.budget) + " candidates";

@@ -207,7 +207,8 @@ void Fever(LevelDraft& d) {
 }
 }  // namespace
 
-LevelDraft::LevelDraft(unsigned long long seed, float width) : roadWidth(width), line(RunRules::StartHealth()), random(seed) {}
+LevelDraft::LevelDraft(unsigned long long seed, float width)
+    : roadWidth(width), line(RunRules::StartHealth()), random(seed) {}
 
 int LevelDraft::Int(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -242,8 +243,8 @@ void LevelDraft::Pair(float distance, const std::string& good, const std::string
     };
     std::string about = "at " + std::to_string(h) + ": " + say(good, hg) + ", " + say(other, ho);
     if (ho < 0) about += "; " + other + " ends the run";
-    Place("gate_pair", distance, 0,
-          ojson{{"left", goodLeft ? good : other}, {"right", goodLeft ? other : good}}, goodLeft ? 0 : 1, about);
+    Place("gate_pair", distance, 0, ojson{{"left", goodLeft ? good : other}, {"right", goodLeft ? other : good}},
+          goodLeft ? 0 : 1, about);
 }
 
 std::string LevelSections::Label(char op, int value) { return std::string(1, op) + std::to_string(value); }
