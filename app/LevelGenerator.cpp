@@ -16,7 +16,6 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
-#include "content/gameplay/LevelObjectKinds.h"
 #include "game/gameplay/RunRules.h"
 
 namespace {
@@ -185,7 +184,7 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
                   {"roadWidth", d.roadWidth}};
     // The track: long enough that the sprint starts 42 units before its end.
     float length = sprintAt + 42.0f;
-    const double swing = Tenth(d.Real(2.0f, 4.0f));
+    const double swing = Tenth(d.Real(2.5f, 4.0f));
     for (int pass = 0; pass < 3; ++pass) {
         p.doc["points"] = Points(d, length, swing);
         p.doc["objects"] = ojson::array();
@@ -246,10 +245,10 @@ std::vector<std::string> LevelGenerator::PaperSurvivors(const LevelFile& level) 
         return at;
     };
     std::vector<std::string> alive;
-    for (const char* who : {"left", "right", "nearer", "missed", "one_step"}) {
+    for (const char* who : {"left", "right", "nearer", "missed"}) {
         const std::string name = who;
         float last = 0.0f;
-        auto pick = [&](const PaperWalk::Choice& c, const PaperRun& run) {
+        auto pick = [&](const PaperWalk::Choice& c, const PaperRun&) {
             const std::vector<float> at = laterals(c);
             int way = 0;
             for (int k = 1; k < static_cast<int>(at.size()); ++k) {
@@ -257,27 +256,6 @@ std::vector<std::string> LevelGenerator::PaperSurvivors(const LevelFile& level) 
                 if ((name == "right" && a > b) || (name == "nearer" && std::fabs(a - last) < std::fabs(b - last)) ||
                     (name == "missed" && std::fabs(a - last) > std::fabs(b - last)))
                     way = k;
-            }
-            if (name == "one_step") {
-                // The most health now; at a portal the element gate nearest the middle.
-                const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(c.kind);
-                int best = -1;
-                int64_t most = -1;
-                for (const LevelFile::Object& o : level.objects) {
-                    if (o.kind != c.kind || std::fabs(o.distance - c.distance) > 0.01f || !kind) continue;
-                    LevelObjectEncounter e = kind->prepare(o.settings);
-                    for (int k = 0; k < e.ways; ++k) {
-                        PaperRun r = run;
-                        if (e.meet) e.meet(k, r);
-                        const bool human = c.ways[static_cast<size_t>(k)] == "portal Human";
-                        const int64_t h = r.alive() ? r.health() : -1;
-                        const int64_t score =
-                            human ? -1 : h * 100 - static_cast<int64_t>(std::fabs(at[static_cast<size_t>(k)]) * 10);
-                        if (score > most) most = score, best = k;
-                    }
-                    break;
-                }
-                way = best < 0 ? 0 : best;
             }
             last = at[static_cast<size_t>(way)];
             return way;
@@ -348,7 +326,7 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
                                 Percent(kLowestShare) + " to " + Percent(kHighestShare));
             if (!c.report.best.survives) paper.push_back("no way through survives");
             for (const std::string& who : PaperSurvivors(c.level))
-                if (who != "one_step") paper.push_back("on paper the " + who + " player survives");
+                paper.push_back("on paper the " + who + " player survives");
             if (openings.count(c.opening)) paper.push_back("opens like a level already in the set");
             if (!paper.empty()) {
                 reject(c, "paper", paper);
@@ -394,6 +372,18 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
             std::vector<LevelCheck::Report> one{reports[k]};
             one.front().number = std::max(number, 14);
             LevelCheck::Judge(one);
+            // And as `--check-levels --seed 1` sees it, with the first seed's runs only.
+            std::vector<LevelCheck::Report> first{one.front()};
+            auto others = [](std::vector<LevelCheck::BotRun>& runs) {
+                std::erase_if(runs, [](const LevelCheck::BotRun& r) { return r.seed != 1 && r.player != "random"; });
+            };
+            others(first.front().autoplay);
+            others(first.front().players);
+            LevelCheck::Judge(first);
+            for (const std::string& f : first.front().failures)
+                if (std::find(one.front().failures.begin(), one.front().failures.end(), f) ==
+                    one.front().failures.end())
+                    one.front().failures.push_back("with seed 1 alone: " + f);
             one.front().number = number;
             c.report = one.front();
             if (!c.report.failures.empty() || !LevelCheck::AllGood(one)) {

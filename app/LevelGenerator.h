@@ -47,8 +47,8 @@ public:
     static std::string Opening(const LevelFile& level);
     /// The file's text as written: one line per point list and per object.
     static std::string Text(const nlohmann::ordered_json& doc);
-    /// The players on paper who go by position (left, right, nearer, missed) and the one-step
-    /// player: the names of those who survive.
+    /// The players who go by position (left, right, nearer, missed) on paper, each way of a
+    /// choice where its gate stands: the names of those who survive.
     static std::vector<std::string> PaperSurvivors(const LevelFile& level);
 
     /// Runs the generation; false with a message when the budget runs out first. `report`

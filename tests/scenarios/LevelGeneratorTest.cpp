@@ -51,7 +51,8 @@ TEST_F(LevelGenerator, TwoLevelsFromASeedPassTheCheckAndComeOutTheSameTwice) {
     std::string err;
     for (const char* out : {"a", "b"}) {
         fs::create_directories(dir / out);
-        ASSERT_EQ(RunGame("--generate-levels 2 --out '" + (dir / out).string() + "' --seed 7 --candidates 40", dir, err), 0)
+        ASSERT_EQ(
+            RunGame("--generate-levels 2 --out '" + (dir / out).string() + "' --seed 7 --candidates 40", dir, err), 0)
             << err;
     }
     for (const char* name : {"Level13.json", "Level14.json"}) {
@@ -70,7 +71,8 @@ TEST_F(LevelGenerator, TwoLevelsFromASeedPassTheCheckAndComeOutTheSameTwice) {
     EXPECT_GE(report["tried"].size(), 2u);
 
     // The real check, on the files as written, with every player and the rules over the set.
-    const std::string files = "'" + (dir / "a" / "Level13.json").string() + "' '" + (dir / "a" / "Level14.json").string() + "'";
+    const std::string files =
+        "'" + (dir / "a" / "Level13.json").string() + "' '" + (dir / "a" / "Level14.json").string() + "'";
     EXPECT_EQ(RunGame("--check-levels " + files, dir, err), 0) << err;
 }
 
@@ -89,8 +91,7 @@ TEST_F(LevelGenerator, ABudgetThatCannotFillTheLevelsFailsClearlyAndWritesNoLeve
         std::vector<std::string> args;
         const char* error;
     };
-    for (const Case& c : {Case{{"--generate-levels", "3"}, "go together"},
-                          Case{{"--out", "x"}, "go together"},
+    for (const Case& c : {Case{{"--generate-levels", "3"}, "go together"}, Case{{"--out", "x"}, "go together"},
                           Case{{"--generate-levels", "0", "--out", "x"}, "--generate-levels needs a whole number"},
                           Case{{"--generate-levels", "2", "--out", "x", "--first", "-3"}, "--first needs"}}) {
         std::vector<char*> argv{const_cast<char*>("valtoris")};
