@@ -7,8 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/environment/PresenceMarker.h"
 
 namespace {
 using Piece = Mesh::CombineInstance;
@@ -89,4 +91,23 @@ void EndEnemyLooks::BuildFigure(GameObject& root, const Look& look) {
 Prefab EndEnemyLooks::Make(int index) {
     const Look& look = Get(index);
     return Prefab{"EndEnemy " + look.name, [&look](GameObject& root) { BuildFigure(root, look); }};
+}
+
+void EndEnemyLooks::AddMarker(GameObject& root, const Look& look) {
+    GameObject* marker = GameObject::Create("Marker", root.transform());
+    auto* beacon = marker->AddComponent<PresenceMarker>();
+    beacon->height = look.height + 0.6f;
+    // A pointer standing on its tip, lit by nothing so it keeps its colour against any sky.
+    static auto cone = Mesh::Cone(16);
+    static auto colour = [] {
+        auto m = Material::Create(ShaderKind::Unlit, {1.0f, 0.86f, 0.1f, 1}, "EnemyMarker");
+        return m;
+    }();
+    GameObject* pointer = GameObject::Create("Pointer", marker->transform());
+    pointer->transform()->SetLocalEulerAngles({180, 0, 0});
+    pointer->transform()->SetLocalScale({0.8f, 1.0f, 0.8f});
+    auto* r = pointer->AddComponent<MeshRenderer>();
+    r->mesh = cone;
+    r->SetSharedMaterial(colour);
+    r->castShadows = false;
 }

@@ -31,6 +31,8 @@ public:
     static const Look& Get(int index);
     /// A standing figure of the look under root, facing its +z.
     static void BuildFigure(GameObject& root, const Look& look);
+    /// The beacon over a standing enemy of the look (a pointer that goes out at the hit).
+    static void AddMarker(GameObject& root, const Look& look);
     /// The template of look index, named after it.
     static Prefab Make(int index);
 };

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/environment/ShardSight.h"
 #include "game/track/EndWall.h"
 
 Prefab EndWallTemplate::Make() {
@@ -47,15 +48,24 @@ Prefab EndWallTemplate::Make() {
                     body->SetDrag(0.3f);
                     shard->AddComponent<BoxCollider>()->SetSize({w, h, kPaneDepth});
                     GameObject* look = GameObject::Create("Look", shard->transform());
-                    // A hair smaller than its slot, so the cracks show as the pane bursts.
-                    look->transform()->SetLocalScale({w * 0.96f, h * 0.96f, kPaneDepth});
+                    // Much smaller than its slot: the burst reads as a glitter of splinters
+                    // and never as sheets of glass across the screen.
+                    look->transform()->SetLocalScale({w * kShardLook, h * kShardLook, kPaneDepth});
                     auto* r = look->AddComponent<MeshRenderer>();
                     r->mesh = cube;
-                    r->SetSharedMaterial(FinaleLook::WallGlass());
+                    r->SetSharedMaterial(FinaleLook::WallShard());
                     r->castShadows = false;
+                    look->AddComponent<ShardSight>();
                     bodies.push_back(body);
                 }
             shards->SetActive(false);
+            // A sill across the road marks the wall where the nearly clear pane does not.
+            GameObject* sill = GameObject::Create("Sill", root.transform());
+            sill->transform()->SetLocalPosition({0, 0.15f, 0});
+            sill->transform()->SetLocalScale({kWidth, 0.3f, 0.5f});
+            auto* sillLook = sill->AddComponent<MeshRenderer>();
+            sillLook->mesh = cube;
+            sillLook->SetSharedMaterial(FinaleLook::WallFrame());
             for (float side : {-1.0f, 1.0f}) {
                 GameObject* post = GameObject::Create("Post", root.transform());
                 post->transform()->SetLocalPosition({side * kWidth * 0.5f, kHeight * 0.5f, 0});
@@ -66,7 +76,8 @@ Prefab EndWallTemplate::Make() {
             }
 
             GameObject* labelObject = GameObject::Create("Label", root.transform());
-            labelObject->transform()->SetLocalPosition({0, 6.0f, -0.2f});
+            // High on the pane, clear of the platforms the flight looks down on.
+            labelObject->transform()->SetLocalPosition({0, 12.0f, -0.2f});
             auto* label = labelObject->AddComponent<TextMesh>();
             label->characterSize = 3.0f;
             label->color = {1.0f, 0.95f, 0.4f, 1};

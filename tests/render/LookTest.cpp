@@ -17,6 +17,7 @@
 #include "app/Autopilot.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -32,6 +33,7 @@
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
+#include "game/track/EndWall.h"
 #include "game/track/MulScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "tests/render/GlTestFixture.h"
@@ -44,6 +46,10 @@ using ui_kit::HudPiece;
 constexpr float kMaxAmbientCover = 0.10f;
 constexpr float kMinVisibleShare = 0.10f;  // of the projected box, where the object's own pixels show
 constexpr float kMinContrast = 3.0f;
+// The finale's glass: the panes and their shards together, share of the frame.
+constexpr float kMaxGlassCover = 0.05f;
+// Of the end enemy as it would show with nothing before it, at least this much must show.
+constexpr float kMinEnemyUnhidden = 0.5f;
 // The next gate pair or building ahead: looked for this far beyond the character's front edge,
 // and at least this share of what would show of it without the character must show with it.
 // The run phases are measured when one is coming up at kAheadSoon or nearer: a second and a
@@ -107,6 +113,8 @@ Box Project(const std::vector<MeshRenderer*>& rs) {
 struct Figures {
     std::string phase;
     float ambient = 0;                                 // share of the frame where ring clouds are what one sees
+    float glass = 0;                                   // share of the frame where the finale's glass shows
+    float enemyUnhidden = -1;                          // of the enemy's own pixels, the share nothing covers
     float character = -1, enemy = -1;                  // visible share of the projected box; -1 not asked
     float characterOnScreen = -1, enemyOnScreen = -1;  // share of the box inside the frame
     float ahead = -1, aheadOnScreen = -1;              // the next pair or building: share the character leaves showing
@@ -254,6 +262,38 @@ protected:
         f.aheadDetail = d;
     }
 
+    // The finale's panes and shards as drawn this frame.
+    static std::vector<MeshRenderer*> GlassRenderers() {
+        std::vector<MeshRenderer*> out;
+        for (EndWall* w : FindObjectsOfType<EndWall>()) {
+            if (MeshRenderer* pane = w->glass.get(); pane && pane->isVisible()) out.push_back(pane);
+            for (MeshRenderer* r : ShownRenderers(w->shards.get())) out.push_back(r);
+        }
+        return out;
+    }
+
+    // How much of the end enemy the character, the glass and every label leave showing: its
+    // pixels in the frame against the same drawn without all of those.
+    void EnemyUnhidden(const Picture& full, Figures& f) {
+        if (!EndEnemy::scr) return;
+        auto enemy = ShownRenderers(EndEnemy::scr->gameObject());
+        Box b = Project(enemy);
+        if (enemy.empty() || b.empty()) return;
+        Box inside{std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(full.width)),
+                   std::min(b.y1, float(full.height))};
+        std::vector<Component*> cover;
+        if (PlayerScript* p = PlayerScript::scr.get())
+            for (MeshRenderer* r : ShownRenderers(p->gameObject())) cover.push_back(r);
+        for (MeshRenderer* r : GlassRenderers()) cover.push_back(r);
+        for (TextMesh* t : TextMesh::All()) cover.push_back(t);
+        for (Canvas* c : FindObjectsOfType<Canvas>()) cover.push_back(c);
+        auto both = cover;
+        both.insert(both.end(), enemy.begin(), enemy.end());
+        float shown = ChangedShare(full, Without(enemy), inside);
+        float clear = ChangedShare(Without(cover), Without(both), inside);
+        f.enemyUnhidden = clear > 0.005f ? std::min(1.0f, shown / clear) : 1.0f;
+    }
+
     // Word contrast: the colour of the letters against the pixels right around them.
     void Contrast(const Picture& pic, Figures& f) {
         for (Text* t : FindObjectsOfType<Text>()) {
@@ -329,6 +369,9 @@ protected:
             if (!clouds.empty())
                 f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
         }
+        if (auto glass = GlassRenderers(); !glass.empty())
+            f.glass = ChangedShare(full, Without(glass), {0, 0, float(full.width), float(full.height)});
+        if (enemy) EnemyUnhidden(full, f);
         if (character && PlayerScript::scr)
             Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
@@ -336,12 +379,13 @@ protected:
         Hud(f);
         Contrast(full, f);
         std::printf(
-            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s "
+            "look %-12s %-8s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s unhidden %5.2f  ahead %5s %s  "
+            "hud collisions %d %s "
             "under panels %d %s contrast %.1f %s\n",
-            Name().c_str(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
-            Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
-            f.hudCollisions, f.hudDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
-            f.contrastDetail.c_str());
+            Name().c_str(), phase.c_str(), 100 * f.ambient, 100 * f.glass,
+            Share(f.character, f.characterOnScreen).c_str(), Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden,
+            Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(),
+            f.textUnderPanels, f.underDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -355,6 +399,8 @@ protected:
     void Check(const Figures& f) {
         SCOPED_TRACE(Name() + ", " + f.phase);
         EXPECT_LE(f.ambient, kMaxAmbientCover) << "clouds cover the screen";
+        EXPECT_LE(f.glass, kMaxGlassCover) << "the finale's glass covers the screen";
+        if (f.enemyUnhidden >= 0) EXPECT_GE(f.enemyUnhidden, kMinEnemyUnhidden) << "the end enemy is hidden";
         if (f.character >= 0) {
             EXPECT_GE(f.characterOnScreen, 0.9f) << "the character leaves the frame";
             EXPECT_GE(f.character, kMinVisibleShare) << "the character is hidden";
@@ -424,6 +470,27 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Check(Measure("sprint", true, true));
 
     ASSERT_TRUE(StepUntil([] { return EndEnemy::scr && EndEnemy::scr->isFlying(); }, 60.0, &bot));
+    // The moment of contact finds the enemy inside the grown monster's body: the impact is
+    // judged as the enemy's hip comes out of it.
+    StepUntil(
+        [&] {
+            Rigidbody* hip = EndEnemy::scr ? EndEnemy::scr->hip.get() : nullptr;
+            if (!hip || !player()) return true;
+            auto rs = ShownRenderers(player()->gameObject());
+            if (rs.empty()) return true;
+            Bounds body = rs.front()->bounds();
+            for (MeshRenderer* r : rs) body.Encapsulate(r->bounds());
+            Vec3 d = hip->transform()->position() - body.center;
+            return std::fabs(d.x) > body.extents.x || std::fabs(d.y) > body.extents.y ||
+                   std::fabs(d.z) > body.extents.z;
+        },
+        2.0, &bot);
+    // At the hit only the glass, the labels and the words are held to the limits; the figures
+    // of the character and the enemy are printed: the grown monster stands over the enemy and
+    // the camera is still gliding to its side view.
+    Figures hit = Measure("hit", true, true);
+    hit.character = hit.enemy = hit.enemyUnhidden = -1;
+    Check(hit);
     Wait(0.8, &bot);
     Check(Measure("flight", false, true));
 
