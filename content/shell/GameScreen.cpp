@@ -1,5 +1,6 @@
 #include "GameScreen.h"
 
+#include "LoseReadout.h"
 #include "PanelClearsPrompt.h"
 #include "ShellLook.h"
 #include "WinMultiplierText.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GameScript.h"
 #include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/ConfettiBurst.h"
+#include "game/ui_kit/CountUpText.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
 #include "game/ui_kit/WorldTextCover.h"
@@ -55,7 +58,8 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     RectTransform* plateRect = ShellLook::Anchored("Plate", content->transform(), {0.5f, 0.5f},
                                                    {0, 0.5f * (top + bottom)}, {660, top - bottom});
     auto* plate = plateRect->gameObject()->AddComponent<RoundedImage>();
-    plate->color = Rgba(0.04f, 0.05f, 0.11f, 0.86f);
+    // Near opaque: nothing of the world behind reads through the words.
+    plate->color = Rgba(0.04f, 0.05f, 0.11f, 0.97f);
     plate->SetRadius(44.0f);
     plate->raycastTarget = false;
     ui_kit::HudPiece::Tag(plateRect->gameObject(), ui_kit::HudPiece::Role::Panel);
@@ -65,14 +69,23 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
                                                             win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
     (void)levelBar;
     if (win) {
-        // The landed platform's multiplier, big, between the outcome and the button.
-        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 200},
+        // Confetti bursts from behind the readout as the panel pops in.
+        RectTransform* burst =
+            ShellLook::Anchored("Burst", content->transform(), {0.5f, 0.5f}, {0, barY - 190}, {10, 10});
+        burst->gameObject()->AddComponent<ui_kit::ConfettiBurst>();
+        // The landed platform's multiplier, big, between the outcome and the button, counted
+        // up from 1. The row under it is kept for the best multiplier.
+        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 190},
                                                       {560, 150}, 120, UIShadow::ShadowEnabled);
         ui_kit::WidgetTemplate::Outlined(readout);
         readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
+        readout->gameObject()->AddComponent<ui_kit::CountUpText>()->text = readout;
     } else {
-        // A lost level gets a warning sign under its bar.
-        ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);
+        // How far the run got, in the kit's words, where the win panel shows its multiplier.
+        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Reached", "", {0, barY - 190}, {600, 110},
+                                                      64, UIShadow::ShadowEnabled);
+        ui_kit::WidgetTemplate::Outlined(readout);
+        readout->gameObject()->AddComponent<LoseReadout>()->text = readout;
     }
 
     ui_kit::ButtonTemplate::Settings s;

@@ -9,9 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/track/EndEnemy.h"
 
-float PresenceMarker::SizeAt(float distance) {
-    return std::clamp(distance * kSizePerDistance, kMinSize, kMaxSize);
-}
+float PresenceMarker::SizeAt(float distance) { return std::clamp(distance * kSizePerDistance, kMinSize, kMaxSize); }
 
 void PresenceMarker::Update() {
     EndEnemy* enemy = EndEnemy::scr.get();

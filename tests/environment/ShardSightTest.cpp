@@ -10,12 +10,12 @@ TEST(ShardSightTest, HidesShardsNearTheCameraOrOnTheLineOfSightOnly) {
         float radius;
         bool inTheWay;
     } cases[] = {
-        {{0, 9, 5}, 0.5f, true},     // close to the camera, whatever the direction
-        {{6, 5, 10}, 0.5f, true},    // near enough the camera with its size
-        {{0, 7.5f, 20}, 0.5f, true}, // on the line halfway
-        {{4, 7.5f, 25}, 0.5f, false},// beside the line, beyond the margin
-        {{0, 4, 45}, 0.5f, false},   // past the focus: behind what the camera follows
-        {{0, 20, 30}, 1.0f, false},  // high above the line
+        {{0, 9, 5}, 0.5f, true},       // close to the camera, whatever the direction
+        {{6, 5, 10}, 0.5f, true},      // near enough the camera with its size
+        {{0, 7.5f, 20}, 0.5f, true},   // on the line halfway
+        {{4, 7.5f, 25}, 0.5f, false},  // beside the line, beyond the margin
+        {{0, 4, 45}, 0.5f, false},     // past the focus: behind what the camera follows
+        {{0, 20, 30}, 1.0f, false},    // high above the line
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShardSight::InTheWay(c.centre, c.radius, eye, focus), c.inTheWay)

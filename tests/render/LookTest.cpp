@@ -500,7 +500,17 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
         Check(Measure("landing", false, true));
     }
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 60.0, &bot));
+    // The win panel counts the landed multiplier up from 1 and settles on the platform's own.
+    Text* readout = nullptr;
+    for (Text* t : FindObjectsOfType<Text>())
+        if (t->gameObject()->name == "Multiplier" && t->isActiveAndEnabled()) readout = t;
+    std::string landed;
+    if (EndPlatte* p = EndPlatte::platte.get(); p && !p->txt.empty() && p->txt.front()) landed = p->txt.front()->text;
+    Step();
+    Step();
+    if (readout && !landed.empty() && landed != "1.1X") EXPECT_NE(readout->text, landed) << "no count-up";
     Wait(1.0, &bot);
+    if (readout) EXPECT_EQ(readout->text, landed);
     Check(Measure("win", false, false));
 
     // The same level again, lost on purpose a few seconds in.
