@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "game/ui_kit/WorldLabelSpacing.h"
 
 std::vector<CameraScript::CameraValues> CameraRig::Poses() {
     using T = CameraScript::CameraType;
@@ -38,5 +39,7 @@ GameObject* CameraRig::Build() {
     cam->farClipPlane = 600.0f;
     auto* rig = go->AddComponent<CameraScript>();
     rig->cameraValues = std::move(poses);
+    // The world's labels are spaced as this camera sees them, on the menu as in play.
+    go->AddComponent<ui_kit::WorldLabelSpacing>();
     return go;
 }

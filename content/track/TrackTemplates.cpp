@@ -206,7 +206,8 @@ void BuildPortalGate(GameObject& go, float width) {
     }
     GameObject* label = Child("Label", go.transform(), {0, height + 0.45f, -0.1f});
     // One name per portal, over its frame; the symbol inside says the rest.
-    trigger->txt = Label(*label, 7, Rgba::white());
+    // Small enough that the longest name ("Thunder") keeps a gap to its neighbour's.
+    trigger->txt = Label(*label, 5, Rgba::white());
     trigger->RefreshLook();
 }
 

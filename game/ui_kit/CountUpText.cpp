@@ -16,8 +16,8 @@ std::string CountUpText::Frame(const std::string& target, float from, float show
     while (start < target.size() && !std::isdigit(static_cast<unsigned char>(target[start]))) ++start;
     if (start == target.size() || shown >= 1.0f) return target;
     size_t end = start, point = std::string::npos;
-    while (end < target.size() &&
-           (std::isdigit(static_cast<unsigned char>(target[end])) || (target[end] == '.' && point == std::string::npos)))
+    while (end < target.size() && (std::isdigit(static_cast<unsigned char>(target[end])) ||
+                                   (target[end] == '.' && point == std::string::npos)))
         if (target[end++] == '.') point = end - 1;
     const double goal = std::strtod(target.substr(start, end - start).c_str(), nullptr);
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(end - point - 1);

@@ -48,6 +48,8 @@ constexpr float kMinVisibleShare = 0.10f;  // of the projected box, where the ob
 constexpr float kMinContrast = 3.0f;
 // The finale's glass: the panes and their shards together, share of the frame.
 constexpr float kMaxGlassCover = 0.05f;
+// World labels shorter than this on screen (pixels) are too small to read and are not counted.
+constexpr float kMinLabelHeight = 14.0f;
 // Of the end enemy as it would show with nothing before it, at least this much must show.
 constexpr float kMinEnemyUnhidden = 0.5f;
 // The next gate pair or building ahead: looked for this far beyond the character's front edge,
@@ -121,6 +123,8 @@ struct Figures {
     std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
+    int labelOverlaps = 0;  // pairs of world labels drawn over one another
+    std::string labelDetail;
     int textUnderPanels = 0;  // world texts drawn under an end panel's plate
     std::string underDetail;
     float minContrast = 99;
@@ -326,6 +330,36 @@ protected:
         }
     }
 
+    // World labels (gate numbers, portal names, building counters, the health number) that
+    // overlap one another on screen. Labels too small to read (the far platforms) do not count.
+    void WorldLabels(const Picture& pic, Figures& f) {
+        struct Shown {
+            TextMesh* text;
+            Rect rect;
+        };
+        std::vector<Shown> shown;
+        for (TextMesh* t : TextMesh::All()) {
+            Rect r;
+            if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.3f) continue;
+            if (!HudPiece::ProjectWorldText(*t, r) || r.height < kMinLabelHeight) continue;
+            if (r.x + r.width < 0 || r.y + r.height < 0 || r.x > pic.width || r.y > pic.height) continue;
+            shown.push_back({t, r});
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                // Two faces of one counter are one label.
+                if (shown[i].text->transform()->parent() == shown[j].text->transform()->parent()) continue;
+                const Rect &a = shown[i].rect, &b = shown[j].rect;
+                float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                if (w <= 0 || h <= 0) continue;
+                // A sliver where two boxes touch is not an overlap one sees.
+                if (w * h < 0.08f * std::min(a.width * a.height, b.width * b.height)) continue;
+                ++f.labelOverlaps;
+                f.labelDetail += "\"" + shown[i].text->text + "\"/\"" + shown[j].text->text + "\" ";
+            }
+    }
+
     void Hud(Figures& f) {
         auto shown = HudPiece::AllShown();
         for (size_t i = 0; i < shown.size(); ++i)
@@ -339,7 +373,7 @@ protected:
             if (panel->role != HudPiece::Role::Panel) continue;
             for (TextMesh* t : TextMesh::All()) {
                 Rect r;
-                if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a < 0.05f) continue;
+                if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.05f) continue;
                 if (!HudPiece::ProjectWorldText(*t, r) || !r.Overlaps(panel->ScreenRect())) continue;
                 ++f.textUnderPanels;
                 f.underDetail += "\"" + t->text + "\" ";
@@ -377,15 +411,17 @@ protected:
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
         if (ahead) Ahead(full, f);
         Hud(f);
+        WorldLabels(full, f);
         Contrast(full, f);
         std::printf(
             "look %-12s %-8s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s unhidden %5.2f  ahead %5s %s  "
-            "hud collisions %d %s "
+            "hud collisions %d %s labels overlap %d %s "
             "under panels %d %s contrast %.1f %s\n",
             Name().c_str(), phase.c_str(), 100 * f.ambient, 100 * f.glass,
             Share(f.character, f.characterOnScreen).c_str(), Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden,
             Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(),
-            f.textUnderPanels, f.underDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
+            f.labelOverlaps, f.labelDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
+            f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -414,6 +450,7 @@ protected:
             EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
         }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
+        EXPECT_EQ(f.labelOverlaps, 0) << "world labels drawn over one another: " << f.labelDetail;
         EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }

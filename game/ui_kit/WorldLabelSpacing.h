@@ -1,0 +1,39 @@
+#pragma once
+// Keeps the world's labels (gate numbers, portal names, building counters, the health number)
+// from being drawn over one another: each frame, after everything has moved, the labels are
+// projected to the screen and taken in order of importance (the character's own number first,
+// then the nearer before the farther); one that would overlap a label already taken is held
+// back for that frame. A far gate's number thus shows as soon as it is clear of the nearer ones.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class TextMesh;
+}
+
+namespace ui_kit {
+
+class WorldLabelSpacing : public Component {
+public:
+    /// Share of the smaller box two labels may share before the less important one is held back.
+    static constexpr float kMaxShared = 0.08f;
+
+    struct Label {
+        Rect rect;
+        /// Lower first: the character's number, then by distance from the camera.
+        float rank = 0;
+        /// Labels of one group (two faces of one counter) never hold each other back.
+        const void* group = nullptr;
+    };
+    /// Which of `labels` to hold back (true), taking them by rank.
+    static std::vector<bool> HeldBack(const std::vector<Label>& labels);
+    /// Whether two boxes share more than kMaxShared of the smaller one.
+    static bool Overlap(const Rect& a, const Rect& b);
+
+    void LateUpdate() override;
+    void OnDisable() override;
+};
+
+}  // namespace ui_kit
