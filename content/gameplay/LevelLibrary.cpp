@@ -7,6 +7,7 @@
 #include "LevelObjectKinds.h"
 #include "RunLook.h"
 #include "content/AssetsFolder.h"
+#include "content/environment/LevelTheme.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -83,6 +84,11 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                       controller->spline = curve;
                       controller->roadWidth = level->roadWidth;
                       BuildRoad(*curve, level->roadWidth, root.transform());
+                      LevelTheme theme;
+                      std::string themeError;
+                      if (!level->theme.empty() && !LevelTheme::Find(level->theme, theme, themeError))
+                          Log::Error(level->file + ": " + themeError + ", the default look instead");
+                      theme.Apply();
 
                       for (size_t i = 0; i < level->objects.size(); ++i) {
                           const LevelFile::Object& o = level->objects[i];
@@ -146,7 +152,11 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
         ++expected;
         auto level = std::make_shared<LevelFile>();
         std::string error;
-        if (!LevelFile::Load(path, *level, error)) {
+        LevelTheme theme;
+        if (LevelFile::Load(path, *level, error) && !level->theme.empty() &&
+            !LevelTheme::Find(level->theme, theme, error))
+            error = level->file + ": " + error;
+        if (!error.empty()) {
             Log::Error("Level refused: " + error);
             problems.push_back(error);
             continue;

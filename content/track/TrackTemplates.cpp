@@ -395,7 +395,7 @@ void BuildSpikes(GameObject& root) {
     // Plate and blades are one unit deep; the level's length scales the whole trap along z.
     GameObject* plate = Child("Plate", root.transform(), {0, 0.03f, 0});
     plate->transform()->SetLocalScale({TrackTemplates::kRoadWidth - 0.5f, 0.06f, 1.0f});
-    Show(*plate, TrackLook::Cube(), Material::Create(ShaderKind::Lit, {0.35f, 0.35f, 0.40f, 1}, "SpikePlate"));
+    Show(*plate, TrackLook::Cube(), TrackLook::HazardMark());
     std::vector<Piece> cones;
     for (int x = 0; x < 10; ++x)
         for (int z = 0; z < 2; ++z)
@@ -421,6 +421,10 @@ void BuildMine(GameObject& root) {
         parts.push_back(Part(TrackLook::Cone(), {r * std::cos(a * 0.0174533f), 0.3f, r * std::sin(a * 0.0174533f)},
                              {0.14f, 0.22f, 0.14f}, {0.6f, 0.6f, 0.62f, 1}, {0, -a, -90}));
     }
+    // A warning ring on the road around it, part of its mesh so it goes with the blast: the
+    // dark mine alone melts into a dark road.
+    static auto ring = Mesh::Ring(0.62f, 0.95f, 24);
+    parts.push_back(Part(ring, {0, 0.04f, 0}, {1, 1, 1}, {1.0f, 0.80f, 0.10f, 1}));
     static auto mineMesh = Mesh::Combine(parts, "Mine");
     GameObject* body = Child("Body", root.transform());
     mine->mesh = Show(*body, mineMesh, TrackLook::Figure());

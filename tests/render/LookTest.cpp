@@ -568,12 +568,14 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Check(Measure("lose", false, false));
 }
 
-// Every level on the common 9:16 phone, and a short and a long level on the tall 9:19.5 phone
-// and the 3:4 tablet, where the heads-up bands and the panels must still fit.
+// Levels 1, 4, 8 and 12 - one of each environment theme (meadow, desert, glacier, dusk) - on the
+// common 9:16 phone, the tall 9:19.5 phone and the 3:4 tablet, where the heads-up bands and the
+// panels must still fit.
 INSTANTIATE_TEST_SUITE_P(Levels, LookTest,
                          ::testing::Values(LookCase{1, 720, 1280}, LookCase{4, 720, 1280}, LookCase{8, 720, 1280},
-                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{12, 720, 1560},
-                                           LookCase{1, 960, 1280}, LookCase{12, 960, 1280}),
+                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{4, 720, 1560},
+                                           LookCase{8, 720, 1560}, LookCase{12, 720, 1560}, LookCase{1, 960, 1280},
+                                           LookCase{4, 960, 1280}, LookCase{8, 960, 1280}, LookCase{12, 960, 1280}),
                          [](const ::testing::TestParamInfo<LookCase>& i) {
                              std::string n = "Level" + std::to_string(i.param.level);
                              if (i.param.width != 720 || i.param.height != 1280)
