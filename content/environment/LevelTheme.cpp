@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "EnvironmentLook.h"
 #include "content/AssetsFolder.h"
@@ -51,10 +50,12 @@ bool LevelTheme::Parse(const std::string& text, const std::string& fileName, Lev
         const char* key;
         Rgba* colour;
     } fields[] = {
-        {"skyTop", &theme.skyTop}, {"skyHorizon", &theme.skyHorizon}, {"skyBottom", &theme.skyBottom},
-        {"fog", &theme.fog},       {"haze", &theme.haze},             {"ground", &theme.ground},
-        {"road", &theme.road},     {"kerb", &theme.kerb},             {"endRoad", &theme.endRoad},
-        {"building", &theme.building}, {"props", &theme.props},
+        {"skyTop", &theme.skyTop},       {"skyHorizon", &theme.skyHorizon},
+        {"skyBottom", &theme.skyBottom}, {"fog", &theme.fog},
+        {"haze", &theme.haze},           {"ground", &theme.ground},
+        {"road", &theme.road},           {"kerb", &theme.kerb},
+        {"endRoad", &theme.endRoad},     {"building", &theme.building},
+        {"props", &theme.props},
     };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (!it.key().empty() && it.key()[0] == '_') continue;

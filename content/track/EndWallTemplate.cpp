@@ -76,10 +76,11 @@ Prefab EndWallTemplate::Make() {
             }
 
             GameObject* labelObject = GameObject::Create("Label", root.transform());
-            // High on the pane, clear of the platforms the flight looks down on.
-            labelObject->transform()->SetLocalPosition({0, 12.0f, -0.2f});
+            // Low by the left post, beside the platforms rather than on them, and below the
+            // flight rather than across it.
+            labelObject->transform()->SetLocalPosition({-kWidth * 0.5f + 1.9f, 2.5f, -0.2f});
             auto* label = labelObject->AddComponent<TextMesh>();
-            label->characterSize = 3.0f;
+            label->characterSize = 2.0f;
             label->color = {1.0f, 0.95f, 0.4f, 1};
 
             auto* wall = root.AddComponent<EndWall>();

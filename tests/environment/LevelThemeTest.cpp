@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "content/environment/LevelTheme.h"
 #include "content/gameplay/LevelFile.h"
@@ -58,8 +57,8 @@ TEST(LevelThemeTest, ALevelNamesOnlyAThemeThatExistsByAPlainName) {
     }
     LevelFile level;
     std::string error;
-    EXPECT_FALSE(LevelFile::Parse(R"({"theme": 4, "points": [[0,0,0],[0,0,50]], "objects": []})", "L.json", level,
-                                  error));
+    EXPECT_FALSE(
+        LevelFile::Parse(R"({"theme": 4, "points": [[0,0,0],[0,0,50]], "objects": []})", "L.json", level, error));
     EXPECT_EQ(error, "L.json: theme: expected the name of a theme file");
 }
 

@@ -387,13 +387,16 @@ protected:
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
             full.SavePng(std::string(dir) + "/" + Name() + "_" + phase + ".png");
-        // The README's pictures of the lose panel, fever and a fused monster come from here.
+        // The README's pictures of the lose panel, a death, fever, a fused monster and the four
+        // themes come from here.
         if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
             const struct {
                 int level;
                 const char* phase;
                 const char* file;
-            } wanted[] = {{1, "lose", "lose"}, {4, "fever", "fever"}, {4, "smash", "monster"}};
+            } wanted[] = {{1, "lose", "lose"},         {4, "fever", "fever"},      {4, "smash", "monster"},
+                          {4, "death", "death"},       {1, "run", "theme-meadow"}, {4, "run", "theme-desert"},
+                          {8, "run", "theme-glacier"}, {12, "run", "theme-dusk"}};
             for (const auto& w : wanted)
                 if (w.level == Level() && frameWidth == 720 && frameHeight == 1280 && phase == w.phase)
                     full.SavePng(std::string(dir) + "/" + w.file + ".png");
@@ -432,13 +435,13 @@ protected:
         return b;
     }
 
-    void Check(const Figures& f) {
+    void Check(const Figures& f, float minCharacterOnScreen = 0.9f) {
         SCOPED_TRACE(Name() + ", " + f.phase);
         EXPECT_LE(f.ambient, kMaxAmbientCover) << "clouds cover the screen";
         EXPECT_LE(f.glass, kMaxGlassCover) << "the finale's glass covers the screen";
         if (f.enemyUnhidden >= 0) EXPECT_GE(f.enemyUnhidden, kMinEnemyUnhidden) << "the end enemy is hidden";
         if (f.character >= 0) {
-            EXPECT_GE(f.characterOnScreen, 0.9f) << "the character leaves the frame";
+            EXPECT_GE(f.characterOnScreen, minCharacterOnScreen) << "the character leaves the frame";
             EXPECT_GE(f.character, kMinVisibleShare) << "the character is hidden";
         }
         if (f.enemy >= 0) {
@@ -546,7 +549,12 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Step();
     Step();
     if (readout && !landed.empty() && landed != "1.1X") EXPECT_NE(readout->text, landed) << "no count-up";
-    Wait(1.0, &bot);
+    Wait(0.3, &bot);
+    // The README's picture of the panel mid-celebration: the count still running, the burst out.
+    if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS");
+        dir && *dir && Level() == 12 && frameWidth == 720 && frameHeight == 1280)
+        Capture().SavePng(std::string(dir) + "/win-count.png");
+    Wait(0.7, &bot);
     if (readout) EXPECT_EQ(readout->text, landed);
     Check(Measure("win", false, false));
 
@@ -563,6 +571,11 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     WaitForAhead(4.0, &again);
     if (player() && !player()->isTackleMode()) Check(Measure("grown", true, false, true));
     if (PlayerScript* p = player()) p->Die();
+    // The death plays out before the panel: the character is still to be seen half a second on.
+    Wait(0.5, nullptr);
+    ASSERT_EQ(GameScript::ShownPanelButton(), nullptr) << "the lose panel came before the death was seen";
+    // A grown monster falls toward the camera: part of it may drop below the frame.
+    Check(Measure("death", true, false), 0.5f);
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 30.0, nullptr));
     Wait(1.0, nullptr);
     Check(Measure("lose", false, false));
