@@ -423,7 +423,7 @@ void BuildMine(GameObject& root) {
     }
     // A warning ring on the road around it, part of its mesh so it goes with the blast: the
     // dark mine alone melts into a dark road.
-    static auto ring = Mesh::Ring(0.62f, 0.95f, 24);
+    static auto ring = Mesh::Ring(0.55f, 1.05f, 24);
     parts.push_back(Part(ring, {0, 0.04f, 0}, {1, 1, 1}, {1.0f, 0.80f, 0.10f, 1}));
     static auto mineMesh = Mesh::Combine(parts, "Mine");
     GameObject* body = Child("Body", root.transform());

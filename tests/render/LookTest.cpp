@@ -34,7 +34,9 @@
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/EndWall.h"
+#include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
+#include "game/track/SpikeScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "tests/render/GlTestFixture.h"
 #include "tests/support/PlayerScriptAccess.h"
@@ -50,6 +52,11 @@ constexpr float kMinContrast = 3.0f;
 constexpr float kMaxGlassCover = 0.05f;
 // World labels shorter than this on screen (pixels) are too small to read and are not counted.
 constexpr float kMinLabelHeight = 14.0f;
+// The character and the hazards against what lies behind them: a pixel stands out when its
+// luminance contrast with the pixel behind it is at least 3 : 1 or their colours lie clearly
+// apart; at least this share of the object's pixels must.
+constexpr double kStandOutContrast = 3.0, kStandOutDistance = 0.3;
+constexpr float kMinStandOut = 0.5f;
 // Of the end enemy as it would show with nothing before it, at least this much must show.
 constexpr float kMinEnemyUnhidden = 0.5f;
 // The next gate pair or building ahead: looked for this far beyond the character's front edge,
@@ -123,6 +130,8 @@ struct Figures {
     std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
+    float characterStandOut = -1, hazardStandOut = -1;  // share of the pixels that stand out
+    std::string hazardDetail;
     int labelOverlaps = 0;  // pairs of world labels drawn over one another
     std::string labelDetail;
     int textUnderPanels = 0;  // world texts drawn under an end panel's plate
@@ -264,6 +273,45 @@ protected:
         std::snprintf(d, sizeof d, "%s %.0f ahead (shows %.2f, %.2f uncovered)", next.name.c_str(), next.distance,
                       shown, clear);
         f.aheadDetail = d;
+    }
+
+    // Of the pixels that renderers draw, the share that stands out from what shows there
+    // without them; -1 when they draw nothing in the frame.
+    float StandOut(const Picture& full, const std::vector<MeshRenderer*>& rs) {
+        Box b = Project(rs);
+        if (rs.empty() || b.empty()) return -1;
+        Picture behind = Without(rs);
+        int x0 = std::clamp(int(b.x0), 0, full.width), x1 = std::clamp(int(b.x1), 0, full.width);
+        int y0 = std::clamp(int(b.y0), 0, full.height), y1 = std::clamp(int(b.y1), 0, full.height);
+        long drawn = 0, clear = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgba p = full.At(x, y), q = behind.At(x, y);
+                double d = std::sqrt((p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b));
+                if (d < 0.12) continue;  // not the object's own pixel (or one just like the ground)
+                ++drawn;
+                if (ContrastRatio(Luminance(p), Luminance(q)) >= kStandOutContrast || d >= kStandOutDistance) ++clear;
+            }
+        return drawn > 200 ? static_cast<float>(clear) / drawn : -1;
+    }
+
+    void Hazards(const Picture& full, Figures& f) {
+        for (MineScript* m : FindObjectsOfType<MineScript>()) {
+            if (!m->gameObject()->activeInHierarchy()) continue;
+            float s = StandOut(full, ShownRenderers(m->gameObject()));
+            if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
+                f.hazardStandOut = s;
+                f.hazardDetail = "mine";
+            }
+        }
+        for (SpikeScript* k : FindObjectsOfType<SpikeScript>()) {
+            if (!k->gameObject()->activeInHierarchy()) continue;
+            float s = StandOut(full, ShownRenderers(k->gameObject()));
+            if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
+                f.hazardStandOut = s;
+                f.hazardDetail = "spikes";
+            }
+        }
     }
 
     // The finale's panes and shards as drawn this frame.
@@ -412,19 +460,25 @@ protected:
         if (character && PlayerScript::scr)
             Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
-        if (ahead) Ahead(full, f);
+        if (ahead) {
+            Ahead(full, f);
+            if (PlayerScript::scr)
+                f.characterStandOut = StandOut(full, ShownRenderers(PlayerScript::scr->gameObject()));
+            Hazards(full, f);
+        }
         Hud(f);
         WorldLabels(full, f);
         Contrast(full, f);
         std::printf(
-            "look %-12s %-8s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s unhidden %5.2f  ahead %5s %s  "
+            "look %-12s %-8s stand out %5.2f %5.2f %s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s "
+            "unhidden %5.2f  ahead %5s %s  "
             "hud collisions %d %s labels overlap %d %s "
             "under panels %d %s contrast %.1f %s\n",
-            Name().c_str(), phase.c_str(), 100 * f.ambient, 100 * f.glass,
-            Share(f.character, f.characterOnScreen).c_str(), Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden,
-            Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(),
-            f.labelOverlaps, f.labelDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
-            f.contrastDetail.c_str());
+            Name().c_str(), phase.c_str(), f.characterStandOut, f.hazardStandOut, f.hazardDetail.c_str(),
+            100 * f.ambient, 100 * f.glass, Share(f.character, f.characterOnScreen).c_str(),
+            Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden, Share(f.ahead, f.aheadOnScreen).c_str(),
+            f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(), f.labelOverlaps, f.labelDetail.c_str(),
+            f.textUnderPanels, f.underDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -453,6 +507,10 @@ protected:
             EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
         }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
+        if (f.characterStandOut >= 0)
+            EXPECT_GE(f.characterStandOut, kMinStandOut) << "the character melts into the ground";
+        if (f.hazardStandOut >= 0)
+            EXPECT_GE(f.hazardStandOut, kMinStandOut) << "a " << f.hazardDetail << " melts into the road";
         EXPECT_EQ(f.labelOverlaps, 0) << "world labels drawn over one another: " << f.labelDetail;
         EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
