@@ -21,8 +21,18 @@ namespace {
 // The road: a flat strip along the track's samples, a little below the runners' feet so
 // nothing standing on it flickers.
 void BuildRoad(const SplineCurve& curve, float width, Transform* parent) {
-    const auto& samples = curve.samples();
-    if (samples.size() < 2) return;
+    if (curve.samples().size() < 2) return;
+    // The road runs on a little behind the start, so the menu's view down over the character
+    // shows road at the bottom of the screen rather than bare ground.
+    std::vector<SplineSample> samples;
+    const SplineSample& first = curve.samples().front();
+    for (float back : {24.0f, 12.0f}) {
+        SplineSample s = first;
+        s.position = first.position - first.forward * back;
+        s.distance = first.distance - back;
+        samples.push_back(s);
+    }
+    samples.insert(samples.end(), curve.samples().begin(), curve.samples().end());
     auto mesh = Mesh::Create("Road");
     float half = width * 0.5f;
     for (const SplineSample& s : samples) {

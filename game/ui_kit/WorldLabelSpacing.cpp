@@ -12,10 +12,9 @@
 namespace ui_kit {
 
 bool WorldLabelSpacing::Overlap(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    if (w <= 0 || h <= 0) return false;
-    return w * h > kMaxShared * std::min(a.width * a.height, b.width * b.height);
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) + 2 * kRoom;
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) + 2 * kRoom;
+    return w > 0 && h > 0;
 }
 
 std::vector<bool> WorldLabelSpacing::HeldBack(const std::vector<Label>& labels) {

@@ -17,8 +17,9 @@ namespace ui_kit {
 
 class WorldLabelSpacing : public Component {
 public:
-    /// Share of the smaller box two labels may share before the less important one is held back.
-    static constexpr float kMaxShared = 0.08f;
+    /// Pixels of room kept round each label: labels that merely touch read as one word
+    /// ("HumanWater"), and the room absorbs what moves after the spacing has been laid out.
+    static constexpr float kRoom = 3.0f;
 
     struct Label {
         Rect rect;
@@ -29,7 +30,7 @@ public:
     };
     /// Which of `labels` to hold back (true), taking them by rank.
     static std::vector<bool> HeldBack(const std::vector<Label>& labels);
-    /// Whether two boxes share more than kMaxShared of the smaller one.
+    /// Whether two boxes, each with kRoom round it, meet.
     static bool Overlap(const Rect& a, const Rect& b);
 
     void LateUpdate() override;

@@ -14,13 +14,13 @@ TEST(WorldLabelSpacingTest, TheMoreImportantLabelWinsAndClearOnesAllShow) {
         std::vector<bool> held;
     } cases[] = {
         {"apart", {{{0, 0, 50, 20}, 5, &a}, {{60, 0, 50, 20}, 9, &b}}, {false, false}},
-        {"touching edges", {{{0, 0, 50, 20}, 5, &a}, {{50, 0, 50, 20}, 9, &b}}, {false, false}},
+        {"touching edges read as one word", {{{0, 0, 50, 20}, 5, &a}, {{50, 0, 50, 20}, 9, &b}}, {false, true}},
+        {"a few pixels apart", {{{0, 0, 50, 20}, 5, &a}, {{57, 0, 50, 20}, 9, &b}}, {false, false}},
         {"the farther goes", {{{0, 0, 50, 20}, 9, &a}, {{20, 5, 50, 20}, 5, &b}}, {true, false}},
-        {"a sliver is no overlap", {{{0, 0, 50, 20}, 5, &a}, {{48, 0, 50, 20}, 9, &b}}, {false, false}},
         {"one group never hides itself", {{{0, 0, 50, 20}, 5, &a}, {{2, 2, 50, 20}, 6, &a}}, {false, false}},
         // The middle one is held back by the first; the third then only meets the held one.
         {"a held label holds nothing back",
-         {{{0, 0, 50, 20}, 1, &a}, {{40, 0, 50, 20}, 2, &b}, {{80, 0, 50, 20}, 3, &c}},
+         {{{0, 0, 50, 20}, 1, &a}, {{40, 0, 50, 20}, 2, &b}, {{90, 0, 50, 20}, 3, &c}},
          {false, true, false}},
         {"the character's number first", {{{0, 0, 50, 20}, 3, &a}, {{10, 0, 50, 20}, -1, &b}}, {true, false}},
     };
