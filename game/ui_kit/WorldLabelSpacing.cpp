@@ -62,8 +62,4 @@ void WorldLabelSpacing::LateUpdate() {
     for (size_t i = 0; i < texts.size(); ++i) texts[i]->heldBack = held[i];
 }
 
-void WorldLabelSpacing::OnDisable() {
-    for (TextMesh* t : TextMesh::All()) t->heldBack = false;
-}
-
 }  // namespace ui_kit

@@ -33,8 +33,9 @@ public:
     /// Whether two boxes, each with kRoom round it, meet.
     static bool Overlap(const Rect& a, const Rect& b);
 
+    /// Lives on the main camera for the whole scene; the marks it leaves on the labels last
+    /// until its next frame (nothing unmarks them when it is switched off: the scene ends then).
     void LateUpdate() override;
-    void OnDisable() override;
 };
 
 }  // namespace ui_kit
