@@ -67,7 +67,9 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     plateRect->gameObject()->AddComponent<ui_kit::WorldTextCover>();
     GameObject* levelBar = ui_kit::WidgetTemplate::LevelBar(content->transform(),
                                                             win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
-    (void)levelBar;
+    // The outcome in the kit's outlined face, like every other word of the game.
+    if (levelBar)
+        for (Text* t : levelBar->GetComponentsInChildren<Text>(true)) ui_kit::WidgetTemplate::Outlined(t);
     if (win) {
         // Confetti bursts from behind the readout as the panel pops in.
         RectTransform* burst =
