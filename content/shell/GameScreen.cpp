@@ -2,6 +2,7 @@
 
 #include "LoseReadout.h"
 #include "PanelClearsPrompt.h"
+#include "RunProgress.h"
 #include "ShellLook.h"
 #include "WinMultiplierText.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "game/ui_kit/ConfettiBurst.h"
 #include "game/ui_kit/CountUpText.h"
 #include "game/ui_kit/HudPiece.h"
+#include "game/ui_kit/LevelBarScript.h"
 #include "game/ui_kit/WidgetTemplate.h"
 #include "game/ui_kit/WorldTextCover.h"
 
@@ -23,6 +25,10 @@ namespace {
 void Option(float t) {
     if (GameScript* game = GameScript::scr.get()) game->Option(t);
 }
+
+// The progress bar's place: centred this far below the top edge, in reference units.
+constexpr float kProgressFromTop = 214.0f;
+const Vec2 kProgressSize{420.0f, 24.0f};
 
 GameObject* InGame(Transform* canvas, const ShellLook& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Game_") + look.name, canvas);
@@ -38,6 +44,27 @@ GameObject* InGame(Transform* canvas, const ShellLook& look) {
     RectTransform* place = ShellLook::Anchored("Corner", holder->transform(), corner, inward, {100, 100});
     ui_kit::HudPiece::Tag(place->gameObject(), ui_kit::HudPiece::Role::TopBand);
     ShellLook::Button(place->transform(), restart, [] { Option(0.0f); });
+
+    // The level's progress in the top band, between the level caption and the bars' row: one
+    // look per colour design, the kit's LevelBarScript showing the configured one.
+    RectTransform* progress = ShellLook::Anchored("LevelProgress", holder->transform(), {0.5f, 1.0f},
+                                                  {0, -kProgressFromTop}, {kProgressSize.x, kProgressSize.y});
+    ui_kit::HudPiece::Tag(progress->gameObject(), ui_kit::HudPiece::Role::TopBand);
+    auto* designs = progress->gameObject()->AddComponent<ui_kit::LevelBarScript>();
+    auto* run = progress->gameObject()->AddComponent<RunProgress>();
+    const struct {
+        const char* name;
+        UIColors color;
+        Ref<GameObject>* slot;
+    } looks[] = {{"Mono", UIColors::grey, &designs->mono},
+                 {"Inner", look.accent, &designs->inner},
+                 {"Outer", UIColors::gold, &designs->outer}};
+    for (const auto& l : looks) {
+        auto parts = ui_kit::WidgetTemplate::FillBar(progress->transform(), std::string("Progress") + l.name, {0, 0},
+                                                     kProgressSize, l.color, "");
+        *l.slot = parts.root;
+        run->fills.push_back(parts.fill);
+    }
     return holder->gameObject();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/environment/CloudScript.h"
@@ -296,8 +297,14 @@ protected:
     }
 
     void Hazards(const Picture& full, Figures& f) {
+        // The hazards the player steers round next: up to kAheadFar away (farther ones lie
+        // under the top band, in the haze).
+        PlayerScript* p = PlayerScript::scr.get();
+        auto near = [&](Component* c) {
+            return p && p->tr && (c->transform()->position() - p->tr->position()).magnitude() <= kAheadFar;
+        };
         for (MineScript* m : FindObjectsOfType<MineScript>()) {
-            if (!m->gameObject()->activeInHierarchy()) continue;
+            if (!m->gameObject()->activeInHierarchy() || !near(m)) continue;
             float s = StandOut(full, ShownRenderers(m->gameObject()));
             if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
                 f.hazardStandOut = s;
@@ -305,7 +312,7 @@ protected:
             }
         }
         for (SpikeScript* k : FindObjectsOfType<SpikeScript>()) {
-            if (!k->gameObject()->activeInHierarchy()) continue;
+            if (!k->gameObject()->activeInHierarchy() || !near(k)) continue;
             float s = StandOut(full, ShownRenderers(k->gameObject()));
             if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
                 f.hazardStandOut = s;
@@ -529,6 +536,17 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Wait(3.0, &bot);
     WaitForAhead(4.0, &bot);
     Check(Measure("run", true, false, true));
+    // The level progress bar in the top band fills as the run goes on.
+    auto progress = [] {
+        float shown = -1;
+        for (Image* i : FindObjectsOfType<Image>())
+            if (i->gameObject()->name == "Fill" && i->isActiveAndEnabled() && i->transform()->parent() &&
+                i->transform()->parent()->gameObject()->name.rfind("Progress", 0) == 0)
+                shown = i->fillAmount();
+        return shown;
+    };
+    const float early = progress();
+    EXPECT_GT(early, 0.0f) << "no level progress bar in the top band";
 
     auto player = [] { return PlayerScript::scr.get(); };
     auto inView = [](const Component* c, float near, float far) {
@@ -565,6 +583,7 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
 
     ASSERT_TRUE(StepUntil([&] { return player() && player()->isTackleMode(); }, 150.0, &bot));
     Wait(0.7, &bot);
+    EXPECT_GT(progress(), early) << "the progress bar does not follow the run";
     Check(Measure("sprint", true, true));
 
     ASSERT_TRUE(StepUntil([] { return EndEnemy::scr && EndEnemy::scr->isFlying(); }, 60.0, &bot));
