@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "game/environment/ClearWhenPassed.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
@@ -213,6 +214,7 @@ void BuildPortalGate(GameObject& go, float width) {
 
 void BuildPortal(GameObject& root) {
     auto* portal = root.AddComponent<PortalScript>();
+    root.AddComponent<ClearWhenPassed>();
     for (int n = 1; n <= 3; ++n) {
         GameObject* layout = Child(("Layout" + std::to_string(n)).c_str(), root.transform());
         const float width = TrackTemplates::kRoadWidth / static_cast<float>(n);
