@@ -80,6 +80,7 @@ const char* UsageText() {
            "  --input FILE               replay touches and keys from a JSON script\n"
            "  --frames N | --seconds S   stop after N frames or S seconds of game clock\n"
            "  --report FILE              write a JSON report at exit\n"
+           "  --trace FILE               write one line per frame of the game's state (exact floats)\n"
            "  --screenshot FILE          save a PNG of the window (with --at-frame N)\n"
            "  --size WxH                 window size in pixels\n"
            "  --dev                      development configuration (tuning panel, developer keys)\n"
@@ -95,6 +96,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
+                return false;
+            }
+            // A value left out must not swallow the next flag: "--report --autoplay=1" would
+            // write a file named "--autoplay=1" and never run the bot. A path that really starts
+            // with "--" can be given as "./--name".
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = a + " needs a value, but the next argument is the flag " + argv[i + 1];
                 return false;
             }
             out = argv[++i];
@@ -121,6 +129,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v) || !ParsePath(a, v, o.inputFile, error)) return false;
         } else if (a == "--report") {
             if (!value(v) || !ParsePath(a, v, o.reportFile, error)) return false;
+        } else if (a == "--trace") {
+            if (!value(v) || !ParsePath(a, v, o.traceFile, error)) return false;
         } else if (a == "--screenshot") {
             if (!value(v) || !ParsePath(a, v, o.screenshotFile, error)) return false;
         } else if (a == "--variant") {

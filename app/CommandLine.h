@@ -12,6 +12,7 @@ struct Options {
     double seconds = -1;
     std::string inputFile;
     std::string reportFile;
+    std::string traceFile;
     int autoplay = 0;  // levels the bot plays; 0 = off
     std::string screenshotFile;
     long atFrame = -1;

@@ -1,11 +1,15 @@
 #include "GameRunner.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "Autopilot.h"
+#include "FrameTrace.h"
 #include "LevelCheck.h"
 #include "LevelWatch.h"
 #include "Report.h"
@@ -29,6 +33,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/Initialize.h"
+#include "game/shell/SA.h"
 #include "game/shell/Values.h"
 #include "game/ui_kit/HudPiece.h"
 #if VALTORIS_HAVE_DESKTOP
@@ -61,6 +67,26 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
     else if (!o.variant.empty() && !o.gallery)
         why = "--variant needs --gallery";
     return !why.empty();
+}
+
+// SIGTERM or SIGINT (Ctrl-C) asks the run to stop. The handler only notes the signal; the
+// frame loop sees it before the next frame and ends the run the ordinary way - save, report,
+// scene taken down - and then the process exits with the signal's usual status, 128 + signo.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signo) { stopSignal = signo; }
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = NoteStopSignal;
+    sigemptyset(&sa.sa_mask);
+    // Installed after the window's library started, which sets handlers of its own. A signal
+    // the process was started ignoring (SIGINT of a shell's background job) stays ignored.
+    for (int signo : {SIGTERM, SIGINT}) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signo, &sa, nullptr);
+    }
 }
 
 // A failed start-up step: the message for standard error and the exit status.
@@ -100,6 +126,7 @@ private:
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Engine> engine_;
     Renderer* screenshotRenderer_ = nullptr;
+    FrameTrace trace_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
@@ -118,7 +145,10 @@ bool GameRun::PrepareDataFolder(Refusal& r) {
     return true;
 }
 
-bool GameRun::LoadInputScript(Refusal& r) { return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message); }
+bool GameRun::LoadInputScript(Refusal& r) {
+    if (!o_.traceFile.empty() && !trace_.Open(o_.traceFile, r.message)) return false;
+    return o_.inputFile.empty() || script_.Load(o_.inputFile, r.message);
+}
 
 void GameRun::SeedRandom() {
     seed_ = o_.seed ? *o_.seed
@@ -233,6 +263,7 @@ Engine::Loop GameRun::MakeLoop(std::function<void(int status)> done) {
 }
 
 bool GameRun::BeforeFrame() {
+    if (stopSignal != 0) return false;
     if (maxFrames_ >= 0 && frame_ >= maxFrames_) return false;
     if (maxSeconds_ >= 0 && Time::unscaledTimeAsDouble + 1e-9 >= maxSeconds_) return false;
     // The screenshot is read after its frame is shown, so the renderer keeps a copy of it.
@@ -245,6 +276,7 @@ bool GameRun::BeforeFrame() {
 
 bool GameRun::AfterFrame(bool more) {
     ++frame_;
+    trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
         shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
@@ -256,21 +288,29 @@ bool GameRun::AfterFrame(bool more) {
 }
 
 int GameRun::Finish() {
+    const int signo = stopSignal;
+    // Progress is saved as it changes; once more here, so a stop between two changes loses
+    // nothing. Only after start-up has read the save: before that, the values are not the
+    // player's yet.
+    if (signo != 0 && Initialize::scriptExists) SA::Hide::Save();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json report = BuildReport(seed_, frame_, wall);
     WebPage::SetReportSource(nullptr);
     WebPage::PublishReport(report);
+    // A report that cannot be written fails the run, but the scene is still taken down below
+    // like on every other way out.
+    bool reportWritten = true;
     if (!o_.reportFile.empty()) {
         std::string err;
         if (!WriteReport(o_.reportFile, report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
-            return 1;
+            reportWritten = false;
         }
     } else if (o_.headless && !WebPage::kInPage) {
         std::string err;
         if (!PrintReport(report, err)) {
             std::fprintf(stderr, "valtoris: %s\n", err.c_str());
-            return 1;
+            reportWritten = false;
         }
     }
     // A bot run that did not see its levels through is a failed run, whatever stopped it.
@@ -285,6 +325,11 @@ int GameRun::Finish() {
     }
     Engine::ResetGlobals();
     engine_.reset();
+    if (signo != 0) {
+        std::fprintf(stderr, "valtoris: stopped by %s\n", signo == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + signo;
+    }
+    if (!reportWritten) return 1;
     if (pilot_ && ended < o_.autoplay) return 1;
     if (shotFrame_ >= 0 && !shotSaved_) return 1;
     return !o_.gallery && !LevelLibrary::problems.empty() ? 2 : 0;
@@ -304,7 +349,10 @@ int RunGame(const Options& o) {
     auto run = std::make_shared<GameRun>(o);
     bool started = run->PrepareDataFolder(refusal) && run->LoadInputScript(refusal);
     if (started) run->SeedRandom();
-    started = started && run->StartEngine(refusal) && run->LoadContent(refusal);
+    started = started && run->StartEngine(refusal);
+    // Before the first scene loads: its start-up already reads and writes the save.
+    if (started) CatchStopSignals();
+    started = started && run->LoadContent(refusal);
     if (!started) {
         std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(refusal.message).c_str());
         return refusal.status;

@@ -20,6 +20,7 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/math/Maths.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
@@ -125,7 +126,7 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
 void ExamineTrack(const LevelFile& level, LevelCheck::Report& r) {
     for (size_t i = 1; i < level.points.size(); ++i) {
         const Vec3 a = level.points[i - 1], b = level.points[i];
-        float run = std::hypot(b.x - a.x, b.z - a.z);
+        float run = Maths::Hypot(b.x - a.x, b.z - a.z);
         if (run > 0.0f) r.steepest = std::max(r.steepest, std::fabs(b.y - a.y) / run * 100.0f);
         r.climb = std::max(r.climb, b.y - level.points[0].y);
         if (b.z <= a.z)

@@ -22,14 +22,15 @@ bool LevelWatch::Use(const std::string& path, std::string& error) {
     auto level = std::make_shared<LevelFile>();
     if (!LevelFile::Load(path, *level, error)) return false;
     // The one level there is: the spawner wraps any level number of the save onto it.
-    Resources::Register("Levels/Level1", LevelLibrary::MakePrefab(level, "Level1"));
+    Resources::Replace("Levels/Level1", LevelLibrary::MakePrefab(level, "Level1"));
     LevelLibrary::levelCount = 1;
     return true;
 }
 
 LevelWatch* LevelWatch::Start(const std::string& path, const std::string& refused) {
-    // Above every screen of the game, so a refused file cannot be missed.
-    Canvas* canvas = UI::CreateCanvas("LevelWatch", 1000);
+    // Above every screen of the game, the fade cover (1000) and the dialogs (30000) - the
+    // privacy question of a fresh data folder included - so a refused file cannot be missed.
+    Canvas* canvas = UI::CreateCanvas("LevelWatch", kSortingOrder);
     GameObject* root = canvas->gameObject();
     DontDestroyOnLoad(root);
     auto* watch = root->AddComponent<LevelWatch>();

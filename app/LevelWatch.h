@@ -18,6 +18,8 @@ class Text;
 
 class LevelWatch : public Component {
 public:
+    /// The refusal's canvas order: above every other canvas of the game.
+    static constexpr int kSortingOrder = 32000;
     /// Makes the file the game's one level (played as Level1 whatever the save's level). False
     /// with the loader's message, naming the file and the field, when the file is refused.
     static bool Use(const std::string& path, std::string& error);

@@ -26,11 +26,21 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
     r["sim_seconds"] = std::round(Time::unscaledTimeAsDouble * 1000.0) / 1000.0;
     r["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
     nlohmann::json levels = nlohmann::json::array();
-    for (const auto& l : RunRecord::levels)
-        levels.push_back({{"number", l.number},
-                          {"outcome", l.outcome},
-                          {"seconds", std::round(l.seconds * 100.0) / 100.0},
-                          {"final_health", l.finalHealth}});
+    for (const auto& l : RunRecord::levels) {
+        nlohmann::json level = {{"number", l.number},
+                                {"outcome", l.outcome},
+                                {"seconds", std::round(l.seconds * 100.0) / 100.0},
+                                {"final_health", l.finalHealth}};
+        // The finale: null when the level ended before the launch, or the enemy landed on no
+        // platform.
+        level["launch_force"] =
+            l.launchForce >= 0 ? nlohmann::json(std::round(l.launchForce * 100.0) / 100.0) : nlohmann::json(nullptr);
+        level["landed_multiplier"] =
+            l.landedMultiplier > 0 ? nlohmann::json(l.landedMultiplier) : nlohmann::json(nullptr);
+        level["flight_distance"] =
+            l.launchForce >= 0 ? nlohmann::json(std::round(l.flightDistance * 10.0) / 10.0) : nlohmann::json(nullptr);
+        levels.push_back(level);
+    }
     r["levels"] = levels;
     nlohmann::json health = nlohmann::json::array();
     for (const auto& h : RunRecord::health)

@@ -17,10 +17,12 @@
 
 #include "app/ChildProcess.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "content/gameplay/LevelLimits.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/EventSystem.h"
@@ -74,6 +76,9 @@ void WholeRun(benchmark::State& state) {
         physicsUs.reserve(200000);
         double physicsPerStep = 0;
         long steps = 0;
+        PhysicsWorld& world = PhysicsWorld::Instance();
+        world.SetTimeBulletSteps(true);
+        const double bulletBefore = world.bulletSeconds();
         auto start = Clock::now();
         bool more = true;
         while (more) {
@@ -104,6 +109,12 @@ void WholeRun(benchmark::State& state) {
         state.counters["physics_median_us"] = Percentile(physicsUs, 0.5);
         state.counters["physics_p99_us"] = Percentile(physicsUs, 0.99);
         state.counters["physics_step_mean_us"] = steps ? physicsPerStep / static_cast<double>(steps) : 0;
+        // The floor Bullet's own steps set: the speed if nothing but them took any time, and
+        // the run's share of it.
+        const double bullet = world.bulletSeconds() - bulletBefore;
+        world.SetTimeBulletSteps(false);
+        state.counters["bullet_floor_sim_per_wall"] = bullet > 0 ? sim / bullet : 0;
+        state.counters["of_bullet_floor"] = wall > 0 ? bullet / wall : 0;
         if (!game.finished()) state.SkipWithError("the autopilot did not finish the run");
         fs::remove_all(dir);
     }
@@ -192,6 +203,54 @@ void PeakMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A level at every limit at once - the most humans, building storeys and portals a file may
+// hold, and the rest of the objects gate pairs - played by the game binary with --level: its
+// peak resident memory, the figure the limits are set to keep under 256 MB.
+void LimitLevelMemory(benchmark::State& state) {
+    fs::path game = ChildProcess::GameBeside();
+    if (game.empty() || !fs::exists(game)) {
+        state.SkipWithError("the valtoris binary is not built next to this benchmark");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    using json = nlohmann::json;
+    json objects = json::array();
+    float at = 10.0f;
+    auto add = [&](json o) {
+        o["distance"] = at;
+        at += 2.5f;
+        objects.push_back(std::move(o));
+    };
+    for (long h = 0; h < LevelLimits::kMaxHumans; h += 30) add({{"kind", "human"}, {"settings", {{"count", 30}}}});
+    for (long p = 0; p < LevelLimits::kMaxPortals; ++p) add({{"kind", "portal"}});
+    const long pairStoreys = LevelLimits::Storeys(200, 2);
+    for (long b = 0; b + pairStoreys <= LevelLimits::kMaxStoreys; b += pairStoreys)
+        add({{"kind", "building"}, {"settings", {{"health", 200}, {"count", 2}}}});
+    while (objects.size() + 1 < LevelLimits::kMaxObjects) add({{"kind", "gate_pair"}});
+    const float length = at + 60.0f;
+    objects.push_back({{"kind", "tackle_start"}, {"distance", length - 40.0f}});
+    for (auto _ : state) {
+        fs::path dir = FreshFolder("limits");
+        const fs::path level = dir / "limits.json";
+        std::ofstream(level) << json{{"points", {{0, 0, 0}, {0, 0, length}}}, {"objects", objects}}.dump();
+        std::string error;
+        ChildProcess child = ChildProcess::Start({game.string(), "--headless", "--level", level.string(),
+                                                  "--autoplay=1", "--seed", "1", "--data-dir", (dir / "data").string()},
+                                                 error);
+        if (!child.running()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        ChildProcess::Exit exit = child.Wait();
+        if (!exit.Succeeded()) state.SkipWithError("the game did not exit cleanly");
+        state.counters["peak_rss_mb"] = static_cast<double>(exit.peakRssKb) / 1024.0;
+        state.counters["objects"] = static_cast<double>(objects.size());
+        fs::remove_all(dir);
+    }
+}
+BENCHMARK(LimitLevelMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

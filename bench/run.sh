@@ -131,14 +131,16 @@ printf '\n%-62s %-16s %-12s %s\n' "figure (headless unless noted)" "measured" "r
 printf '%-62s %-16s %-12s %s\n' "--------------------------------------------------------------" "----------------" "------------" "-----"
 # row <figure> <measured> [reference] [ratio]
 row() { printf '%-62s %-16s %-12s %s\n' "$1" "$2" "${3:-}" "${4:-}"; }
-row "simulation speed, game binary, 12 levels, 1 core (sim s/wall s)" "$speed" ">= 600" "$(ratio "$speed" 600)"
-row "simulation speed, all levels in-process (sim s / wall s)" "$(value bench_game WholeRun sim_per_wall)" ">= 600" "$(ratio "$(value bench_game WholeRun sim_per_wall)" 600)"
+row "simulation speed, game binary, 12 levels, 1 core (sim s/wall s)" "$speed" ">= 800" "$(ratio "$speed" 800)"
+row "simulation speed, all levels in-process (sim s / wall s)" "$(value bench_game WholeRun sim_per_wall)" ">= 800" "$(ratio "$(value bench_game WholeRun sim_per_wall)" 800)"
+row "  floor set by Bullet's own steps in that run (sim s / wall s)" "$(value bench_game WholeRun bullet_floor_sim_per_wall)"
+row "  the run against that floor" "$(value bench_game WholeRun of_bullet_floor)" ">= 0.85" "$(ratio "$(value bench_game WholeRun of_bullet_floor)" 0.85)"
 row "frame in play, median / p99 (us)" "$(value bench_game WholeRun frame_median_us) / $(value bench_game WholeRun frame_p99_us)"
 row "  gameplay logic per frame, median / p99 (us)" "$(value bench_game WholeRun logic_median_us) / $(value bench_game WholeRun logic_p99_us)"
 row "  physics per frame, median / p99 (us)" "$(value bench_game WholeRun physics_median_us) / $(value bench_game WholeRun physics_p99_us)"
 row "  physics per fixed step, mean (us)" "$(value bench_game WholeRun physics_step_mean_us)"
 row "level 1 laid 1x / 4x / 16x end to end, frame median (us)" "$sweep1 / $sweep4 / $sweep16"
-row "  16x level per frame against 1x" "$(ratio "$sweep16" "$sweep1")" "<= 1.5" "$(ratio "$(ratio "$sweep16" "$sweep1")" 1.5)"
+row "  16x level per frame against 1x" "$(ratio "$sweep16" "$sweep1")" "<= 1.3" "$(ratio "$(ratio "$sweep16" "$sweep1")" 1.3)"
 row "  of which physics, 1x / 16x (us)" "$(value bench_levels LevelSweep/1/ physics_median_us) / $(value bench_levels LevelSweep/16/ physics_median_us)"
 row "physics step, finale worst case moving / settled (us)" "$(value bench_physics Moving ours_median_us) / $(value bench_physics Settled ours_median_us)"
 for phase in Moving Settled; do
@@ -152,6 +154,7 @@ row "  platform contacts / bounces / final landings" "$(value bench_finale Final
 row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)"
 row "start-up to first interactive frame, first / returning (ms)" "$(value bench_game StartUp/0 startup_median_ms) / $(value bench_game StartUp/1 startup_median_ms)"
 row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMemory peak_rss_mb)" "< 64" "$(ratio "$(value bench_game PeakMemory peak_rss_mb)" 64)"
+row "peak memory, a level at every limit at once (MB)" "$(value bench_game LimitLevelMemory peak_rss_mb)" "< 256" "$(ratio "$(value bench_game LimitLevelMemory peak_rss_mb)" 256)"
 if [ $render = 1 ]; then
   row "window, exec to end of first frame, new / returning (ms)" "${window_ms[0]} / ${window_ms[1]}" "<= 250" "$(ratio "${window_ms[1]}" 250)"
   row "window memory above the GL floor (MiB; game / glxgears KB)" "$above_floor ($game_rss / $floor_rss)" "<= 20" "$(ratio "$above_floor" 20)"

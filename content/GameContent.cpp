@@ -9,7 +9,6 @@
 #include "game/shell/DeveloperOnly.h"
 #include "gameplay/CharacterTemplate.h"
 #include "gameplay/EndEnemyLooks.h"
-#include "gameplay/EndRoadTemplate.h"
 #include "gameplay/LevelLibrary.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
@@ -22,10 +21,8 @@
 #include "track/TrackTemplates.h"
 
 void RegisterRunTemplates() {
+    // The end road and the end enemies the run spawns are the finale's (RegisterFinaleTemplates).
     Resources::Register("Run/Character", CharacterTemplate::Make());
-    Resources::Register("Run/EndRoad", EndRoadTemplate::Make());
-    for (int i = 0; i < EndEnemyLooks::kCount; ++i)
-        Resources::Register("Run/EndEnemy" + std::to_string(i + 1), EndEnemyLooks::Make(i));
 }
 
 void RegisterTrackTemplates() {
@@ -36,7 +33,7 @@ void RegisterTrackTemplates() {
 void RegisterFinaleTemplates() {
     Resources::Register("Finale/EndPlatte", EndPlatformTemplate::Make());
     Resources::Register("Finale/EndWall", EndWallTemplate::Make());
-    // The same paths the run registers with plain figures: from here on they are ragdolls.
+    // The run spawns these at a level's end: the road into the finale and ragdoll enemies.
     for (int i = 0; i < EndEnemyLooks::kCount; ++i)
         Resources::Register("Run/EndEnemy" + std::to_string(i + 1), EndEnemyRagdoll::Make(i));
     Resources::Register("Run/EndRoad", FinaleRoad::Make());

@@ -7,7 +7,9 @@
 #include "game/shell/HapticCooldown.h"
 #include "game/shell/Initialize.h"
 #include "game/shell/LoadScript.h"
+#include "game/shell/Records.h"
 #include "game/shell/SA.h"
+#include "game/shell/SettingsFile.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
@@ -19,10 +21,16 @@ void ResetGameProcessState() {
     ShellLinks::ClearAll();
     Initialize::Reset();
     LoadScript::Reset();
-    Config::Settings::logEvents = true;
+    Config::design = {};
+    Config::switches = {};
+    SettingsFile::loaded = {};
     Settings::ResetDefaults();
     DebugScript::ResetDefaults();
     DeveloperOnly::developmentBuild = false;
     RunRecord::levels.clear();
     RunRecord::health.clear();
+    Records::Reset();
+    RunRecord::launchForce = -1;
+    RunRecord::landedMultiplier = 0;
+    RunRecord::flightDistance = 0;
 }

@@ -4,11 +4,24 @@
 # desktop build compiles it into the game, optimised and without Bullet's built-in profiler,
 # where the shared library calls a profiler clock a dozen times a step. Run again, it fetches
 # nothing. Exits 1 (printing nothing) when the source cannot be had, e.g. with no network.
+#
+# The tree gets one patch of ours, scripts/bullet-maths.patch: built with BT_VALTORIS_MATHS,
+# Bullet's btSin, btPow and the rest call the game's own maths functions (engine/math/Maths.h),
+# so that the desktop and the browser builds compute the same. A tree unpacked before the
+# patch existed is patched on the next run.
 set -euo pipefail
 root="${1:?usage: bullet-source.sh DIR}"
+patch_file="$(cd "$(dirname "$0")" && pwd)/bullet-maths.patch"
 tree() { ls -d "$root"/bullet-*/ 2>/dev/null | head -1; }
+patched() {  # patched <tree>: applies our patch once
+  local t="${1%/}"
+  [ -f "$t/.valtoris-maths" ] && return 0
+  patch -p1 -N -s -d "$t" <"$patch_file" >&2 || { echo "bullet-source: $patch_file does not apply to $t" >&2; return 1; }
+  touch "$t/.valtoris-maths"
+}
 if [ -f "$root/.complete" ] && [ -n "$(tree)" ]; then
   t="$(tree)"
+  patched "$t" || exit 1
   echo "${t%/}"
   exit 0
 fi
@@ -28,5 +41,6 @@ mkdir -p "$root"
 } >"$root/fetch.log" 2>&1 || { echo "bullet-source: could not fetch Debian's Bullet source; see $root/fetch.log" >&2; exit 1; }
 t="$(tree)"
 [ -n "$t" ] && [ -f "$t/src/btBulletDynamicsCommon.h" ] || { echo "bullet-source: no Bullet tree in $root" >&2; exit 1; }
+patched "$t" || exit 1
 touch "$root/.complete"
 echo "${t%/}"

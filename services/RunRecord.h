@@ -8,6 +8,12 @@ struct LevelResult {
     std::string outcome;  // "win" or "lose"
     double seconds = 0;   // real seconds from start tap to the end call
     int finalHealth = 0;
+    /// The force the sprint launched the end enemy with; < 0 when the level ended before it.
+    double launchForce = -1;
+    /// The multiplier of the platform the enemy landed on; 0 when it landed on none.
+    double landedMultiplier = 0;
+    /// Units along the finale from the launch to where the enemy landed or came to rest.
+    double flightDistance = 0;
 };
 
 /// The character's health right after one change, at a game-clock second.
@@ -26,4 +32,19 @@ struct RunRecord {
         if (health.size() < kMaxHealthSamples) health.push_back({t, value});
     }
     static constexpr size_t kMaxHealthSamples = 200000;
+
+    /// The finale of the level being played, written by the sprint's hit and the final platform
+    /// and moved into that level's result when it ends.
+    static inline double launchForce = -1;
+    static inline double landedMultiplier = 0;
+    static inline double flightDistance = 0;
+    /// Appends a finished level with the finale it had, and clears the finale for the next one.
+    static void EndLevel(LevelResult result) {
+        result.launchForce = launchForce;
+        result.landedMultiplier = landedMultiplier;
+        result.flightDistance = flightDistance;
+        launchForce = -1;
+        landedMultiplier = flightDistance = 0;
+        levels.push_back(std::move(result));
+    }
 };

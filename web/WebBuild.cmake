@@ -12,6 +12,7 @@ endif()
 
 add_library(web_bullet INTERFACE)
 target_include_directories(web_bullet SYSTEM INTERFACE ${VALTORIS_WEB_BULLET}/include ${VALTORIS_WEB_INCLUDE})
+target_compile_definitions(web_bullet INTERFACE BT_VALTORIS_MATHS=1)
 target_link_libraries(web_bullet INTERFACE ${VALTORIS_WEB_BULLET}/lib/libBulletDynamics.a
                       ${VALTORIS_WEB_BULLET}/lib/libBulletCollision.a ${VALTORIS_WEB_BULLET}/lib/libLinearMath.a)
 

@@ -80,10 +80,10 @@ bool Gallery::Register(const std::string& variant, std::string& error) {
             error = "--variant: unknown variant '" + variant + "' (drovik, selmar, quinto or pavrel)";
             return false;
         }
-        Config::DesignSettings::version = v;
+        Config::design.version = v;
     }
     // The gallery shows the reveal of element groups one by one, whatever the preset says.
-    Config::AnimationSettings::animationPopupListActive = true;
+    Config::design.animationPopupListActive = true;
     SceneManager::RegisterScene(0, "Gallery", [](Scene& s) { Build(s); });
     return true;
 }

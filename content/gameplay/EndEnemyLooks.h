@@ -1,11 +1,9 @@
 #pragma once
 // The end enemies' looks: three figures that read apart at a glance (a red brute, a steel
-// knight, a mossy golem). The templates "Run/EndEnemy1" .. "Run/EndEnemy3" stand the figure on
-// the root's origin facing its +z; the finale re-registers the same paths with ragdoll bodies
+// knight, a mossy golem). The finale's ragdoll enemies ("Run/EndEnemy1" .. "Run/EndEnemy3") are
 // dressed in these looks.
 #include <string>
 
-#include "engine/core/Prefab.h"
 #include "engine/math/Rgba.h"
 
 namespace engine {
@@ -29,10 +27,6 @@ public:
     static constexpr int kCount = 3;
     /// Look 0 .. kCount - 1 (clamped).
     static const Look& Get(int index);
-    /// A standing figure of the look under root, facing its +z.
-    static void BuildFigure(GameObject& root, const Look& look);
     /// The beacon over a standing enemy of the look (a pointer that goes out at the hit).
     static void AddMarker(GameObject& root, const Look& look);
-    /// The template of look index, named after it.
-    static Prefab Make(int index);
 };

@@ -50,7 +50,70 @@ bool LevelFile::Load(const std::string& path, LevelFile& out, std::string& error
         error = fileName + ": (file): " + why;
         return false;
     }
-    return Parse(text, fileName, out, error);
+    if (!Parse(text, fileName, out, error)) return false;
+    if (std::string why = PlayableWhy(out); !why.empty()) {
+        error = Utf8::Valid(fileName + ": " + why);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// How far along the track the character's body reaches while it waits for the start tap
+// (its capsule's radius is 0.6), with a margin for the first step's contacts.
+constexpr float kStartReach = 2.0f;
+// Half the width the character stands in at the start, on the centre line.
+constexpr float kStartHalfWidth = 0.6f;
+
+struct Footprint {
+    float halfLength = 0.0f;  // along the track, about its distance
+    float halfWidth = 0.0f;   // across, about its offset; < 0 fills the road
+};
+
+float SettingOr(const nlohmann::json& settings, const char* field, float fallback) {
+    auto it = settings.find(field);
+    return it != settings.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// What a runner standing at the start could touch before the start tap: everything that hurts
+// (or, for gates, changes health out of sight). Kinds not listed touch nothing that matters.
+bool StartFootprint(const LevelFile::Object& o, Footprint& f) {
+    if (o.kind == "mine") {
+        f = {0.7f, 0.7f};
+    } else if (o.kind == "spikes") {
+        f = {SettingOr(o.settings, "length", 3.0f) * 0.5f, -1.0f};
+    } else if (o.kind == "water") {
+        f = {SettingOr(o.settings, "length", 10.0f) * 0.5f, SettingOr(o.settings, "width", 8.0f) * 0.5f};
+    } else if (o.kind == "building") {
+        f = {2.2f, SettingOr(o.settings, "count", 1.0f) * 2.0f};
+    } else if (o.kind == "gate") {
+        f = {0.5f, 2.0f};
+    } else if (o.kind == "gate_pair") {
+        f = {0.5f, -1.0f};
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string LevelFile::PlayableWhy(const LevelFile& level) {
+    int sprints = 0;
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const Object& o = level.objects[i];
+        if (o.kind == "tackle_start") ++sprints;
+        Footprint f;
+        if (!StartFootprint(o, f)) continue;
+        const bool across = f.halfWidth < 0.0f || std::fabs(o.offset) < f.halfWidth + kStartHalfWidth;
+        if (across && o.distance - f.halfLength < kStartReach)
+            return "objects[" + std::to_string(i) + "].distance: the " + o.kind + " at " + Num(o.distance) +
+                   " reaches the start, where the character waits for the start tap; it must begin at least " +
+                   Num(kStartReach) + " units along the track";
+    }
+    if (sprints == 0) return "objects: no \"tackle_start\"; the sprint never begins and the level cannot end";
+    if (sprints > 1)
+        return "objects: " + std::to_string(sprints) + " \"tackle_start\" objects; a level has exactly one";
+    return {};
 }
 
 namespace {
@@ -63,7 +126,11 @@ Why ReadDocument(const std::string& text, json& doc) {
     // Size, nesting and counts first, so a file far too large is refused in bounded time and
     // memory, before a single object is read.
     if (Why why = LevelLimits::CheckSize(text.size()); !why.empty()) return Field("(file)", why);
-    if (Why why; !BoundedJson::Parse(text, doc, why)) return Field("(file)", why);
+    // Strict: a key written twice or a NUL byte is a damaged or mistyped file, never a level.
+    if (Why why; !BoundedJson::ParseStrict(text, doc, why)) {
+        const bool placed = why.find(": is written twice") != std::string::npos;
+        return placed ? why : Field("(file)", why);
+    }
     if (!doc.is_object()) return Field("(file)", "expected an object with \"points\" and \"objects\"");
     return LevelLimits::Check(doc);
 }

@@ -36,6 +36,12 @@ public:
 
     /// Parses and validates text; on failure returns false with "<file>: <field>: <why>".
     static bool Parse(const std::string& text, const std::string& fileName, LevelFile& out, std::string& error);
-    /// Reads the file at path and parses it (the file name in messages is the path's last part).
+    /// Reads the file at path, parses it and checks that it can be played (PlayableWhy); the
+    /// file name in messages is the path's last part. Every reader of level files - the game's
+    /// folder, --level and --check-levels - comes through here, so what one refuses all refuse.
     static bool Load(const std::string& path, LevelFile& out, std::string& error);
+    /// "" when a parsed level can be played from start to end, else "<field>: <why>": exactly
+    /// one "tackle_start", and nothing that hurts within reach of the character at the start,
+    /// where it stands before the start tap.
+    static std::string PlayableWhy(const LevelFile& level);
 };

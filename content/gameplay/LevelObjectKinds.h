@@ -98,6 +98,7 @@ void LevelObjectKinds::Register(const LevelObjectDescriptor<S>& d) {
     auto read = [desc](const nlohmann::json& settings, S& v, const LevelObjectContext* level) {
         LevelSettings s(settings);
         if (desc->read) desc->read(s, v);
+        s.RefuseUnread();
         if (s.ok() && level && desc->fits) desc->fits(s, v, *level);
         return s.error();
     };

@@ -1,5 +1,6 @@
 #include "LevelSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -19,12 +20,26 @@ LevelSettings::LevelSettings(const nlohmann::json& settings) : settings_(setting
 bool LevelSettings::Has(const std::string& field) const { return isObject_ && settings_.contains(field); }
 
 const nlohmann::json* LevelSettings::get(const std::string& field) {
+    asked_.push_back(field);
     if (!Has(field)) return nullptr;
     return &settings_.at(field);
 }
 
 void LevelSettings::Fail(const std::string& field, const std::string& why) {
     if (error_.empty()) error_ = "settings." + field + ": " + why;
+}
+
+void LevelSettings::RefuseUnread() {
+    if (!isObject_ || !error_.empty()) return;
+    for (auto it = settings_.begin(); it != settings_.end(); ++it) {
+        const std::string& key = it.key();
+        if (!key.empty() && key[0] == '_') continue;
+        if (std::find(asked_.begin(), asked_.end(), key) != asked_.end()) continue;
+        std::string known;
+        for (const std::string& a : asked_) known += (known.empty() ? "\"" : ", \"") + a + "\"";
+        Fail(key, known.empty() ? "unknown setting; this kind has none" : "unknown setting; this kind has " + known);
+        return;
+    }
 }
 
 float LevelSettings::Number(const std::string& field, float fallback, float min, float max) {

@@ -25,17 +25,21 @@ public:
     /// True when the field is present (any type).
     bool Has(const std::string& field) const;
     /// The field as written, or nullptr when absent; for settings of a shape of their own.
-    const nlohmann::json* Raw(const std::string& field) const { return Has(field) ? &settings_.at(field) : nullptr; }
+    const nlohmann::json* Raw(const std::string& field) { return get(field); }
 
     bool ok() const { return error_.empty(); }
     /// The first problem, or "".
     const std::string& error() const { return error_; }
     /// Records a problem found by the caller (the first one wins).
     void Fail(const std::string& field, const std::string& why);
+    /// Refuses the first field no read asked for (comments, starting with "_", aside): a typo
+    /// such as "opp" or "helth" would otherwise play silently as the default.
+    void RefuseUnread();
 
 private:
     const nlohmann::json* get(const std::string& field);
     const nlohmann::json& settings_;
     bool isObject_;
     std::string error_;
+    std::vector<std::string> asked_;
 };

@@ -4,6 +4,7 @@
 #include "PanelClearsPrompt.h"
 #include "RunProgress.h"
 #include "ShellLook.h"
+#include "WinBestText.h"
 #include "WinMultiplierText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -103,12 +104,18 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
             ShellLook::Anchored("Burst", content->transform(), {0.5f, 0.5f}, {0, barY - 190}, {10, 10});
         burst->gameObject()->AddComponent<ui_kit::ConfettiBurst>();
         // The landed platform's multiplier, big, between the outcome and the button, counted
-        // up from 1. The row under it is kept for the best multiplier.
+        // up from 1.
         Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 190},
                                                       {560, 150}, 120, UIShadow::ShadowEnabled);
         ui_kit::WidgetTemplate::Outlined(readout);
         readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
         readout->gameObject()->AddComponent<ui_kit::CountUpText>()->text = readout;
+        // The level's best landing, under it; where the button stands high, tucked in closer.
+        const bool roomy = buttonY - barY <= -440.0f;
+        Text* best =
+            ui_kit::WidgetTemplate::Label(content->transform(), "Best", "", {0, roomy ? barY - 300 : barY - 268},
+                                          {560, 50}, roomy ? 44 : 34, UIShadow::ShadowEnabled);
+        best->gameObject()->AddComponent<WinBestText>()->text = best;
     } else {
         // How far the run got, in the kit's words, where the win panel shows its multiplier.
         Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Reached", "", {0, barY - 190}, {600, 110},

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RagdollBuilder.h"
@@ -103,8 +104,8 @@ std::shared_ptr<const AnimatorController> IdleController(std::vector<std::pair<T
             Transform* part = ref.get();
             if (!part) continue;
             float lift = p.y / height;  // higher parts sway further
-            part->SetLocalPosition(
-                {p.x + 0.04f * height * lift * std::sin(phase), p.y + 0.012f * height * std::sin(2.0f * phase), p.z});
+            part->SetLocalPosition({p.x + 0.04f * height * lift * Maths::Sin(phase),
+                                    p.y + 0.012f * height * Maths::Sin(2.0f * phase), p.z});
         }
     });
     return c;
@@ -117,7 +118,7 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
     settings.height = look.height;
     settings.totalMass = 90.0f;
     settings.tag = "EnemyEnd";
-    settings.layer = EndWall::kEnemyLayer;  // wall shards pass it by
+    settings.layer = EndWall::kEnemyLayer;
     settings.startKinematic = true;
     RagdollBuilder::Result r = RagdollBuilder::Build(&root, settings);
     if (r.bodies.size() < 12) return;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,7 +29,7 @@ std::shared_ptr<const AnimatorController> BounceController() {
             // Down to 60 % at a fifth of the way, a small overshoot, then rest.
             float k = (t - 0.2f) / 0.8f;
             float squash = t < 0.2f ? Mathf::Lerp(1.0f, 0.6f, t / 0.2f)
-                                    : 1.0f - 0.4f * std::cos(k * 3.0f * Mathf::PI) * std::exp(-4.0f * k);
+                                    : 1.0f - 0.4f * Maths::Cos(k * 3.0f * Mathf::PI) * Maths::Exp(-4.0f * k);
             float widen = 1.0f + (1.0f - squash) * 0.3f;
             root.SetLocalScale({widen, squash, widen});
         });

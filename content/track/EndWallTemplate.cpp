@@ -1,18 +1,15 @@
 #include "EndWallTemplate.h"
 
-#include <vector>
-
 #include "FinaleLook.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/environment/ShardSight.h"
 #include "game/track/EndWall.h"
+#include "game/track/FlyingDebris.h"
 
 Prefab EndWallTemplate::Make() {
     return Prefab{
@@ -31,22 +28,17 @@ Prefab EndWallTemplate::Make() {
             glass->SetSharedMaterial(FinaleLook::WallGlass());
             glass->castShadows = false;
 
-            // The shards tile the pane; each is a light body of its own, kinematic and
-            // out of the world until the smash.
+            // The shards tile the pane; they only show (FlyingDebris), hidden until the smash.
             GameObject* shards = GameObject::Create("Shards", root.transform());
+            auto* flight = shards->AddComponent<FlyingDebris>();
+            flight->drag = 0.3f;
+            flight->restHeight = kPaneDepth * 0.5f;
             const float w = kWidth / kShardColumns, h = kHeight / kShardRows;
-            std::vector<Ref<Rigidbody>> bodies;
             for (int row = 0; row < kShardRows; ++row)
                 for (int col = 0; col < kShardColumns; ++col) {
                     GameObject* shard = GameObject::Create("Shard", shards->transform());
-                    shard->layer = EndWall::kShardLayer;
                     shard->transform()->SetLocalPosition({(static_cast<float>(col) + 0.5f) * w - kWidth * 0.5f,
                                                           (static_cast<float>(row) + 0.5f) * h, 0});
-                    auto* body = shard->AddComponent<Rigidbody>();
-                    body->SetIsKinematic(true);
-                    body->SetMass(0.2f);
-                    body->SetDrag(0.3f);
-                    shard->AddComponent<BoxCollider>()->SetSize({w, h, kPaneDepth});
                     GameObject* look = GameObject::Create("Look", shard->transform());
                     // Much smaller than its slot: the burst reads as a glitter of splinters
                     // and never as sheets of glass across the screen.
@@ -56,7 +48,7 @@ Prefab EndWallTemplate::Make() {
                     r->SetSharedMaterial(FinaleLook::WallShard());
                     r->castShadows = false;
                     look->AddComponent<ShardSight>();
-                    bodies.push_back(body);
+                    flight->pieces.push_back(shard->transform());
                 }
             shards->SetActive(false);
             // A sill across the road marks the wall where the nearly clear pane does not.
@@ -87,6 +79,6 @@ Prefab EndWallTemplate::Make() {
             wall->txt = label;
             wall->glass = glass;
             wall->shards = shards;
-            wall->shardBodies = std::move(bodies);
+            wall->shardFlight = flight;
         }};
 }

@@ -1,5 +1,7 @@
 #include "TrackKinds.h"
 
+#include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "TrackTemplates.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "game/track/BuildingScript.h"
+#include "game/track/SwayScript.h"
 
 namespace {
 using json = nlohmann::json;
@@ -48,6 +51,54 @@ std::string Missing(const char* path) { return std::string("template ") + path +
 
 std::string PlaceOnly(const char* path, const LevelObjectPlacement& at) {
     return Place(path, at) ? std::string() : Missing(path);
+}
+
+// ---- sway ----
+
+// "sway": {"amplitude": 1.5, "period": 4, "phase": 0.25}; absent, the object stands still.
+void ReadSway(LevelSettings& s, Sway& sway) {
+    const json* v = s.Raw("sway");
+    if (!v) return;
+    if (!v->is_object()) {
+        s.Fail("sway", "expected an object like {\"amplitude\": 1.5, \"period\": 4}");
+        return;
+    }
+    for (auto it = v->begin(); it != v->end(); ++it)
+        if (it.key() != "amplitude" && it.key() != "period" && it.key() != "phase" && it.key().rfind('_', 0) != 0) {
+            s.Fail("sway." + it.key(), "unknown field (expected \"amplitude\", \"period\" or \"phase\")");
+            return;
+        }
+    LevelSettings inner(*v);
+    sway.amplitude = inner.Number("amplitude", sway.amplitude, 0.0f, 20.0f);
+    // Faster than half a second nobody can time a pass; slower than half a minute it hardly moves.
+    sway.period = inner.Number("period", 4.0f, 0.5f, 30.0f);
+    sway.phase = inner.Number("phase", sway.phase, 0.0f, 1.0f);
+    // inner's message reads "settings.<field>: <why>"; it belongs under "settings.sway.".
+    if (!inner.ok()) {
+        const std::string& e = inner.error();
+        const size_t start = std::string("settings.").size(), colon = e.find(": ");
+        s.Fail("sway." + e.substr(start, colon - start), e.substr(colon + 2));
+    }
+}
+
+// A swinging object must stay on the road at both ends of its swing.
+void SwayFits(LevelSettings& s, const Sway& sway, const LevelObjectContext& level) {
+    if (sway.still()) return;
+    const float half = level.roadWidth * 0.5f;
+    if (std::fabs(level.offset) + sway.amplitude > half + 1e-4f) {
+        std::ostringstream o;
+        o << "swings off the road: offset " << level.offset << " and amplitude " << sway.amplitude
+          << " reach beyond half the road's width (" << half << ")";
+        s.Fail("sway.amplitude", o.str());
+    }
+}
+
+// Puts the swing on a built object; a still one gets nothing.
+void AddSway(GameObject& go, const Sway& sway, const LevelObjectPlacement& at) {
+    if (sway.still()) return;
+    auto* motion = go.AddComponent<SwayScript>();
+    motion->sway = sway;
+    motion->offset = at.offset;
 }
 
 // ---- gates ----
@@ -192,6 +243,7 @@ void RegisterHumans() {
 struct Buildings {
     int health = 0;
     int count = 1;
+    Sway sway;
 };
 
 void RegisterBuildings() {
@@ -200,6 +252,12 @@ void RegisterBuildings() {
     building.read = [](LevelSettings& s, Buildings& v) {
         v.health = s.Integer("health", v.health, 0, 200);
         v.count = s.Integer("count", v.count, 1, 2);
+        ReadSway(s, v.sway);
+        // A pair fills the road; there is nowhere for it to swing to.
+        if (s.ok() && v.count > 1 && !v.sway.still()) s.Fail("sway", "only a single building (count 1) can sway");
+    };
+    building.fits = [](LevelSettings& s, const Buildings& v, const LevelObjectContext& level) {
+        SwayFits(s, v.sway, level);
     };
     building.build = [](const Buildings& v, const LevelObjectPlacement& at) -> std::string {
         // The group object: buildings under one parent burst together during fever.
@@ -212,6 +270,7 @@ void RegisterBuildings() {
             go->transform()->SetLocalPosition({(static_cast<float>(i) - (v.count - 1) * 0.5f) * step, 0, 0});
             go->transform()->SetLocalRotation(Quat::identity());
             if (auto* bs = go->GetComponent<BuildingScript>()) bs->health = v.health;
+            AddSway(*go, v.sway, at);
         }
         return {};
     };
@@ -227,6 +286,10 @@ void RegisterBuildings() {
 
 struct Spikes {
     float length = 3.0f;
+    Sway sway;
+};
+struct Mine {
+    Sway sway;
 };
 struct NoSettings {};
 struct PowerUp {
@@ -236,11 +299,18 @@ struct PowerUp {
 void RegisterHazards() {
     LevelObjectDescriptor<Spikes> spikes;
     spikes.name = "spikes";
-    spikes.read = [](LevelSettings& s, Spikes& v) { v.length = s.Number("length", v.length, 1.0f, 20.0f); };
+    spikes.read = [](LevelSettings& s, Spikes& v) {
+        v.length = s.Number("length", v.length, 1.0f, 20.0f);
+        ReadSway(s, v.sway);
+    };
+    spikes.fits = [](LevelSettings& s, const Spikes& v, const LevelObjectContext& level) {
+        SwayFits(s, v.sway, level);
+    };
     spikes.build = [](const Spikes& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/Spikes", at);
         if (!go) return Missing("Track/Spikes");
         go->transform()->SetLocalScale({1, 1, v.length});
+        AddSway(*go, v.sway, at);
         return {};
     };
     // Spikes cover the road: every runner pays.
@@ -248,9 +318,16 @@ void RegisterHazards() {
     LevelObjectKinds::Register(spikes);
 
     // A mine fills a lane; the paper runner steps round it (it costs MineScript::kDamage).
-    LevelObjectDescriptor<NoSettings> mine;
+    LevelObjectDescriptor<Mine> mine;
     mine.name = "mine";
-    mine.build = [](const NoSettings&, const LevelObjectPlacement& at) { return PlaceOnly("Track/Mine", at); };
+    mine.read = [](LevelSettings& s, Mine& v) { ReadSway(s, v.sway); };
+    mine.fits = [](LevelSettings& s, const Mine& v, const LevelObjectContext& level) { SwayFits(s, v.sway, level); };
+    mine.build = [](const Mine& v, const LevelObjectPlacement& at) -> std::string {
+        GameObject* go = Place("Track/Mine", at);
+        if (!go) return Missing("Track/Mine");
+        AddSway(*go, v.sway, at);
+        return {};
+    };
     LevelObjectKinds::Register(mine);
 }
 
@@ -309,6 +386,13 @@ std::string TrackKinds::ParseGate(const std::string& text, MulScript::Type& type
     type = t;
     value = v;
     return {};
+}
+
+Sway TrackKinds::SwayOf(const nlohmann::json& settings) {
+    Sway sway;
+    LevelSettings s(settings);
+    ReadSway(s, sway);
+    return s.ok() ? sway : Sway{};
 }
 
 void TrackKinds::Register() {

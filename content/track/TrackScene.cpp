@@ -11,6 +11,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -171,9 +172,9 @@ std::shared_ptr<AnimatorController> FingerController() {
         auto one = [](float) { return 1.0f; };
         base.AddState("Idle", 1.0f, true, gesture(still, still, one));
         base.AddState("Tap", 0.35f, true,
-                      gesture(still, still, [](float t) { return 1.0f - 0.25f * std::sin(t * 3.1415926f); }));
-        base.AddState("Drag", 1.6f, true, gesture([](float t) { return 120.0f * std::sin(t * kTau); }, still, one));
-        base.AddState("DragLR", 1.6f, true, gesture([](float t) { return 180.0f * std::sin(t * kTau); }, still, one));
+                      gesture(still, still, [](float t) { return 1.0f - 0.25f * Maths::Sin(t * 3.1415926f); }));
+        base.AddState("Drag", 1.6f, true, gesture([](float t) { return 120.0f * Maths::Sin(t * kTau); }, still, one));
+        base.AddState("DragLR", 1.6f, true, gesture([](float t) { return 180.0f * Maths::Sin(t * kTau); }, still, one));
         base.AddState("SwipeR", 0.8f, true, gesture([](float t) { return -150.0f + 300.0f * t; }, still, one));
         base.AddState("SwipeL", 0.8f, true, gesture([](float t) { return 150.0f - 300.0f * t; }, still, one));
         return ctl;

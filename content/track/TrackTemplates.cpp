@@ -11,9 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Matrix4.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -25,6 +25,7 @@
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
+#include "game/track/FlyingDebris.h"
 #include "game/track/HumanScript.h"
 #include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
@@ -242,9 +243,9 @@ std::shared_ptr<AnimatorController> HumanController() {
             Transform* figure = root.Find("Figure");
             if (!figure) return;
             const float phase = t * 2.0f * 3.14159265f;
-            const Vec3 target{0, 0.06f * std::sin(phase) + 0.06f, 0};
+            const Vec3 target{0, 0.06f * Maths::Sin(phase) + 0.06f, 0};
             figure->SetLocalPosition(Vec3::Lerp(figure->localPosition(), target, w));
-            figure->SetLocalRotation(Quat::Euler(0, 0, 4.0f * std::sin(phase)));
+            figure->SetLocalRotation(Quat::Euler(0, 0, 4.0f * Maths::Sin(phase)));
         });
         return ctl;
     }();
@@ -307,18 +308,17 @@ void BuildFloor(GameObject& root) {
                       "Storey");
     floor->mr = Show(root, storey, TrackLook::BuildingMaterials()[0]);
 
+    // The chunks only show: no bodies, they fly on their own (FlyingDebris).
     GameObject* debris = Child("Debris", root.transform());
     floor->parentObject = debris;
+    auto* flight = debris->AddComponent<FlyingDebris>();
+    flight->restHeight = 0.055f * TrackTemplates::kBuildingScale;
+    floor->debris = flight;
     static auto chunk = Mesh::Combine({Part(TrackLook::Cube(), {}, {0.48f, 0.11f, 0.48f})}, "Chunk");
     for (int i = 0; i < 8; ++i) {
         const float x = (i & 1) ? 0.25f : -0.25f, z = (i & 2) ? 0.25f : -0.25f, y = (i & 4) ? 0.06f : -0.06f;
         GameObject* c = Child("Chunk", debris->transform(), {x, y, z});
-        auto* body = c->AddComponent<Rigidbody>();
-        body->SetIsKinematic(true);
-        body->SetMass(0.1f);
-        auto* box = c->AddComponent<BoxCollider>();
-        box->SetSize({0.48f, 0.11f, 0.48f});
-        floor->rbs.push_back(body);
+        flight->pieces.push_back(c->transform());
         floor->mrs.push_back(Show(*c, chunk, TrackLook::BuildingMaterials()[0]));
     }
     debris->SetActive(false);
@@ -420,7 +420,7 @@ void BuildMine(GameObject& root) {
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.0f;
         const float r = 0.45f;
-        parts.push_back(Part(TrackLook::Cone(), {r * std::cos(a * 0.0174533f), 0.3f, r * std::sin(a * 0.0174533f)},
+        parts.push_back(Part(TrackLook::Cone(), {r * Maths::Cos(a * 0.0174533f), 0.3f, r * Maths::Sin(a * 0.0174533f)},
                              {0.14f, 0.22f, 0.14f}, {0.6f, 0.6f, 0.62f, 1}, {0, -a, -90}));
     }
     // A warning ring on the road around it, part of its mesh so it goes with the blast: the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "Utf8.h"
 
@@ -128,6 +129,81 @@ bool BoundedJson::Parse(std::string_view text, nlohmann::json& out, std::string&
     }
     why = "is not valid JSON";
     return false;
+}
+
+namespace {
+// Where the parser is in the document, to name a duplicate key's place.
+struct Level {
+    bool object = false;
+    long index = -1;  // arrays: the element being read
+    std::string key;  // objects: the key being read
+    std::vector<std::string> keys;
+};
+
+std::string PlaceOf(const std::vector<Level>& stack) {
+    std::string place;
+    for (const Level& l : stack) {
+        if (l.object)
+            place += (place.empty() ? "" : ".") + l.key;
+        else if (l.index >= 0)
+            place += "[" + std::to_string(l.index) + "]";
+    }
+    return place;
+}
+}  // namespace
+
+bool BoundedJson::ParseStrict(std::string_view text, nlohmann::json& out, std::string& why, int maxDepth) {
+    // A NUL is never part of JSON text (inside a string it must be written \u0000).
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        why = "holds a NUL byte at byte " + std::to_string(nul) + "; a JSON file is text";
+        return false;
+    }
+    if (NestingDepth(text, maxDepth) > maxDepth) {
+        why = "nests arrays and objects deeper than " + std::to_string(maxDepth) + " levels";
+        return false;
+    }
+    std::vector<Level> stack;
+    std::string duplicate;
+    auto enter = [&](bool object) {
+        if (!stack.empty() && !stack.back().object) ++stack.back().index;
+        stack.push_back(Level{object, -1, {}, {}});
+    };
+    nlohmann::json::parser_callback_t watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+                enter(true);
+                break;
+            case E::array_start:
+                enter(false);
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!stack.empty()) stack.pop_back();
+                break;
+            case E::key:
+                if (!stack.empty() && parsed.is_string()) {
+                    Level& l = stack.back();
+                    l.key = parsed.get<std::string>();
+                    if (duplicate.empty() && std::find(l.keys.begin(), l.keys.end(), l.key) != l.keys.end())
+                        duplicate = PlaceOf(stack);
+                    l.keys.push_back(l.key);
+                }
+                break;
+            case E::value:
+                if (!stack.empty() && !stack.back().object) ++stack.back().index;
+                break;
+        }
+        return true;
+    };
+    out = nlohmann::json::parse(text.begin(), text.end(), watch, false);
+    if (out.is_discarded()) return Parse(text, out, why, maxDepth);
+    if (!duplicate.empty()) {
+        why = Utf8::Valid(duplicate + ": is written twice in one object; write each key once");
+        out = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool BoundedJson::Load(const std::string& path, size_t maxBytes, nlohmann::json& out, std::string& why, int maxDepth) {

@@ -28,6 +28,12 @@ public:
     /// `why` is valid UTF-8 and says where ("is not valid JSON (...)", "nests deeper than 32 levels").
     static bool Parse(std::string_view text, nlohmann::json& out, std::string& why, int maxDepth = kMaxDepth);
 
+    /// Parse, and refuse besides what a hand-written file must never hold but the parser would
+    /// let through: a key written twice in one object (the parser keeps the last, so the first
+    /// is silently lost), and a NUL byte anywhere (text after it, or a trailing one). `why`
+    /// names the key's place ("objects[3].kind: is written twice in one object").
+    static bool ParseStrict(std::string_view text, nlohmann::json& out, std::string& why, int maxDepth = kMaxDepth);
+
     /// ReadFile then Parse.
     static bool Load(const std::string& path, size_t maxBytes, nlohmann::json& out, std::string& why,
                      int maxDepth = kMaxDepth);

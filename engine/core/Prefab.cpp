@@ -1,5 +1,7 @@
 #include "Prefab.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -41,18 +43,46 @@ GameObject* Instantiate(const Prefab* prefab, Vec3 position, Quat rotation, Tran
 }
 
 namespace {
-std::map<std::string, std::unique_ptr<Prefab>>& table() {
-    static std::map<std::string, std::unique_ptr<Prefab>> t;
+struct Entry {
+    std::unique_ptr<Prefab> prefab;
+    /// Who registered it, for the message when a second registration comes.
+    std::string caller;
+};
+
+std::map<std::string, Entry>& table() {
+    static std::map<std::string, Entry> t;
     return t;
+}
+
+std::string Describe(const std::source_location& where) {
+    return std::string(where.function_name()) + " (" + where.file_name() + ":" + std::to_string(where.line()) + ")";
+}
+
+void Put(const std::string& path, Prefab prefab, std::string caller) {
+    Entry& slot = table()[path];
+    if (slot.prefab)
+        *slot.prefab = std::move(prefab);  // keep the address stable for holders of the old pointer
+    else
+        slot.prefab = std::make_unique<Prefab>(std::move(prefab));
+    slot.caller = std::move(caller);
 }
 }  // namespace
 
-void Resources::Register(const std::string& path, Prefab prefab) {
-    auto& slot = table()[path];
-    if (slot)
-        *slot = std::move(prefab);  // keep the address stable for holders of the old pointer
-    else
-        slot = std::make_unique<Prefab>(std::move(prefab));
+void Resources::Register(const std::string& path, Prefab prefab, std::source_location caller) {
+    auto it = table().find(path);
+    if (it != table().end()) {
+        std::string message = "Resources: \"" + path + "\" is registered twice: first by " + it->second.caller +
+                              ", again by " + Describe(caller);
+        Log::Error(message);
+        // Also straight to the terminal: the log's echo may be off, and the process ends here.
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::abort();
+    }
+    Put(path, std::move(prefab), Describe(caller));
+}
+
+void Resources::Replace(const std::string& path, Prefab prefab, std::source_location caller) {
+    Put(path, std::move(prefab), Describe(caller));
 }
 
 const Prefab* Resources::Load(const std::string& path) {
@@ -61,7 +91,7 @@ const Prefab* Resources::Load(const std::string& path) {
         Log::Warning("Resources.Load: nothing at \"" + path + "\"");
         return nullptr;
     }
-    return it->second.get();
+    return it->second.prefab.get();
 }
 
 bool Resources::Exists(const std::string& path) { return table().count(path) > 0; }

@@ -5,43 +5,53 @@ namespace engine {
 // The engine clock. The runtime writes these at the start of every frame (and deltaTime during
 // each fixed step); game code reads them, and writes timeScale and fixedDeltaTime.
 struct Time {
+    /// The values below, at their defaults; Reset puts them back with `= {}`.
+    struct State {
+        float deltaTime = 0.0f;
+        float unscaledDeltaTime = 0.0f;
+        float timeScale = 1.0f;
+        float fixedDeltaTime = 1.0f / 60.0f;
+        float time = 0.0f;
+        float unscaledTime = 0.0f;
+        float realtimeSinceStartup = 0.0f;
+        float fixedTime = 0.0f;
+        int frameCount = 0;
+        bool inFixedTimeStep = false;
+        double timeAsDouble = 0.0;
+        double unscaledTimeAsDouble = 0.0;
+    };
+    static State state;
+
     /// Scaled seconds of this frame; inside FixedUpdate it equals fixedDeltaTime.
-    static inline float deltaTime = 0.0f;
+    static constexpr float& deltaTime = state.deltaTime;
     /// Real seconds of this frame, untouched by timeScale.
-    static inline float unscaledDeltaTime = 0.0f;
+    static constexpr float& unscaledDeltaTime = state.unscaledDeltaTime;
     /// Game speed factor, written by game code; 1 is normal speed, 0 pauses scaled time.
-    static inline float timeScale = 1.0f;
+    static constexpr float& timeScale = state.timeScale;
     /// Length of one physics step in scaled seconds, written by game code.
-    static inline float fixedDeltaTime = 1.0f / 60.0f;
+    static constexpr float& fixedDeltaTime = state.fixedDeltaTime;
     /// Scaled seconds since start, at the start of this frame.
-    static inline float time = 0.0f;
+    static constexpr float& time = state.time;
     /// Real seconds since start, at the start of this frame.
-    static inline float unscaledTime = 0.0f;
+    static constexpr float& unscaledTime = state.unscaledTime;
     /// Real seconds since start (the same clock as unscaledTime, read at frame start).
-    static inline float realtimeSinceStartup = 0.0f;
+    static constexpr float& realtimeSinceStartup = state.realtimeSinceStartup;
     /// Scaled time of the current fixed step.
-    static inline float fixedTime = 0.0f;
+    static constexpr float& fixedTime = state.fixedTime;
     /// Frames begun since start.
-    static inline int frameCount = 0;
+    static constexpr int& frameCount = state.frameCount;
     /// True while FixedUpdate and contact callbacks run.
-    static inline bool inFixedTimeStep = false;
+    static constexpr bool& inFixedTimeStep = state.inFixedTimeStep;
     /// Longest scaled frame the fixed-step accumulator accepts, so a stall cannot snowball.
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
+    static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
     // Double-precision clocks behind the float ones, for waits that must not drift.
-    static inline double timeAsDouble = 0.0;
-    static inline double unscaledTimeAsDouble = 0.0;
+    static constexpr double& timeAsDouble = state.timeAsDouble;
+    static constexpr double& unscaledTimeAsDouble = state.unscaledTimeAsDouble;
 
     /// Back to the state of a freshly started process (used between test cases).
-    static void Reset() {
-        deltaTime = unscaledDeltaTime = 0.0f;
-        timeScale = 1.0f;
-        fixedDeltaTime = 1.0f / 60.0f;
-        time = unscaledTime = realtimeSinceStartup = fixedTime = 0.0f;
-        frameCount = 0;
-        inFixedTimeStep = false;
-        timeAsDouble = unscaledTimeAsDouble = 0.0;
-    }
+    static void Reset() { state = {}; }
 };
+inline Time::State Time::state;
 
 }  // namespace engine

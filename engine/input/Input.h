@@ -44,9 +44,18 @@ private:
 
 /// Screen size in pixels, set by the platform (the headless default is a 720 x 1280 phone).
 struct Screen {
-    static inline int width = 720;
-    static inline int height = 1280;
-    static inline float dpi = 320.0f;
+    /// The values below, at their defaults; Engine::ResetGlobals puts them back with `= {}`.
+    struct State {
+        int width = 720;
+        int height = 1280;
+        float dpi = 320.0f;
+    };
+    static State state;
+
+    static constexpr int& width = state.width;
+    static constexpr int& height = state.height;
+    static constexpr float& dpi = state.dpi;
 };
+inline Screen::State Screen::state;
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Maths.h"
+
 namespace engine {
 
 Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
@@ -26,7 +28,7 @@ Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
 
 Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float n, float f) {
     Matrix4 r;
-    float t = 1.0f / std::tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
+    float t = 1.0f / Maths::Tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
     for (float& v : r.m) v = 0;
     r(0, 0) = t / aspect;
     r(1, 1) = t;

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "Maths.h"
+
 namespace engine {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float h = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = Maths::Sin(h);
+    return {n.x * s, n.y * s, n.z * s, Maths::Cos(h)};
 }
 
 Quat Quat::Euler(float x, float y, float z) {
@@ -43,16 +45,16 @@ Vec3 Quat::eulerAngles() const {
         ex = (m12 < 0 ? 90.0f : -90.0f);
         float m20 = 2 * (q.x * q.z - q.w * q.y);
         float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-        ey = std::atan2(-m20, m00) * Mathf::Rad2Deg;
+        ey = Maths::Atan2(-m20, m00) * Mathf::Rad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(-m12) * Mathf::Rad2Deg;
+        ex = Maths::Asin(-m12) * Mathf::Rad2Deg;
         float m02 = 2 * (q.x * q.z + q.w * q.y);
         float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
         float m10 = 2 * (q.x * q.y + q.w * q.z);
         float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-        ey = std::atan2(m02, m22) * Mathf::Rad2Deg;
-        ez = std::atan2(m10, m11) * Mathf::Rad2Deg;
+        ey = Maths::Atan2(m02, m22) * Mathf::Rad2Deg;
+        ez = Maths::Atan2(m10, m11) * Mathf::Rad2Deg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
@@ -118,15 +120,15 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) return Lerp(a, b, t);
-    float th = std::acos(d);
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = Maths::Acos(d);
+    float s = Maths::Sin(th);
+    float wa = Maths::Sin((1 - t) * th) / s, wb = Maths::Sin(t * th) / s;
     return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
 float Quat::Angle(Quat a, Quat b) {
     float d = std::fabs(Dot(a.normalized(), b.normalized()));
-    return d > 0.999999f ? 0.0f : std::acos(std::fmin(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
+    return d > 0.999999f ? 0.0f : Maths::Acos(std::fmin(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {

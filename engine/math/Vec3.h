@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Mathf.h"
+#include "Maths.h"
 
 namespace engine {
 
@@ -75,7 +76,7 @@ struct Vec3 {
     static float Angle(Vec3 a, Vec3 b) {
         float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
         if (d < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return Maths::Acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
     static constexpr Vec3 zero() { return {0, 0, 0}; }
     static constexpr Vec3 one() { return {1, 1, 1}; }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "BulletMath.h"
@@ -182,9 +183,17 @@ void BodyBuilder::SetSurface(Rigidbody& rb, const std::vector<Part>& parts) {
     rb.world_.body->setRestitution(parts[0].c->bounciness);
 }
 
-// Fast small things (debris, a launched ragdoll) sweep instead of tunnelling through floors.
+// A body can pass through a floor in one step once it moves further than its own thickness:
+// then it sweeps (a launched ragdoll's limbs), slower it never does. The swept sphere is the
+// largest that fits in its thinnest part. A body without a solid part meets nothing, and
+// never sweeps.
 void BodyBuilder::SetSweep(Rigidbody& rb, const std::vector<Part>& parts) {
-    float minExtent = 0.5f;
+    if (parts.empty()) {
+        rb.world_.body->setCcdMotionThreshold(0.0f);
+        rb.world_.body->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    float minExtent = std::numeric_limits<float>::infinity();
     for (const Part& p : parts) {
         const Collider::Shape& s = p.c->world_.builtShape;
         float e = s.kind == Collider::Shape::Kind::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z})
@@ -192,7 +201,7 @@ void BodyBuilder::SetSweep(Rigidbody& rb, const std::vector<Part>& parts) {
         minExtent = std::min(minExtent, e);
     }
     rb.world_.body->setCcdMotionThreshold(2.0f * minExtent);
-    rb.world_.body->setCcdSweptSphereRadius(0.8f * minExtent);
+    rb.world_.body->setCcdSweptSphereRadius(minExtent);
 }
 
 // The Bullet body where the transform stands, the centre of mass offset applied.

@@ -7,6 +7,7 @@
 
 #include "../core/GameObject.h"
 #include "../core/Log.h"
+#include "../math/Maths.h"
 #include "BodyBuilder.h"
 #include "BulletMath.h"
 #include "Collider.h"
@@ -22,6 +23,12 @@ using namespace physics_detail;
 
 namespace {
 bool gAlive = true;
+// Bullet's own error reduction for joints, at the game's full-speed step.
+constexpr float kJointErp = 0.2f;
+constexpr float kFullStep = 1.0f / 60.0f;
+constexpr int kRebalanceLeaves = 32;
+// Bullet's own bias factor of a joint's limits, at the game's full-speed step.
+constexpr float kLimitBias = 0.3f;
 
 struct PairInfo {
     Rigidbody* body = nullptr;
@@ -52,6 +59,9 @@ bool LayersMeet(int a, int b) {
     return !Physics::GetIgnoreLayerCollision(a, b);
 }
 
+// True while Bullet sweeps its fast bodies (continuous collision), see SweepingWorld.
+bool gSweeping = false;
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -61,7 +71,26 @@ struct PairFilter : btOverlapFilterCallback {
         if (a.body && a.body == b.body) return false;  // parts of one body
         if (!LayersMeet(a.layer, b.layer)) return false;
         if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // nobody to push
+        if (gSweeping && a.dynamic && b.dynamic) return false;
         return true;
+    }
+};
+
+// A fast body sweeps only against what it could pass through in one step: what stands still
+// or is moved by code. Two moving bodies (a ragdoll's limbs) travel together and meet by
+// contact; a sweep of one against the other finds nothing the contacts do not, at the cost of
+// a time-of-impact search per pair and step.
+struct SweepingWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void createPredictiveContacts(btScalar dt) override {
+        gSweeping = true;
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        gSweeping = false;
+    }
+    void integrateTransforms(btScalar dt) override {
+        gSweeping = true;
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        gSweeping = false;
     }
 };
 
@@ -108,7 +137,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweepingWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     BodyBuilder builder{world, dispatcher};
 
@@ -172,6 +201,12 @@ int PhysicsWorld::jointCount() const {
     for (Joint* j : joints_)
         if (j->isFormed()) ++n;
     return n;
+}
+
+int PhysicsWorld::staticTreeDepth() const {
+    if (!impl_) return 0;
+    const btDbvt& fixed = impl_->broadphase.m_sets[1];
+    return fixed.m_root ? btDbvt::maxdepth(fixed.m_root) : 0;
 }
 
 int PhysicsWorld::awakeBodyCount() const {
@@ -598,7 +633,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (!rb->isKinematic() && rb->world_.dampingDt != dt && dt > 0) {
             // Bullet damps by (1 - d)^dt; choose d so one step matches v / (1 + drag * dt).
             auto convert = [dt](float drag) {
-                return drag > 0 ? 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f;
+                return drag > 0 ? 1.0f - Maths::Pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f;
             };
             b->setDamping(convert(rb->drag()), convert(rb->angularDrag()));
             rb->world_.dampingDt = dt;
@@ -672,13 +707,54 @@ void PhysicsWorld::Step(float dt) {
     PollColliders();
     Flush();
     PushTransforms(dt);
+    // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
+    // motion shrinks the step, and at that rate an error left by the full-speed steps would
+    // come back as a kick many times too hard: the correction is kept per second of game time.
+    const float share = std::min(1.0f, dt / kFullStep);
+    impl_->world.getSolverInfo().m_erp = kJointErp * share;
+    ScaleJointLimits(share);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
     impl_->world.stepSimulation(dt, 0, dt);
+    BalanceStaticTree();
     WriteBack();
     // With every object asleep no contact can have begun or ended: the pairs stand as they are.
     if (!anyAwake_) return;
     contacts_.Gather(impl_->dispatcher);
     contacts_.Dispatch();
+}
+
+void PhysicsWorld::ScaleJointLimits(float share) {
+    // The joints' limits pull back at their own bias factor per step, so they too are kept
+    // per second of game time. Set only when the share changes, or a new joint came.
+    const int n = impl_->world.getNumConstraints();
+    if (share == limitShare_ && n == limitJoints_) return;
+    limitShare_ = share;
+    limitJoints_ = n;
+    const float bias = kLimitBias * share;
+    for (int i = 0; i < n; ++i) {
+        btTypedConstraint* c = impl_->world.getConstraint(i);
+        if (c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
+            auto* cone = static_cast<btConeTwistConstraint*>(c);
+            cone->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan(), cone->getLimitSoftness(),
+                           bias, cone->getRelaxationFactor());
+        } else if (c->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+            auto* hinge = static_cast<btHingeConstraint*>(c);
+            hinge->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit(), hinge->getLimitSoftness(), bias,
+                            hinge->getLimitRelaxationFactor());
+        }
+    }
+}
+
+void PhysicsWorld::BalanceStaticTree() {
+    // Bullet files each object that has come to rest into its static tree one by one, in the
+    // order they settled: a level's objects settle in track order, and the tree grows into a
+    // long one-sided chain (a depth of 145 for 988 objects) that every moving body's box
+    // update walks. Rebuilt top-down whenever its leaves have changed by kRebalanceLeaves or
+    // more, it stays about log2 of its size deep.
+    btDbvt& fixed = impl_->broadphase.m_sets[1];
+    if (std::abs(fixed.m_leaves - balancedLeaves_) < kRebalanceLeaves) return;
+    fixed.optimizeTopDown();
+    balancedLeaves_ = fixed.m_leaves;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
@@ -740,6 +816,9 @@ void PhysicsWorld::Reset() {
     lastDt_ = 1.0f / 60.0f;
     polledAt_ = 0;
     anyMoved_ = anyAwake_ = ridingTriggers_ = true;
+    balancedLeaves_ = 0;
+    limitShare_ = 1.0f;
+    limitJoints_ = 0;
 }
 
 }  // namespace engine

@@ -53,6 +53,12 @@ public:
     int jointCount() const;
     int awakeBodyCount() const;
     int touchingPairCount() const { return contacts_.touchingPairCount(); }
+    /// Levels of Bullet's tree of resting objects (0 when empty).
+    int staticTreeDepth() const;
+    /// Benchmarks: with timing on, the wall seconds spent inside Bullet's own step add up in
+    /// bulletSeconds() (the clock is read only then).
+    void SetTimeBulletSteps(bool on) { timeBullet_ = on; }
+    double bulletSeconds() const { return bulletSeconds_; }
 
     // Component hooks, called by engine/physics components only.
     void AddBody(Rigidbody* rb);
@@ -84,6 +90,8 @@ private:
     static void Unwatch(Collider* c);
     void PushTransforms(float dt);
     void WriteBack();
+    void BalanceStaticTree();
+    void ScaleJointLimits(float share);
     void BuildBody(Rigidbody* rb);
     void PullFromBullet(Rigidbody* rb);
     void BuildStandalone(Collider* c);
@@ -121,6 +129,11 @@ private:
     bool anyMoved_ = true;        // some transform changed before this step's poll
     bool anyAwake_ = true;        // some object in Bullet was awake after this step
     bool ridingTriggers_ = true;  // a trigger riding on a body may be in Bullet (they never sleep)
+    int balancedLeaves_ = 0;      // leaves of Bullet's static tree when it was last rebuilt
+    bool timeBullet_ = false;
+    double bulletSeconds_ = 0.0;
+    float limitShare_ = 1.0f;  // the step's share of a full step the joint limits were set for
+    int limitJoints_ = 0;      // and the joints in Bullet then
 };
 
 }  // namespace engine

@@ -10,11 +10,7 @@ void Audio::Play(SoundCue cue, float pitch) {
     if (output) output(cue, std::clamp(pitch, 0.5f, 2.0f), std::clamp(volume, 0.0f, 1.0f));
 }
 
-void Audio::Reset() {
-    played_.fill(0);
-    mute = false;
-    volume = 0.8f;
-}
+void Audio::Reset() { state = {}; }
 
 const char* Audio::Name(SoundCue cue) {
     static const char* names[] = {"tap", "human",  "blow",           "floor_burst", "portal", "sprint_tap",

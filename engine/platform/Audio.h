@@ -26,10 +26,18 @@ enum class SoundCue {
 /// written by the game (the engine knows nothing of its settings). Static, process-wide.
 class Audio {
 public:
+    /// The values below and the play counts, at their defaults; Reset puts them back with `= {}`.
+    struct State {
+        bool mute = false;
+        float volume = 0.8f;
+        std::array<int, static_cast<size_t>(SoundCue::Count)> played{};
+    };
+    static State state;
+
     /// True silences every effect from the next Play on.
-    static inline bool mute = false;
+    static constexpr bool& mute = state.mute;
     /// Master volume 0..1.
-    static inline float volume = 0.8f;
+    static constexpr float& volume = state.volume;
     /// Plays one effect now unless muted; pitch multiplies its frequencies (0.5..2).
     static void Play(SoundCue cue, float pitch = 1.0f);
     /// Effects played (not muted) since the last Reset, per cue; tests read it.
@@ -40,7 +48,8 @@ public:
     static const char* Name(SoundCue cue);
 
 private:
-    static inline std::array<int, static_cast<size_t>(SoundCue::Count)> played_{};
+    static constexpr std::array<int, static_cast<size_t>(SoundCue::Count)>& played_ = state.played;
 };
+inline Audio::State Audio::state;
 
 }  // namespace engine

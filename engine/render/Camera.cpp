@@ -6,6 +6,7 @@
 #include "../core/GameObject.h"
 #include "../core/Transform.h"
 #include "../input/Input.h"
+#include "../math/Maths.h"
 #include "RenderRegistry.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ViewportToCameraSpace(Vec3 vp) const {
     float nx = vp.x * 2.0f - 1.0f, ny = vp.y * 2.0f - 1.0f;
     if (orthographic) return {nx * orthographicSize * aspect(), ny * orthographicSize, vp.z};
-    float t = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float t = Maths::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
     return {nx * vp.z * t * aspect(), ny * vp.z * t, vp.z};
 }
 

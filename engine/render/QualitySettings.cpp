@@ -51,32 +51,6 @@ int QualitySettings::ShadowMapSize() {
     return 1024;
 }
 
-void QualitySettings::Reset() {
-    antiAliasing = 2;
-    shadows = ShadowQuality::HardOnly;
-    shadowResolution = ShadowResolution::High;
-    shadowProjection = ShadowProjection::CloseFit;
-    shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
-    shadowDistance = 30.0f;
-    shadowNearPlaneOffset = 3.0f;
-    shadowCascades = 0;
-    vSyncCount = 0;
-    pixelLightCount = 4;
-    masterTextureLimit = 0;
-    anisotropicFiltering = AnisotropicFiltering::Enable;
-    softParticles = false;
-    realtimeReflectionProbes = false;
-    billboardsFaceCameraPosition = true;
-    resolutionScalingFixedDPIFactor = 1.0f;
-    streamingMipmapsActive = false;
-    skinWeights = SkinWeights::OneBone;
-    lodBias = 1.0f;
-    maximumLODLevel = 0;
-    particleRaycastBudget = 4096;
-    asyncUploadTimeSlice = 2;
-    asyncUploadBufferSize = 16;
-    asyncUploadPersistentBuffer = true;
-    level_ = 2;
-}
+void QualitySettings::Reset() { state = {}; }
 
 }  // namespace engine

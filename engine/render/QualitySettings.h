@@ -15,33 +15,63 @@ struct QualitySettings {
     enum class AnisotropicFiltering { Disable, Enable, ForceEnable };
     enum class SkinWeights { OneBone, TwoBones, FourBones, Unlimited };
 
+    /// The values below, at their defaults; Reset puts them back with `= {}`.
+    struct State {
+        int antiAliasing = 2;
+        ShadowQuality shadows = ShadowQuality::HardOnly;
+        ShadowResolution shadowResolution = ShadowResolution::High;
+        ShadowProjection shadowProjection = ShadowProjection::CloseFit;
+        ShadowmaskMode shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
+        float shadowDistance = 30.0f;
+        float shadowNearPlaneOffset = 3.0f;
+        int shadowCascades = 0;
+        int vSyncCount = 0;
+        int pixelLightCount = 4;
+        int masterTextureLimit = 0;
+        AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Enable;
+        bool softParticles = false;
+        bool realtimeReflectionProbes = false;
+        bool billboardsFaceCameraPosition = true;
+        float resolutionScalingFixedDPIFactor = 1.0f;
+        bool streamingMipmapsActive = false;
+        SkinWeights skinWeights = SkinWeights::OneBone;
+        float lodBias = 1.0f;
+        int maximumLODLevel = 0;
+        int particleRaycastBudget = 4096;
+        int asyncUploadTimeSlice = 2;
+        int asyncUploadBufferSize = 16;
+        bool asyncUploadPersistentBuffer = true;
+        int level = 2;
+    };
+    static State state;
+
     /// Multisampling samples: 0 (off), 2, 4 or 8; other values round down to one of these.
-    static inline int antiAliasing = 2;
-    static inline ShadowQuality shadows = ShadowQuality::HardOnly;
-    static inline ShadowResolution shadowResolution = ShadowResolution::High;
-    static inline ShadowProjection shadowProjection = ShadowProjection::CloseFit;
-    static inline ShadowmaskMode shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
+    static constexpr int& antiAliasing = state.antiAliasing;
+    static constexpr ShadowQuality& shadows = state.shadows;
+    static constexpr ShadowResolution& shadowResolution = state.shadowResolution;
+    static constexpr ShadowProjection& shadowProjection = state.shadowProjection;
+    static constexpr ShadowmaskMode& shadowmaskMode = state.shadowmaskMode;
     /// Shadows are drawn within this many units of the camera.
-    static inline float shadowDistance = 30.0f;
-    static inline float shadowNearPlaneOffset = 3.0f;
-    static inline int shadowCascades = 0;
+    static constexpr float& shadowDistance = state.shadowDistance;
+    static constexpr float& shadowNearPlaneOffset = state.shadowNearPlaneOffset;
+    static constexpr int& shadowCascades = state.shadowCascades;
     /// 0: no vertical sync; 1: every vertical blank; 2: every second one.
-    static inline int vSyncCount = 0;
-    static inline int pixelLightCount = 4;
-    static inline int masterTextureLimit = 0;
-    static inline AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Enable;
-    static inline bool softParticles = false;
-    static inline bool realtimeReflectionProbes = false;
-    static inline bool billboardsFaceCameraPosition = true;
-    static inline float resolutionScalingFixedDPIFactor = 1.0f;
-    static inline bool streamingMipmapsActive = false;
-    static inline SkinWeights skinWeights = SkinWeights::OneBone;
-    static inline float lodBias = 1.0f;
-    static inline int maximumLODLevel = 0;
-    static inline int particleRaycastBudget = 4096;
-    static inline int asyncUploadTimeSlice = 2;
-    static inline int asyncUploadBufferSize = 16;
-    static inline bool asyncUploadPersistentBuffer = true;
+    static constexpr int& vSyncCount = state.vSyncCount;
+    static constexpr int& pixelLightCount = state.pixelLightCount;
+    static constexpr int& masterTextureLimit = state.masterTextureLimit;
+    static constexpr AnisotropicFiltering& anisotropicFiltering = state.anisotropicFiltering;
+    static constexpr bool& softParticles = state.softParticles;
+    static constexpr bool& realtimeReflectionProbes = state.realtimeReflectionProbes;
+    static constexpr bool& billboardsFaceCameraPosition = state.billboardsFaceCameraPosition;
+    static constexpr float& resolutionScalingFixedDPIFactor = state.resolutionScalingFixedDPIFactor;
+    static constexpr bool& streamingMipmapsActive = state.streamingMipmapsActive;
+    static constexpr SkinWeights& skinWeights = state.skinWeights;
+    static constexpr float& lodBias = state.lodBias;
+    static constexpr int& maximumLODLevel = state.maximumLODLevel;
+    static constexpr int& particleRaycastBudget = state.particleRaycastBudget;
+    static constexpr int& asyncUploadTimeSlice = state.asyncUploadTimeSlice;
+    static constexpr int& asyncUploadBufferSize = state.asyncUploadBufferSize;
+    static constexpr bool& asyncUploadPersistentBuffer = state.asyncUploadPersistentBuffer;
 
     /// The named levels, lowest first.
     static const std::vector<std::string>& names();
@@ -57,7 +87,8 @@ struct QualitySettings {
     static void Reset();
 
 private:
-    static inline int level_ = 2;
+    static constexpr int& level_ = state.level;
 };
+inline QualitySettings::State QualitySettings::state;
 
 }  // namespace engine

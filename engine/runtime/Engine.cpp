@@ -6,6 +6,7 @@
 
 #include "../anim/Animator.h"
 #include "../core/Log.h"
+#include "../core/Resources.h"
 #include "../core/SceneManager.h"
 #include "../core/Scheduler.h"
 #include "../core/Time.h"
@@ -33,11 +34,15 @@ Engine::~Engine() = default;
 
 void Engine::ResetGlobals() {
     SceneManager::Shutdown();
+    // After the scenes, whose objects may hold templates; the next start registers afresh.
+    Resources::Clear();
     PhysicsWorld::Instance().Reset();
     Time::Reset();
     Input::Reset();
-    Application::quitRequested = false;
-    Application::isBatchMode = false;
+    // The platform publishes its facts and handlers again when the next engine is made.
+    Application::state = {};
+    SystemInfo::state = {};
+    Screen::state = {};
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();

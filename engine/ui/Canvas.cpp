@@ -12,10 +12,13 @@ namespace engine {
 
 namespace {
 // Enabled canvases, in the order they were enabled. Raw pointers are safe here: a canvas
-// leaves the list in OnDisable, which the engine always sends before freeing it.
+// leaves the list in OnDisable, which the engine always sends before freeing it. The list is
+// never destroyed: a scene still loaded when the process exits is freed by the scene
+// manager's own static state, whose OnDisable calls may come after every function-local
+// static of this file is gone.
 std::vector<Canvas*>& enabledCanvases() {
-    static std::vector<Canvas*> v;
-    return v;
+    static auto* v = new std::vector<Canvas*>();
+    return *v;
 }
 int nextSerial = 0;
 }  // namespace

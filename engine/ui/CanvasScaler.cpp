@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../math/Mathf.h"
+#include "../math/Maths.h"
 
 namespace engine {
 
@@ -11,10 +12,10 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
     // Blending the logarithms keeps the blend fair between a screen twice as wide and one
     // half as tall: match 0.5 of 2x and 0.5x is 1x, not 1.25x.
-    float logW = std::log2(screenWidth / referenceResolution.x);
-    float logH = std::log2(screenHeight / referenceResolution.y);
+    float logW = Maths::Log2(screenWidth / referenceResolution.x);
+    float logH = Maths::Log2(screenHeight / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * match);
+    return Maths::Exp2(logW + (logH - logW) * match);
 }
 
 }  // namespace engine

@@ -42,11 +42,12 @@ void CloudScript::Spawn() {
     const float r = spawnRadius;
     for (int i = 0; i < kCloudCount; ++i) {
         // Uniform over the disc: the square root keeps the rim from thinning out.
-        float radius = std::sqrt(Random::value());
-        float angle = Random::Range(0.0f, 2.0f * Mathf::PI);
+        float radius = std::sqrt(Random::Look().value());
+        float angle = Random::Look().Range(0.0f, 2.0f * Mathf::PI);
         float cx = radius * std::cos(angle), cy = radius * std::sin(angle);
-        float h = Random::Range(minHeight, maxHeight);
-        const Prefab* model = prefCloud[static_cast<size_t>(Random::Range(0, static_cast<int>(prefCloud.size())))];
+        float h = Random::Look().Range(minHeight, maxHeight);
+        const Prefab* model =
+            prefCloud[static_cast<size_t>(Random::Look().Range(0, static_cast<int>(prefCloud.size())))];
         // Built straight under the ring, so the cloud lands in the ring's scene (the one that
         // survives loads) rather than in the game scene that is about to be replaced.
         GameObject* cloud = Instantiate(model, Vec3{cx * r, h, cy * r}, Quat::identity(), ring);
@@ -55,7 +56,7 @@ void CloudScript::Spawn() {
         Transform* t = cloud->transform();
         t->LookAt(ring->position());
         // Clouds are wider than high; the scale is meant in the world, whatever the ring's own.
-        float s = Random::Range(size, 1.25f * size);
+        float s = Random::Look().Range(size, 1.25f * size);
         Vec3 rs = ring->lossyScale();
         t->SetLocalScale({rs.x != 0 ? 1.25f * s / rs.x : 0, rs.y != 0 ? s / rs.y : 0, rs.z != 0 ? s / rs.z : 0});
         // Nothing in the diamond around the middle: that is where the track runs.

@@ -9,7 +9,7 @@ void MedusaHair::OnEnable() {
     for (const Ref<Animator>& ref : anim) {
         Animator* a = ref.get();
         if (!a) continue;
-        const std::string state = "Idle" + std::to_string(Random::Range(0, c));
-        a->Play(state, 0, Random::value());
+        const std::string state = "Idle" + std::to_string(Random::Look().Range(0, c));
+        a->Play(state, 0, Random::Look().value());
     }
 }

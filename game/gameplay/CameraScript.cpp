@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -127,7 +128,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     Vec3 centre = body.center;
     float depth = Vec3::Dot(centre - desired, own->forward());
     if (depth <= 0.5f) return desired;
-    float halfView = depth * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect();
+    float halfView = depth * Maths::Tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect();
     // Sideways position of the character's sides relative to the desired camera, in world units.
     float across = Vec3::Dot(centre - desired, right);
     float limit = halfView * kKeepInViewShare;
@@ -171,7 +172,7 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const 
     // back off along the view until it is met (the hidden reach grows a little again there).
     const float steepest = (pose.rot.x + kSteepestShare * 0.5f * cam->fieldOfView) * Mathf::Deg2Rad;
     if (steepest > 0.0f && steepest < 1.5f) {
-        float least = (desired.y - ground) / std::tan(steepest);
+        float least = (desired.y - ground) / Maths::Tan(steepest);
         if (toCentre < least) desired = desired - ahead * (least - toCentre);
     }
     return desired;

@@ -17,40 +17,47 @@ class Image;
 class Text;
 }  // namespace engine
 
+/// The tuning values the panel edits; DebugScript names each field, ResetDefaults puts the
+/// whole struct back with `= {}`.
+struct DebugTuning {
+    int32_t fov = 60;
+    int32_t bg = 0;
+    int32_t start = 5;
+    int32_t mid = 25;
+    int32_t final = 75;
+    int32_t startMonster = static_cast<int32_t>(PortalFusion::Human);
+    bool env = true;
+    bool ui = true;
+    float speed = 1.0f;
+};
+
 class DebugScript : public Component {
 public:
+    static inline DebugTuning tuning;
     /// The camera's vertical field of view in degrees, applied at the camera's start.
-    static inline int32_t fov = 60;
+    static constexpr int32_t& fov = tuning.fov;
     /// The camera's background at its start: 0 sky box, 1 solid green, 2 solid blue.
-    static inline int32_t bg = 0;
+    static constexpr int32_t& bg = tuning.bg;
     /// Health added to the character at creation.
-    static inline int32_t start = 5;
+    static constexpr int32_t& start = tuning.start;
     /// Health at which monster stage 1 begins; also picks the starting form.
-    static inline int32_t mid = 25;
+    static constexpr int32_t& mid = tuning.mid;
     /// Health at which monster stage 2 begins.
-    static inline int32_t final = 75;
+    static constexpr int32_t& final = tuning.final;
     /// The starting second fusion (a PortalFusion value).
-    static inline int32_t startMonster = static_cast<int32_t>(PortalFusion::Human);
+    static constexpr int32_t& startMonster = tuning.startMonster;
     /// Environment decoration shown.
-    static inline bool env = true;
+    static constexpr bool& env = tuning.env;
     /// Win and lose panels shown at the level end.
-    static inline bool ui = true;
+    static constexpr bool& ui = tuning.ui;
     /// Multiplies Settings::moveSpeed for the running speed and the sprint's lower bound.
-    static inline float speed = 1.0f;
+    static constexpr float& speed = tuning.speed;
     /// The live tuning panel, when the scene has one.
     static inline Ref<DebugScript> scr;
 
     /// Every tuning value back to its default (between tests only).
     static void ResetDefaults() {
-        fov = 60;
-        bg = 0;
-        start = 5;
-        mid = 25;
-        final = 75;
-        startMonster = static_cast<int32_t>(PortalFusion::Human);
-        env = true;
-        ui = true;
-        speed = 1.0f;
+        tuning = {};
         scr = nullptr;
     }
 

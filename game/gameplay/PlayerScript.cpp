@@ -25,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/shell/CanvasChecker.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 #include "services/RunRecord.h"
@@ -194,10 +195,23 @@ void PlayerScript::Move(bool m) {
     if (SplineFollower* follower = splineFollower.get()) follower->follow = m;
 }
 
+bool PlayerScript::WaitingForStartTap() const {
+    // The game's start screen is up and no level runs: the character stands at the start.
+    CanvasChecker* screens = CanvasChecker::scr.get();
+    if (!screens || SA::Hide::isGame || died_) return false;
+    const Ref<GameObject>& menu = screens->menu();
+    return menu && menu->activeSelf();
+}
+
 void PlayerScript::SetHealth(int h) {
-    // A run of multiplying gates must not wrap the number around into a negative one.
+    // Nothing hurts the character before the start tap: a level must not be lost before the
+    // player could do anything about it.
+    if (h < 0 && WaitingForStartTap()) return;
+    // A run of multiplying gates must not wrap the number around into a negative one, and a
+    // blow bigger than what is left ends the run at 0: no counter, report or record ever shows
+    // less than nothing ("-99999" at 10 health is 0, not -99989).
     int64_t sum = static_cast<int64_t>(health) + h;
-    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    sum = std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max());
     health = static_cast<int32_t>(sum);
     if (TextMesh* text = txtHealth.get()) text->text = std::to_string(health);
     RunRecord::RecordHealth(Time::unscaledTimeAsDouble, health);
@@ -215,7 +229,7 @@ void PlayerScript::SetSize() {
 void PlayerScript::Die() {
     // One death per run: contacts keep arriving after it, and a second level end would report
     // the same attempt twice.
-    if (died_) return;
+    if (died_ || WaitingForStartTap()) return;
     died_ = true;
     SA::End(false, 1.0f);
     if (Animator* a = anim.get()) a->SetBool("die", true);

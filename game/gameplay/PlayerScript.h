@@ -40,7 +40,6 @@ class Transform;
 }  // namespace engine
 class BuildingScript;
 class MinusScript;
-struct PlayerScriptAccess;
 
 class PlayerScript : public Component {
 public:
@@ -160,6 +159,8 @@ public:
     /// Adds h (a change, not a value) to health, shows it, then size, stage check, fever check
     /// and, at zero or below, death - in that order.
     void SetHealth(int h);
+    /// True while the start screen waits for its tap; nothing hurts the character then.
+    bool WaitingForStartTap() const;
     /// Ends the run as lost: SA.End(false, 1), animator "die", stop, and this component off
     /// (contacts still arrive).
     void Die();
@@ -214,6 +215,18 @@ public:
     bool isTackleMode() const { return tackleMode; }
     float currentTackleSpeed() const { return tackleSpeed; }
     std::optional<int32_t> currentMonsterStage() const { return monsterStage; }
+    bool isFever() const { return fever; }
+    bool isMovingNormally() const { return moveNormal; }
+    bool isInSpike() const { return inSpike; }
+    bool isSlowingToEnd() const { return endSlowDown; }
+    /// This frame's drag steering (Settings::DragSteering).
+    float steering() const { return distX; }
+    /// Seconds toward the next spike damage, carried from one spike field to the next.
+    float spikeTimer() const { return spikeTime; }
+    /// Seconds stopped at the building in front.
+    float secondsOnBuilding() const { return timeOnBuilding; }
+    /// Forms collected since creation; it picks the slot the next one fills.
+    int32_t fusionsCollected() const { return fusionCollect; }
     /// How far the character's centre may stray from the track's centre line: half the
     /// level's road width less the character's own half width (never below 0).
     float RoadLimit() const;
@@ -222,8 +235,6 @@ public:
     float RoadOffset() const;
 
 private:
-    friend struct PlayerScriptAccess;
-
     // Run controller.
     void GetInput();
     void SetSize();

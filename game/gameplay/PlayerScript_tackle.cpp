@@ -31,6 +31,7 @@
 #include "game/environment/WindScript.h"
 #include "game/shell/SA.h"
 #include "game/track/EndEnemy.h"
+#include "services/RunRecord.h"
 
 namespace {
 void StopWind() {
@@ -136,6 +137,7 @@ void PlayerScript::HitEndEnemy(Collider& other) {
         return;
     }
     float force = tackleSpeed * 0.5f + static_cast<float>(monsterStage.value_or(0) + 1) * 6.0f;
+    RunRecord::launchForce = force;
     enemy->GetHit(force);
     endSlowDown = true;
     if (Animator* a = anim.get()) a->SetFloat("run", 0.0f);

@@ -3,11 +3,11 @@
 #include "engine/input/Input.h"
 
 void Settings::Awake() {
-    if (once) return;
+    if (tuning.adjusted) return;
     // Drags are measured against a 720-pixel-wide phone so every screen steers alike.
     mul = Screen::width > 0 ? 720.0f / static_cast<float>(Screen::width) : 0.0f;
     sens = sens / 40.0f;
-    once = true;
+    tuning.adjusted = true;
 }
 
 float Settings::DragSteering(float previous) {
@@ -19,11 +19,4 @@ float Settings::DragSteering(float previous) {
     return touch.deltaPosition.x * mul * sens;
 }
 
-void Settings::ResetDefaults() {
-    sens = 30.0f;
-    moveSpeed = 7.0f;
-    moveTackleSpeed = 24.0f;
-    collectElement = true;
-    mul = 0.0f;
-    once = false;
-}
+void Settings::ResetDefaults() { tuning = {}; }

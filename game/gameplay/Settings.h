@@ -3,18 +3,31 @@
 // game scene can make the one-time screen adjustment at its creation, before the first drag.
 #include "engine/core/Component.h"
 
+/// The movement and input tuning; Settings names each field, ResetDefaults puts the whole
+/// struct back with `= {}`.
+struct MovementTuning {
+    float sens = 30.0f;
+    float moveSpeed = 7.0f;
+    float moveTackleSpeed = 24.0f;
+    bool collectElement = true;
+    float mul = 0.0f;
+    /// The one-time screen adjustment is made.
+    bool adjusted = false;
+};
+
 class Settings : public Component {
 public:
+    static inline MovementTuning tuning;
     /// Steering sensitivity; divided by 40 at the first creation, so 0.75 during play.
-    static inline float sens = 30.0f;
+    static constexpr float& sens = tuning.sens;
     /// Base running speed, units per second.
-    static inline float moveSpeed = 7.0f;
+    static constexpr float& moveSpeed = tuning.moveSpeed;
     /// Top speed of the tackle sprint.
-    static inline float moveTackleSpeed = 24.0f;
+    static constexpr float& moveTackleSpeed = tuning.moveTackleSpeed;
     /// Humans show element pickups instead of figures.
-    static inline bool collectElement = true;
+    static constexpr bool& collectElement = tuning.collectElement;
     /// Screen-width normaliser, 720 / screen width in pixels; 0 until the first creation.
-    static inline float mul = 0.0f;
+    static constexpr float& mul = tuning.mul;
 
     /// The first creation in the process measures the screen and scales the sensitivity; later
     /// ones (every reload of the game scene) change nothing.
@@ -27,7 +40,4 @@ public:
 
     /// Back to the class defaults, adjustment not yet made (between tests only).
     static void ResetDefaults();
-
-private:
-    static inline bool once = false;
 };

@@ -1,160 +1,184 @@
 #pragma once
-// The shell's configuration: named groups of process-wide values with fixed defaults. Nothing
-// in the game writes them while it runs; every other part reads Config::<Group>::<key>.
-//
-// Two keys are not literals here: Settings::AFKey (the attribution key) and
-// MarketingSettings::privacyPolicyURL come from assets/settings.json, or from the environment,
-// through SettingsFile::Load at start-up. A key is not something to compile into a binary or to
-// keep in the source tree, and the privacy page address differs per build.
-//
-// DesignVersion is the preset of the configured publisher variant. DesignSettings and
-// AnimationSettings copy its values once, when they are initialised; inline statics of one header
-// are initialised in the order they are defined, so DesignVersion always comes first.
+// The shell's configuration: named groups of process-wide values, read as
+// Config::<Group>::<key>. What the design fixes is a constant. What something may change lives
+// in one plain struct per owner, reset with `= {}` by ResetGameProcessState; the groups name its
+// fields by reference, so every reader reads a value the same way whoever may change it:
+// - SettingsFile::loaded: the attribution key and the privacy page from assets/settings.json or
+//   the environment (SettingsFile::Load, at start-up). A key is not something to compile into a
+//   binary or to keep in the source tree, and the privacy page address differs per build.
+// - Config::design (ConfigDesign): the kit's design in force, the preset of the selmar variant;
+//   the gallery picks the variant on show and the reveal of the element groups, and tests try
+//   the kit in each design.
+// - Config::switches (ConfigSwitches): shell switches the shipped game leaves as they are and
+//   tests turn to show the other side of them.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SA.h"
+#include "SettingsFile.h"
 #include "StandardAssets.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/RenderSettings.h"
 
+/// The design in force; its defaults are the preset of the selmar variant.
+struct ConfigDesign {
+    StandardAssets::UIShapeDesign uiShapeDesign = StandardAssets::UIShapeDesign::round;
+    StandardAssets::UIColorDesign uiColorDesign = StandardAssets::UIColorDesign::inner;
+    StandardAssets::UIDesignOutline uiOutline = StandardAssets::UIDesignOutline::white;
+    /// Pure red: hue 1, saturation 1, value 1.
+    Rgba customUIOutlineColor{1.0f, 0.0f, 0.0f, 1.0f};
+    StandardAssets::UIFont uiFont = StandardAssets::UIFont::Tommy;
+    Rgba transparentColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float transparentAlpha = 0.5f;
+    StandardAssets::UIEndPanelDesign uiEndPanelDesign = StandardAssets::UIEndPanelDesign::without;
+    StandardAssets::StagePointDesign stagePointDesign = StandardAssets::StagePointDesign::round;
+    StandardAssets::Version version = StandardAssets::Version::selmar;
+    StandardAssets::BackgroundColor backgroundColor = StandardAssets::BackgroundColor::linear;
+    bool textShadow = false;
+    Vec2 shadowOffset{1.5f, -3.0f};
+    float buttonScaling = 0.875f;
+    float sideScaling = 0.0f;
+    bool buttonBackground = true;
+    /// Hue 220 degrees at half value, see-through: (0, 0.1666667, 0.5, 0.375).
+    Rgba shadowColor = SA::GetColor(Rgba::HSVToRGB(0.6111111f, 1.0f, 0.5f), 0.375f);
+
+    bool animationPopupListActive = false;
+    StandardAssets::AnimationStyle animationStyle = StandardAssets::AnimationStyle::PopupUpOnly;
+    float popupListSpeed = 0.075f;
+    float popupSpeed = 7.5f;
+    float animationPopupScaleUp = 1.1f;
+    float animationPopupScaleDown = 0.875f;
+    bool animationFadeInOn = true;
+    float fadeInSpeed = 5.0f;
+    /// Alpha units per second of real time for the scene fade.
+    float fadeSceneSpeed = 3.75f;
+};
+
+/// Fixed in the shipped game; tests turn them to show the other side.
+struct ConfigSwitches {
+    bool uiActive = true;
+    bool logEvents = true;
+    bool coinOn = false;
+    bool showPrivacyPolicy = true;
+};
+
 struct Config {
     Config() = delete;
 
+    static inline ConfigDesign design;
+    static inline ConfigSwitches switches;
+
     struct Developer {
-        static inline bool uiActive = true;
+        static constexpr bool& uiActive = switches.uiActive;
     };
 
     /// Applied by the start-up sequence to the renderer's light settings.
     struct LightSettings {
-        static inline Rgba ambientLight{0.5f, 0.5f, 0.5f, 1.0f};
+        static constexpr Rgba ambientLight{0.5f, 0.5f, 0.5f, 1.0f};
         /// One uniform ambient colour.
-        static inline RenderSettings::AmbientMode ambientMode = RenderSettings::AmbientMode::Flat;
-        static inline bool searchAllLightsInScene = false;
-        static inline Rgba lightColor{1.0f, 1.0f, 1.0f, 1.0f};
-        static inline float shadowStrength = 0.5f;
-        static inline float shadowNormalBias = 0.0f;
-        static inline float shadowBias = 0.0f;
-        static inline float shadowNearPlane = 0.1f;
+        static constexpr RenderSettings::AmbientMode ambientMode = RenderSettings::AmbientMode::Flat;
+        static constexpr bool searchAllLightsInScene = false;
+        static constexpr Rgba lightColor{1.0f, 1.0f, 1.0f, 1.0f};
+        static constexpr float shadowStrength = 0.5f;
+        static constexpr float shadowNormalBias = 0.0f;
+        static constexpr float shadowBias = 0.0f;
+        static constexpr float shadowNearPlane = 0.1f;
     };
 
     struct QualitySettings {
-        static inline int32_t vSyncCount = 0;
-        static inline int32_t targetFrameRate = 60;
+        static constexpr int32_t vSyncCount = 0;
+        static constexpr int32_t targetFrameRate = 60;
         /// 1/60 s in single precision: 0.016666668.
-        static inline float fixedDeltaTime = 0.016666668f;
+        static constexpr float fixedDeltaTime = 0.016666668f;
         /// Megabytes; an Android device with less gets the low quality class.
-        static inline int32_t systemMemorySize = 4500;
+        static constexpr int32_t systemMemorySize = 4500;
     };
 
     struct Settings {
-        static inline std::string gameTitle = "Valtoris";
-        static inline bool multiTouchEnabled = false;
+        static inline const std::string gameTitle = "Valtoris";
+        static constexpr bool multiTouchEnabled = false;
         /// Appended to the persistent-data folder; carries its own leading separator.
-        static inline std::string saveDataFileName = "/data.dat";
+        static inline const std::string saveDataFileName = "/data.dat";
         /// The attribution service's developer key (22 letters and digits). Filled from the
         /// settings file or VALTORIS_AF_KEY; never logged.
-        static inline std::string AFKey;
-        static inline std::optional<std::string> AFAppID;
-        static inline bool logEvents = true;
-        static inline std::string AMKey = "";
-        static inline uint32_t AMSessionTime = 300;
+        static constexpr std::string& AFKey = SettingsFile::loaded.AFKey;
+        static inline const std::optional<std::string> AFAppID;
+        static constexpr bool& logEvents = switches.logEvents;
+        static inline const std::string AMKey = "";
+        static constexpr uint32_t AMSessionTime = 300;
     };
 
     struct GameSettings {
-        static inline std::string startCondition = "TAP TO START";
-        static inline bool startConditionActive = true;
-        static inline bool coinOn = false;
+        static inline const std::string startCondition = "TAP TO START";
+        static constexpr bool startConditionActive = true;
+        static constexpr bool& coinOn = switches.coinOn;
         /// Seconds of real time between two haptic pulses.
-        static inline float hapticTime = 0.1f;
+        static constexpr float hapticTime = 0.1f;
 
         /// Texts and colours of the level-end bar.
         struct EndPanel {
-            static inline std::string levelName = "LEVEL";
-            static inline std::string levelNameBonus = "BONUS";
-            static inline std::string endBarTextWin = "COMPLETED";
-            static inline std::string endBarTextLose = "FAILED";
-            static inline std::string endBarTextBonus = "BONUS";
-            static inline StandardAssets::UIColors levelEndBarColorWin = StandardAssets::UIColors::blue;
-            static inline StandardAssets::UIColors levelEndBarColorLose = StandardAssets::UIColors::grey;
-            static inline StandardAssets::UIColors levelEndBarColorBonus = StandardAssets::UIColors::gold;
+            static inline const std::string levelName = "LEVEL";
+            static inline const std::string levelNameBonus = "BONUS";
+            static inline const std::string endBarTextWin = "COMPLETED";
+            static inline const std::string endBarTextLose = "FAILED";
+            static inline const std::string endBarTextBonus = "BONUS";
+            static constexpr StandardAssets::UIColors levelEndBarColorWin = StandardAssets::UIColors::blue;
+            static constexpr StandardAssets::UIColors levelEndBarColorLose = StandardAssets::UIColors::grey;
+            static constexpr StandardAssets::UIColors levelEndBarColorBonus = StandardAssets::UIColors::gold;
         };
-    };
-
-    /// The design preset of the configured publisher variant. Read only by the two groups that
-    /// copy it; everything else reads DesignSettings or AnimationSettings.
-    struct DesignVersion {
-        static inline StandardAssets::Version version = StandardAssets::Version::selmar;
-        static inline StandardAssets::UIShapeDesign uiShapeDesign = StandardAssets::UIShapeDesign::round;
-        static inline StandardAssets::UIColorDesign uiColorDesign = StandardAssets::UIColorDesign::inner;
-        static inline StandardAssets::UIDesignOutline uiOutline = StandardAssets::UIDesignOutline::white;
-        static inline StandardAssets::UIFont uiFont = StandardAssets::UIFont::Tommy;
-        static inline StandardAssets::UIEndPanelDesign uiEndPanelDesign = StandardAssets::UIEndPanelDesign::without;
-        static inline StandardAssets::StagePointDesign stagePointDesign = StandardAssets::StagePointDesign::round;
-        static inline Rgba transparentColor{0.0f, 0.0f, 0.0f, 1.0f};
-        static inline bool animationPopupListActive = false;
-        static inline StandardAssets::AnimationStyle animationStyle = StandardAssets::AnimationStyle::PopupUpOnly;
-        static inline StandardAssets::BackgroundColor backgroundColor = StandardAssets::BackgroundColor::linear;
-        static inline bool textShadow = false;
-        static inline float buttonScaling = 0.875f;
-        static inline float sideScaling = 0.0f;
-        static inline bool buttonBackground = true;
     };
 
     /// The design in force.
     struct DesignSettings {
-        static inline StandardAssets::UIShapeDesign uiShapeDesign = DesignVersion::uiShapeDesign;
-        static inline StandardAssets::UIColorDesign uiColorDesign = DesignVersion::uiColorDesign;
-        static inline StandardAssets::UIDesignOutline uiOutline = DesignVersion::uiOutline;
-        /// Pure red: hue 1, saturation 1, value 1.
-        static inline Rgba customUIOutlineColor{1.0f, 0.0f, 0.0f, 1.0f};
-        static inline StandardAssets::UIFont uiFont = DesignVersion::uiFont;
-        static inline Rgba transparentColor = DesignVersion::transparentColor;
-        static inline float transparentAlpha = 0.5f;
-        static inline StandardAssets::UIEndPanelDesign uiEndPanelDesign = DesignVersion::uiEndPanelDesign;
-        static inline StandardAssets::StagePointDesign stagePointDesign = DesignVersion::stagePointDesign;
-        static inline bool ui3DDesign = false;
-        static inline StandardAssets::Version version = DesignVersion::version;
-        static inline StandardAssets::BackgroundColor backgroundColor = DesignVersion::backgroundColor;
-        static inline bool textShadow = DesignVersion::textShadow;
-        static inline Vec2 shadowOffset{1.5f, -3.0f};
-        static inline float buttonScaling = DesignVersion::buttonScaling;
-        static inline float sideScaling = DesignVersion::sideScaling;
-        static inline bool buttonBackground = DesignVersion::buttonBackground;
+        static constexpr StandardAssets::UIShapeDesign& uiShapeDesign = design.uiShapeDesign;
+        static constexpr StandardAssets::UIColorDesign& uiColorDesign = design.uiColorDesign;
+        static constexpr StandardAssets::UIDesignOutline& uiOutline = design.uiOutline;
+        static constexpr Rgba& customUIOutlineColor = design.customUIOutlineColor;
+        static constexpr StandardAssets::UIFont& uiFont = design.uiFont;
+        static constexpr Rgba& transparentColor = design.transparentColor;
+        static constexpr float& transparentAlpha = design.transparentAlpha;
+        static constexpr StandardAssets::UIEndPanelDesign& uiEndPanelDesign = design.uiEndPanelDesign;
+        static constexpr bool ui3DDesign = false;
+        static constexpr StandardAssets::StagePointDesign& stagePointDesign = design.stagePointDesign;
+        static constexpr StandardAssets::Version& version = design.version;
+        static constexpr StandardAssets::BackgroundColor& backgroundColor = design.backgroundColor;
+        static constexpr bool& textShadow = design.textShadow;
+        static constexpr Vec2& shadowOffset = design.shadowOffset;
+        static constexpr float& buttonScaling = design.buttonScaling;
+        static constexpr float& sideScaling = design.sideScaling;
+        static constexpr bool& buttonBackground = design.buttonBackground;
 
         struct Colors {
-            /// Hue 220 degrees at half value, see-through: (0, 0.1666667, 0.5, 0.375).
-            static inline Rgba shadowColor = SA::GetColor(Rgba::HSVToRGB(0.6111111f, 1.0f, 0.5f), 0.375f);
+            static constexpr Rgba& shadowColor = design.shadowColor;
         };
     };
 
     struct MarketingSettings {
-        static inline bool requestStoreReview = false;
-        static inline int32_t requestStoreReviewAfterLevel = 5;
-        static inline std::vector<std::string> localNotification{"17:35", "19:35"};
+        static constexpr bool requestStoreReview = false;
+        static constexpr int32_t requestStoreReviewAfterLevel = 5;
+        static inline const std::vector<std::string> localNotification{"17:35", "19:35"};
         /// The privacy-policy page. Filled from the settings file or VALTORIS_PRIVACY_POLICY_URL;
         /// the game ships its own page under assets/privacy/.
-        static inline std::string privacyPolicyURL;
-        static inline bool showPrivacyPolicy = true;
-        static inline std::string privacyPolicyTitle = "Important";
-        static inline std::string privacyPolicyContent = "By choosing OK, I agree with the Terms of Use.";
-        static inline std::string privacyPolicyPositive = "OK";
-        static inline std::string privacyPolicyNeutral = "Terms of Use";
+        static constexpr std::string& privacyPolicyURL = SettingsFile::loaded.privacyPolicyURL;
+        static constexpr bool& showPrivacyPolicy = switches.showPrivacyPolicy;
+        static inline const std::string privacyPolicyTitle = "Important";
+        static inline const std::string privacyPolicyContent = "By choosing OK, I agree with the Terms of Use.";
+        static inline const std::string privacyPolicyPositive = "OK";
+        static inline const std::string privacyPolicyNeutral = "Terms of Use";
     };
 
     struct AnimationSettings {
-        static inline bool animationPopupListActive = DesignVersion::animationPopupListActive;
-        static inline StandardAssets::AnimationStyle animationStyle = DesignVersion::animationStyle;
-        static inline float popupListSpeed = 0.075f;
-        static inline float popupSpeed = 7.5f;
-        static inline float animationPopupScaleUp = 1.1f;
-        static inline float animationPopupScaleDown = 0.875f;
-        static inline bool animationFadeInOn = true;
-        static inline float fadeInSpeed = 5.0f;
-        /// Alpha units per second of real time for the scene fade.
-        static inline float fadeSceneSpeed = 3.75f;
+        static constexpr bool& animationPopupListActive = design.animationPopupListActive;
+        static constexpr StandardAssets::AnimationStyle& animationStyle = design.animationStyle;
+        static constexpr float& popupListSpeed = design.popupListSpeed;
+        static constexpr float& popupSpeed = design.popupSpeed;
+        static constexpr float& animationPopupScaleUp = design.animationPopupScaleUp;
+        static constexpr float& animationPopupScaleDown = design.animationPopupScaleDown;
+        static constexpr bool& animationFadeInOn = design.animationFadeInOn;
+        static constexpr float& fadeInSpeed = design.fadeInSpeed;
+        static constexpr float& fadeSceneSpeed = design.fadeSceneSpeed;
     };
 };

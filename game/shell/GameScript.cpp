@@ -54,6 +54,10 @@ void GameScript::LateUpdate() {
 }
 
 void GameScript::End(float delay) {
+    // A level can end before its start tap has opened the game screen (a blow in the very
+    // first step): the panels live on that screen, so it is opened here, or the lose panel
+    // would never show and the start screen would stay up with nothing to tap.
+    if (!gameObject()->activeInHierarchy()) StartGame();
     ++pendingEnds_;
     StartCoroutine(EndRoutine(delay));
 }

@@ -128,7 +128,7 @@ void SA::End(bool levelWin, float delay) {
     result.outcome = levelWin ? "win" : "lose";
     result.seconds = Values::neededTime;
     result.finalHealth = ShellLinks::playerHealth.ready() ? ShellLinks::playerHealth() : 0;
-    RunRecord::levels.push_back(result);
+    RunRecord::EndLevel(result);
 }
 
 void SA::AddLevel() {

@@ -275,14 +275,18 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path, Data& out, std::str
 }
 
 bool SaveFile::Write(const std::string& path, const Data& data, std::string& error) {
-    Bytes bytes = Encode(data);
+    const Bytes bytes = Encode(data);
+    return WriteBytes(path, bytes.data(), bytes.size(), error);
+}
+
+bool SaveFile::WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
     std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         error = temp + " cannot be created (" + std::strerror(errno) + ")";
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    bool ok = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
     // The rename below must never publish a file whose bytes are still only in a cache.
     ok = ok && ::fsync(::fileno(f)) == 0;
     int closed = std::fclose(f);

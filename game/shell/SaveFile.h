@@ -29,6 +29,8 @@ public:
     /// Writes the record to path + ".tmp", flushes it to disk and renames it over path. On
     /// failure the old file is left as it was and `error` names the file.
     static bool Write(const std::string& path, const Data& data, std::string& error);
+    /// The same for any bytes: every small file of the data folder is written this one way.
+    static bool WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error);
     /// Renames an unreadable file to path + ".unreadable" (or ".unreadable-2", ... when that is
     /// taken) so that no later save overwrites it. Returns the new path, or "" when it failed.
     static std::string KeepAside(const std::string& path);

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "Config.h"
 #include "engine/core/Application.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
@@ -90,13 +89,13 @@ void ApplyKey(const std::string& value, const std::string& source) {
         Log::Warning(source + ": AFKey is not 22 letters and digits; ignored");
         return;
     }
-    Config::Settings::AFKey = value;
+    SettingsFile::loaded.AFKey = value;
 }
 
 void ApplyPrivacy(const std::string& value, const std::string& assets, const std::string& source) {
     std::string why;
     if (auto url = PrivacyAddress(value, assets, why))
-        Config::MarketingSettings::privacyPolicyURL = *url;
+        SettingsFile::loaded.privacyPolicyURL = *url;
     else
         Log::Warning(source + ": privacyPolicyURL " + why + "; ignored");
 }
@@ -107,10 +106,10 @@ std::string SettingsFile::ShippedPrivacyPage(const std::string& assetsFolder) {
 }
 
 bool SettingsFile::Load(const std::string& assetsFolder, std::string& error) {
-    assetsPath = assetsFolder;
+    loaded.assetsPath = assetsFolder;
     // The shipped pages may be opened as file:// addresses; nothing else on the disk.
     Application::openableFilesFolder = assetsFolder;
-    Config::MarketingSettings::privacyPolicyURL = ShippedPrivacyPage(assetsFolder);
+    loaded.privacyPolicyURL = ShippedPrivacyPage(assetsFolder);
 
     std::string path = (fs::path(assetsFolder) / kFileName).string();
     nlohmann::json doc;

@@ -17,8 +17,17 @@ class SettingsFile {
 public:
     SettingsFile() = delete;
 
-    /// The assets folder given to the last Load.
-    static inline std::string assetsPath;
+    /// What the last Load found; ResetGameProcessState puts it back with `= {}`.
+    struct Loaded {
+        /// The assets folder given to the last Load.
+        std::string assetsPath;
+        /// Config::Settings::AFKey.
+        std::string AFKey;
+        /// Config::MarketingSettings::privacyPolicyURL.
+        std::string privacyPolicyURL;
+    };
+    static inline Loaded loaded;
+    static constexpr std::string& assetsPath = loaded.assetsPath;
 
     /// Once at start-up, before the start-up sequence reads Config. Sets the privacy address to
     /// the shipped page, then applies the file and the environment. A missing or malformed file

@@ -1,11 +1,21 @@
 #include "BruchScript.h"
 
+#include <algorithm>
+
+#include "FlyingDebris.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+
+namespace {
+constexpr float kBlastReach = 3.0f;
+constexpr float kChunkMass = 0.1f;
+// Radians per second at most: a chunk tumbles as it flies.
+constexpr float kChunkSpin = 6.0f;
+}  // namespace
 
 void BruchScript::Start() {
     Prepare();
@@ -16,9 +26,6 @@ void BruchScript::Start() {
 void BruchScript::Prepare() {
     if (prepared_) return;
     prepared_ = true;
-    trs_.clear();
-    trs_.reserve(rbs.size());
-    for (const auto& rb : rbs) trs_.push_back(rb ? rb->transform() : nullptr);
     // The building colours its floors after they are made, so the debris takes the colour the
     // intact floor has now.
     MeshRenderer* floor = mr.get();
@@ -36,17 +43,29 @@ void BruchScript::Bruch(int e) {
     bruch = true;
     RestUpdate(false);
     if (GameObject* chunks = parentObject.get()) chunks->SetActive(true);
+    FlyingDebris* flight = debris.get();
+    if (!flight) return;
+    // A blast at the floor's middle, a little off centre, pushing up and out: the push a
+    // 0.1 kg chunk would take from 20 to 50 N over one step, weaker with distance (3 m reach).
     const Vec3 centre = transform()->position();
-    for (size_t i = 0; i < rbs.size(); ++i) {
-        Rigidbody* rb = rbs[i].get();
-        if (!rb) continue;
+    const Transform* building = transform()->parent();
+    const float ground = building ? building->position().y : centre.y;
+    RandomStream& look = Random::Look();
+    for (size_t i = 0; i < flight->pieces.size(); ++i) {
+        Transform* chunk = flight->pieces[i].get();
+        if (!chunk) continue;
         if (i % static_cast<size_t>(e) != 0) {
-            rb->gameObject()->SetActive(false);
+            chunk->gameObject()->SetActive(false);
             continue;
         }
-        rb->SetIsKinematic(false);
-        rb->AddExplosionForce(Random::Range(20.0f, 50.0f), centre + Random::onUnitSphere() * 0.5f, 3.0f, 1.0f,
-                              ForceMode::Force);
+        const float force = look.Range(20.0f, 50.0f);
+        const Vec3 blast = centre + look.onUnitSphere() * 0.5f;
+        const Vec3 at = chunk->position();
+        const float scale = std::max(0.0f, 1.0f - Vec3::Distance(at, blast) / kBlastReach);
+        Vec3 dir = (at - (blast - Vec3::up())).normalized();
+        if (dir.sqrMagnitude() < 0.5f) dir = Vec3::up();
+        const Vec3 velocity = dir * (force * scale / kChunkMass * Time::fixedDeltaTime);
+        flight->Launch(i, velocity, look.insideUnitSphere() * kChunkSpin, ground);
     }
 }
 
@@ -54,8 +73,9 @@ void BruchScript::Update() {
     if (!bruch || !scale_) return;
     f_ += Time::deltaTime * 0.5f;
     const Vec3 s = Vec3::Lerp(Vec3::one(), Vec3::zero(), f_);
-    for (const auto& t : trs_)
-        if (Transform* tr = t.get()) tr->SetLocalScale(s);
+    if (FlyingDebris* flight = debris.get())
+        for (const auto& t : flight->pieces)
+            if (Transform* tr = t.get()) tr->SetLocalScale(s);
     if (f_ >= 1.0f) {
         scale_ = false;
         f_ = 1.0f;

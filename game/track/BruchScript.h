@@ -1,6 +1,7 @@
 #pragma once
 // One floor of a building: the intact floor and, hidden below it, the debris chunks it bursts
-// into. A burst floor's chunks fly apart and shrink away over two seconds of scaled time.
+// into. A burst floor's chunks fly apart and shrink away over two seconds of scaled time; they
+// only show (FlyingDebris), so the burst itself is all the game sees of them.
 #include <cstdint>
 #include <vector>
 
@@ -10,14 +11,14 @@
 namespace engine {
 class GameObject;
 class MeshRenderer;
-class Rigidbody;
 class Transform;
 }  // namespace engine
+class FlyingDebris;
 
 class BruchScript : public Component {
 public:
-    /// (editor) The debris chunks, kinematic until the burst.
-    std::vector<Ref<Rigidbody>> rbs;
+    /// (editor) The debris chunks and their flight, still until the burst.
+    Ref<FlyingDebris> debris;
     /// (editor) The chunks' renderers.
     std::vector<Ref<MeshRenderer>> mrs;
     /// The floor has burst.
@@ -43,7 +44,6 @@ public:
 private:
     void Prepare();
 
-    std::vector<Ref<Transform>> trs_;
     bool prepared_ = false;
     float f_ = 0.0f;
     bool scale_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BruchScript.h"
+#include "SwayScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,12 @@ void BuildingScript::Start() {
     SetTexts();
 }
 
+void BuildingScript::HoldStill() {
+    // A swaying building stops where the first blow meets it: it is coming down where it stands,
+    // and its debris must not ride a moving body.
+    if (SwayScript* sway = SwayScript::Of(*gameObject())) sway->Hold();
+}
+
 void BuildingScript::SetTexts() {
     const std::string s = std::to_string(health);
     if (TextMesh* t = txt.get()) t->text = s;
@@ -114,6 +121,7 @@ void BuildingScript::ApplyDisplayAlpha() {
 }
 
 void BuildingScript::GetDamage(int dmg) {
+    HoldStill();
     RestUpdate(false);  // floors slide down and the display follows
     Audio::Play(SoundCue::BuildingBlow);
     health -= dmg;
@@ -139,6 +147,7 @@ void BuildingScript::CheckBurchs() {
 }
 
 void BuildingScript::DestroyDirect() {
+    HoldStill();
     RestUpdate(false);
     health = 0;
     ChangeColor();

@@ -77,6 +77,7 @@ public:
 
 private:
     void Broke();
+    void HoldStill();
     void SetTexts();
     void ApplyDisplayAlpha();
 

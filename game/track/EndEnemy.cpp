@@ -13,6 +13,7 @@
 #include "game/gameplay/TimeManager.h"
 #include "game/gameplay/TutorialScript.h"
 #include "game/shell/SA.h"
+#include "services/RunRecord.h"
 
 namespace {
 void Slowmo(float scale, float rate) {
@@ -54,10 +55,19 @@ void EndEnemy::GetHit(float speed) {
         if (GameObject* o = bar->obj.get()) o->SetActive(false);
     RagdollScript* body = ragdoll.get();
     if (!body) return;
+    if (Rigidbody* h = hip.get()) launchedAt_ = h->position();
+    launched_ = true;
     body->Ragdoll(true);
     // The enemy faces the arriving character, so minus its forward is the run's direction.
     Vec3 forward = transform()->forward();
     body->Velocity((Vec3::up() - forward) * speed);
+}
+
+float EndEnemy::flightDistance() const {
+    const Rigidbody* h = hip.get();
+    if (!launched_ || !h) return 0.0f;
+    // Along the finale's +z, the way the platforms count.
+    return h->position().z - launchedAt_.z;
 }
 
 void EndEnemy::StopTut() { Prompt(TutorialScript::Tutorial::None); }
@@ -82,6 +92,7 @@ void EndEnemy::Update() {
     body->SetVelocity(vMove);
     preVel = body->velocity();
     if (preVel.z <= kStopSpeed) {
+        RunRecord::flightDistance = flightDistance();
         Slowmo(1.0f, 4.0f);
         SA::End(true, 0.0f);
     }

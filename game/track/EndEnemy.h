@@ -58,6 +58,8 @@ public:
     static float centreX();
     /// The drag input of the latest frame.
     float steering() const { return distX; }
+    /// Units along the finale (+z) the hip has come since the launch; 0 before it.
+    float flightDistance() const;
 
     void Awake() override;
     void Start() override;
@@ -66,4 +68,7 @@ public:
 
 private:
     void ReadInput();
+
+    Vec3 launchedAt_{};
+    bool launched_ = false;
 };

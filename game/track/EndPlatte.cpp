@@ -18,7 +18,9 @@
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/shell/Records.h"
 #include "game/shell/SA.h"
+#include "services/RunRecord.h"
 
 namespace {
 bool IsEnemy(const Collision& c) { return c.gameObject && c.gameObject->CompareTag("EnemyEnd"); }
@@ -33,7 +35,10 @@ std::string EndPlatte::LabelFor(int j) {
     return std::string(buf) + "X";
 }
 
+double EndPlatte::MultiplierFor(int j) { return (10.0 + (j + 1)) / 10.0; }
+
 void EndPlatte::Init(int j) {
+    index_ = j;
     MeshRenderer* renderer = mr.get();
     GameManager* gm = GameManager::scr.get();
     if (renderer && renderer->sharedMaterials.size() >= 2 && renderer->sharedMaterials[1] && gm &&
@@ -57,6 +62,9 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     if (!IsEnemy(other)) return;
     ++touchingParts_;
     if (once || finalOnce || !platten.empty()) return;
+    // A flight that came to a stop short of the platforms has ended the level already; a part
+    // settling onto one afterwards must not end it a second time.
+    if (!SA::Hide::isGame) return;
     // Only a part coming down onto the slab lands: a limb brushing it on the way up or sliding
     // along it is no landing (the platform stands still, so the relative velocity is the
     // part's own as the contact began).
@@ -81,6 +89,9 @@ void EndPlatte::OnCollisionEnter(Collision& other) {
     enemy->canMove = false;
     CameraScript::SetCamera(CameraScript::CameraType::EndPlatte);
     if (TimeManager* tm = TimeManager::scr.get()) tm->Slowmo(1.0f, 4.0f);
+    RunRecord::landedMultiplier = multiplier();
+    RunRecord::flightDistance = enemy->flightDistance();
+    Records::Offer(SA::LevelNumber(), multiplier());
     SA::End(true, 1.0f);
     if (MeshRenderer* renderer = mr.get()) {
         if (renderer->sharedMaterials.empty())

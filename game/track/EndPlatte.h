@@ -45,6 +45,7 @@ public:
 private:
     bool once = false;
     int touchingParts_ = 0;  // enemy colliders touching this platform now
+    int index_ = -1;         // j of Init
 
 public:
     /// The final platform has been decided.
@@ -62,6 +63,10 @@ public:
     void Init(int j);
     /// The label of platform j: 1 + (j + 1) x 0.1 in the shortest form, then "X".
     static std::string LabelFor(int j);
+    /// The multiplier of platform j: 1 + (j + 1) x 0.1, rounded to its one decimal.
+    static double MultiplierFor(int j);
+    /// This platform's multiplier (as its label reads); 0 before Init.
+    double multiplier() const { return index_ >= 0 ? MultiplierFor(index_) : 0.0; }
 
     /// Whether this platform has already counted a contact.
     bool counted() const { return once; }

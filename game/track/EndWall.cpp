@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <locale>
 
+#include "FlyingDebris.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/TimeManager.h"
@@ -41,7 +40,6 @@ char EndWall::DeviceDecimalPoint() {
 
 void EndWall::Start() {
     if (TextMesh* label = txt.get()) label->text = LabelFor(multi, DeviceDecimalPoint());
-    Physics::IgnoreLayerCollision(kEnemyLayer, kShardLayer);
 }
 
 void EndWall::OnTriggerEnter(Collider& other) {
@@ -72,14 +70,17 @@ void EndWall::Burst() {
     Vec3 ahead = own->forward();
     Vec3 hit = hitKnown_ ? hitPoint_ : (glass ? glass->transform()->position() : own->position());
     Vec3 from = hit - ahead * 2.0f;
-    for (const Ref<Rigidbody>& ref : shardBodies) {
-        Rigidbody* shard = ref.get();
+    FlyingDebris* flight = shardFlight.get();
+    if (!flight) return;
+    const float ground = own->position().y;
+    RandomStream& look = Random::Look();
+    for (size_t i = 0; i < flight->pieces.size(); ++i) {
+        Transform* shard = flight->pieces[i].get();
         if (!shard) continue;
-        shard->SetIsKinematic(false);
         Vec3 away = shard->position() - from;
         float near = 1.0f - Mathf::Clamp01(away.magnitude() / 40.0f);
-        shard->SetVelocity(away.normalized() * (Random::Range(3.0f, 6.0f) + 8.0f * near));
-        shard->SetAngularVelocity(Random::insideUnitSphere() * 8.0f);
+        flight->Launch(i, away.normalized() * (look.Range(3.0f, 6.0f) + 8.0f * near), look.insideUnitSphere() * 8.0f,
+                       ground);
     }
 }
 
@@ -87,8 +88,9 @@ void EndWall::Update() {
     if (!shrinking_) return;
     shrink_ += Time::deltaTime / kShardLife;
     Vec3 s = Vec3::Lerp(Vec3::one(), Vec3::zero(), Mathf::Clamp01(shrink_));
-    for (const Ref<Rigidbody>& ref : shardBodies)
-        if (Rigidbody* shard = ref.get()) shard->transform()->SetLocalScale(s);
+    if (FlyingDebris* flight = shardFlight.get())
+        for (const Ref<Transform>& ref : flight->pieces)
+            if (Transform* shard = ref.get()) shard->SetLocalScale(s);
     if (shrink_ >= 1.0f) {
         shrinking_ = false;
         if (GameObject* container = shards.get()) container->SetActive(false);

@@ -3,7 +3,6 @@
 // for a quarter second of real time, the wall stops colliding, its label disappears and its
 // glass pane bursts into shards that fly on ahead of the hit and shrink away.
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,16 +11,14 @@
 namespace engine {
 class GameObject;
 class MeshRenderer;
-class Rigidbody;
 class TextMesh;
 }  // namespace engine
+class FlyingDebris;
 
 class EndWall : public Component {
 public:
-    /// Physics layer of the end enemy's body parts, and of the shards: the two never meet, so
-    /// the glass cannot turn the flight it was smashed by.
+    /// Physics layer of the end enemy's body parts.
     static constexpr int kEnemyLayer = 9;
-    static constexpr int kShardLayer = 10;
     /// Scaled seconds the shards take to shrink away.
     static constexpr float kShardLife = 2.0f;
 
@@ -31,10 +28,10 @@ public:
     Ref<TextMesh> txt;
     /// (editor) The intact pane, hidden by the smash. May be empty.
     Ref<MeshRenderer> glass;
-    /// (editor) The shards' container, inactive until the smash, and the shards themselves,
-    /// kinematic until then.
+    /// (editor) The shards' container, inactive until the smash, and their flight. The shards
+    /// only show: they have no bodies, so the glass cannot turn the flight it was smashed by.
     Ref<GameObject> shards;
-    std::vector<Ref<Rigidbody>> shardBodies;
+    Ref<FlyingDebris> shardFlight;
 
     /// The hit: a near freeze (0.05) restored after 0.25 s of real time, the collider off, the
     /// label hidden, the pane burst.

@@ -36,13 +36,13 @@ void MinusScript::Show(char sign, int amount, Rgba colour) {
 
     Camera* cam = Camera::main();
     PlayerScript* player = PlayerScript::scr.get();
-    const float r = Random::Range(-50.0f, 50.0f);
+    const float r = Random::Look().Range(-50.0f, 50.0f);
     if (cam && player && player->tr) {
         Vec3 p = cam->WorldToScreenPoint(player->tr->position() + Vec3::up() * 3.0f);
         p.z = 0.0f;
         tr->SetPosition(p + Vec3::right() * r);
     }
-    tr->SetRotation(Quat::Euler(0.0f, 0.0f, Random::Range(-10.0f, 10.0f)));
+    tr->SetRotation(Quat::Euler(0.0f, 0.0f, Random::Look().Range(-10.0f, 10.0f)));
     txt->color = colour;
     myC = colour;
     t_[i] = 0.0f;

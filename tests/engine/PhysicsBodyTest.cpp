@@ -315,3 +315,19 @@ TEST_F(PhysicsBodyTest, ShrinkingChunksSideBySide_AllLetGoOfTheirOldContacts) {
         EXPECT_NEAR(go->GetComponent<BoxCollider>()->bounds().extents.x, 0.25f, 1e-4f);
     }
 }
+
+TEST_F(PhysicsBodyTest, RestingObjectsAddedInARow_KeepTheirTreeShallow) {
+    // A long level's scenery settles in track order, a row that would file itself into a
+    // one-sided tree; the world keeps that tree about log2 of its size deep.
+    const int n = 1000;
+    for (int i = 0; i < n; ++i) MakeBox("Post" + std::to_string(i), {0, 0, 3.0f * i}, {1, 1, 1});
+    Rigidbody* ball = MakeBall("Ball", {0, 3, 0}, 0.5f, true);
+    Step(10);
+    EXPECT_LE(PhysicsWorld::Instance().staticTreeDepth(), 2 * 10 + 2);
+    EXPECT_GT(PhysicsWorld::Instance().staticTreeDepth(), 0);
+    // More scenery later is filed in balance too.
+    for (int i = 0; i < 100; ++i) MakeBox("Late" + std::to_string(i), {5, 0, 3.0f * i}, {1, 1, 1});
+    Step(10);
+    EXPECT_LE(PhysicsWorld::Instance().staticTreeDepth(), 2 * 11 + 2);
+    EXPECT_LT(ball->position().y, 3.0f);
+}

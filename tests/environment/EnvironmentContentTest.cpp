@@ -103,6 +103,7 @@ TEST_F(EnvironmentContentTest, PlacedDecorationObeysTheSwitchAndWaterIsATaggedTr
 }
 
 TEST_F(EnvironmentContentTest, GameSceneIsDressed) {
+    Resources::Clear();  // the fixture's templates make way for the whole game's
     RegisterContent(ContentOptions{});
     PlayerScript* p = LoadGameScene();
     ASSERT_NE(p, nullptr);
@@ -131,6 +132,7 @@ TEST_F(EnvironmentContentTest, GameSceneIsDressed) {
 }
 
 TEST_F(EnvironmentContentTest, DressingSwitchedOffShowsNoIslandsOrCloudFieldsAfterTheReload) {
+    Resources::Clear();  // the fixture's templates make way for the whole game's
     RegisterContent(ContentOptions{});
     ASSERT_NE(LoadGameScene(), nullptr);
     ASSERT_TRUE(Named("Scenery")->activeSelf());

@@ -1,5 +1,9 @@
 // The character's contacts by tag and the timers behind them: buildings and their blows,
 // humans, spikes, power-ups and the magnet.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,20 +51,30 @@ TEST_F(ContactTest, BuildingStopsTheRunAndEachBlowCostsBothSidesOne) {
 }
 
 TEST_F(ContactTest, BlowIntervalFallsFromEightyToTwentyMillisecondsWhileStanding) {
-    PlayerScript* p = StartTrack("");
-    struct Case {
-        float standing;
-        float interval;
-    };
-    for (Case c : {Case{0.0f, 0.08f}, Case{0.45f, 0.05f}, Case{0.9f, 0.02f}, Case{3.0f, 0.02f}}) {
-        PlayerScriptAccess::timeOnBuilding(*p) = c.standing;
-        const float dt = Time::deltaTime;
-        PlayerScriptAccess::attackTime(*p) = c.interval - dt - 0.001f;
-        EXPECT_FALSE(PlayerScriptAccess::SetAttackSpeed(*p)) << c.standing;
-        PlayerScriptAccess::attackTime(*p) = c.interval - dt + 0.001f;
-        EXPECT_TRUE(PlayerScriptAccess::SetAttackSpeed(*p)) << c.standing;
-        EXPECT_EQ(PlayerScriptAccess::attackTime(*p), 0.0f);
+    PlayerScript* p = StartTrack(R"({"kind": "building", "distance": 30, "settings": {"health": 60}})");
+    p->SetHealth(80 - p->health);
+    PlaceCharacter(p, 20.0f);
+    SA::Hide::isGame = true;
+    p->Move(true);
+    PlaceCharacter(p, 27.6f);
+    // The frames between blows while the character stands at the building: at 60 frames a
+    // second an interval of 0.08 s takes 5 frames, 0.05 s takes 3 and 0.02 s takes 2.
+    std::vector<int> gaps;
+    int last = p->health, since = 0;
+    while (gaps.size() < 40) {
+        Step();
+        ++since;
+        ASSERT_LT(since, 30) << "no blow for half a second";
+        if (p->health == last) continue;
+        ASSERT_EQ(last - p->health, 1);
+        last = p->health;
+        gaps.push_back(since);
+        since = 0;
     }
+    EXPECT_EQ(gaps[1], 5) << "the first blows, standing for no time";
+    EXPECT_TRUE(std::is_sorted(gaps.begin() + 1, gaps.end(), std::greater<int>())) << "never slower again";
+    EXPECT_TRUE(std::find(gaps.begin(), gaps.end(), 3) != gaps.end()) << "passes 0.05 s on the way";
+    EXPECT_EQ(gaps.back(), 2) << "20 ms once standing for 0.9 s";
 }
 
 TEST_F(ContactTest, TouchingTheSameBuildingAgainResetsTheStandingTimeOnly) {
@@ -68,12 +82,12 @@ TEST_F(ContactTest, TouchingTheSameBuildingAgainResetsTheStandingTimeOnly) {
     p->SetHealth(80);
     PlaceCharacter(p, 27.6f);
     Step(30);
-    ASSERT_GT(PlayerScriptAccess::timeOnBuilding(*p), 0.3f);
+    ASSERT_GT(p->secondsOnBuilding(), 0.3f);
     PlaceCharacter(p, 20.0f);  // leaves: the run goes on
     EXPECT_TRUE(p->buildingList.empty());
     PlaceCharacter(p, 27.6f);
     EXPECT_EQ(p->buildingList.size(), 1u);
-    EXPECT_LT(PlayerScriptAccess::timeOnBuilding(*p), 0.05f);
+    EXPECT_LT(p->secondsOnBuilding(), 0.05f);
 }
 
 TEST_F(ContactTest, HumanAddsItsOneHealthWithTheCollectAnimationForFourTenths) {
@@ -107,7 +121,7 @@ TEST_F(ContactTest, SpikesCostOneAtOnceAndOneMorePerThreeEighthsOfASecondInside)
     p->SetHealth(40);
     const int before = p->health;
     PlaceCharacter(p, 27.0f);
-    ASSERT_TRUE(PlayerScriptAccess::inSpike(*p));
+    ASSERT_TRUE(p->isInSpike());
     EXPECT_EQ(p->health, before - 1);
     EXPECT_EQ(LastPopup(p), "-1");
     // 23 frames gather 0.383 s: more than 0.375, so the second point goes at the 23rd frame.
@@ -116,10 +130,10 @@ TEST_F(ContactTest, SpikesCostOneAtOnceAndOneMorePerThreeEighthsOfASecondInside)
     Step(2);
     EXPECT_EQ(p->health, before - 2);
     PlaceCharacter(p, 40.0f);
-    EXPECT_FALSE(PlayerScriptAccess::inSpike(*p));
-    const float carried = PlayerScriptAccess::spikeTime(*p);
+    EXPECT_FALSE(p->isInSpike());
+    const float carried = p->spikeTimer();
     Step(60);
-    EXPECT_EQ(PlayerScriptAccess::spikeTime(*p), carried) << "the remainder waits for the next field";
+    EXPECT_EQ(p->spikeTimer(), carried) << "the remainder waits for the next field";
 }
 
 TEST_F(ContactTest, PowerUpOfTypeNoneIsTakenAndGrantsNothing) {

@@ -27,11 +27,11 @@ protected:
 TEST_F(FeverTest, HumanTakingHealthFrom99To100StartsFeverForFiveScaledSeconds) {
     PlayerScript* p = Start(R"({"kind": "human", "distance": 20})");
     p->SetHealth(99 - p->health);
-    ASSERT_FALSE(PlayerScriptAccess::fever(*p));
+    ASSERT_FALSE(p->isFever());
     ASSERT_FALSE(BarShown());
     PlaceCharacter(p, 20.0f);
     EXPECT_EQ(p->health, 100);
-    EXPECT_TRUE(PlayerScriptAccess::fever(*p));
+    EXPECT_TRUE(p->isFever());
     EXPECT_TRUE(BarShown());
     EXPECT_TRUE(windScript->isOn());
     EXPECT_EQ(Pose(), CameraScript::CameraType::Fever);
@@ -40,9 +40,9 @@ TEST_F(FeverTest, HumanTakingHealthFrom99To100StartsFeverForFiveScaledSeconds) {
     // Slow motion stretches the rest in real time.
     Time::timeScale = 0.5f;
     StepSeconds(4.9);
-    EXPECT_TRUE(PlayerScriptAccess::fever(*p));
+    EXPECT_TRUE(p->isFever());
     StepSeconds(0.2);
-    EXPECT_FALSE(PlayerScriptAccess::fever(*p));
+    EXPECT_FALSE(p->isFever());
     EXPECT_FALSE(BarShown());
     EXPECT_FALSE(windScript->isOn());
     EXPECT_EQ(Pose(), CameraScript::CameraType::Follow);
@@ -52,19 +52,19 @@ TEST_F(FeverTest, HumanTakingHealthFrom99To100StartsFeverForFiveScaledSeconds) {
 TEST_F(FeverTest, FeverNeverComesTwiceInOneAttempt) {
     PlayerScript* p = Start("");
     p->SetHealth(100 - p->health);
-    ASSERT_TRUE(PlayerScriptAccess::fever(*p));
+    ASSERT_TRUE(p->isFever());
     StepSeconds(5.1);
-    ASSERT_FALSE(PlayerScriptAccess::fever(*p));
+    ASSERT_FALSE(p->isFever());
     p->SetHealth(-50);
     p->SetHealth(60);
-    EXPECT_FALSE(PlayerScriptAccess::fever(*p));
+    EXPECT_FALSE(p->isFever());
     EXPECT_FALSE(BarShown());
 }
 
 TEST_F(FeverTest, FeverBurstsTheWholeGroupWithoutCostOrStop) {
     PlayerScript* p = Start(R"({"kind": "building", "distance": 30, "settings": {"health": 40, "count": 2}})");
     p->SetHealth(100 - p->health);
-    ASSERT_TRUE(PlayerScriptAccess::fever(*p));
+    ASSERT_TRUE(p->isFever());
     SA::Hide::isGame = true;
     p->Move(true);
     PlaceCharacter(p, 27.6f, -2.0f);  // touches only the left building of the group
@@ -75,7 +75,7 @@ TEST_F(FeverTest, FeverBurstsTheWholeGroupWithoutCostOrStop) {
     }
     EXPECT_EQ(p->health, 100);
     EXPECT_TRUE(p->buildingList.empty());
-    EXPECT_TRUE(PlayerScriptAccess::moveNormal(*p));
+    EXPECT_TRUE(p->isMovingNormally());
 }
 
 TEST_F(FeverTest, FeverWithoutWindOrBarInTheSceneStillRuns) {
@@ -86,7 +86,7 @@ TEST_F(FeverTest, FeverWithoutWindOrBarInTheSceneStillRuns) {
     PlayerScript* p = AddCharacter();
     Step();
     p->SetHealth(100 - p->health);
-    EXPECT_TRUE(PlayerScriptAccess::fever(*p));
+    EXPECT_TRUE(p->isFever());
     StepSeconds(5.1);
-    EXPECT_FALSE(PlayerScriptAccess::fever(*p));
+    EXPECT_FALSE(p->isFever());
 }

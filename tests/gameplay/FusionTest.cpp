@@ -116,7 +116,7 @@ TEST_F(FusionTest, HumanGateSetsHealthToFiveAndShowsHumanStageZero) {
     EXPECT_EQ(p->currentFus->name, "Human+Human");
     EXPECT_EQ(Shown(p), std::vector<int>{0});
     EXPECT_EQ(VisibleSkins(p), 1);
-    EXPECT_EQ(PlayerScriptAccess::monsterStage(*p), 0);
+    EXPECT_EQ(p->currentMonsterStage(), 0);
     EXPECT_EQ(p->anim.get(), p->currentFus->skin[0]->GetComponentInChildren<Animator>(true));
 }
 
@@ -153,7 +153,7 @@ TEST_F(FusionTest, TopStageOfAnElementFormFadesToItsZone) {
         PlayerScript* p = StartWithPortal(c.gate, "Human");
         p->health = 30;
         PassGate(p, -2.0f);
-        ASSERT_EQ(PlayerScriptAccess::monsterStage(*p), 1) << c.gate;
+        ASSERT_EQ(p->currentMonsterStage(), 1) << c.gate;
         GameManager* gm = GameManager::scr.get();
         p->SetHealth(75 - p->health);
         EXPECT_EQ(Shown(p), std::vector<int>{2}) << c.gate;
@@ -189,7 +189,7 @@ TEST_F(FusionTest, HealthChangeWithinAStageChangesNothing) {
     PlayerScript* p = StartWithPortal("Fire", "Water");
     PassGate(p, -2.0f);
     p->SetHealth(30 - p->health);
-    ASSERT_EQ(PlayerScriptAccess::monsterStage(*p), 1);
+    ASSERT_EQ(p->currentMonsterStage(), 1);
     Animator* before = p->anim.get();
     before->SetBool("attack", true);
     Zones()->ChangeZone(Zone::Water, true);
@@ -216,12 +216,13 @@ TEST_F(FusionTest, StageChangeCarriesTheAnimatorStateToTheNewSkin) {
     EXPECT_FLOAT_EQ(big->GetFloat("run"), 1.0f);
 }
 
-TEST_F(FusionTest, HealthBelowZeroHidesEverySkin) {
+TEST_F(FusionTest, ABlowPastZeroStopsAtZeroWithOneSkinShown) {
     PlayerScript* p = StartWithPortal("Fire", "Water");
     PassGate(p, -2.0f);
     p->SetHealth(-p->health - 5);
-    EXPECT_TRUE(Shown(p).empty());
-    EXPECT_EQ(VisibleSkins(p), 0);
+    EXPECT_EQ(p->health, 0);
+    EXPECT_FALSE(p->isAlive());
+    EXPECT_EQ(VisibleSkins(p), 1);
 }
 
 TEST_F(FusionTest, PassingAnotherElementAtTheTopStageKeepsTheOldZoneUntilTheStageChanges) {

@@ -164,9 +164,10 @@ TEST_F(LevelFileTest, FolderRegistersValidLevelsAndRefusesBadOnesByName) {
     fs::path dir = fs::path(dataDir) / "levels";
     fs::create_directories(dir);
     auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
-    write("Level1.json", WithObjects(R"({"kind": "marker", "distance": 3})"));
+    const std::string sprint = R"({"kind": "tackle_start", "distance": 60})";
+    write("Level1.json", WithObjects(R"({"kind": "marker", "distance": 3}, )" + sprint));
     write("Level2.json", WithObjects(R"({"kind": "marker", "distance": 3, "settings": {"count": 0}})"));
-    write("Level3.json", WithObjects(""));
+    write("Level3.json", WithObjects(sprint));
     write("Notes.json", "not a level");
     Resources::Clear();
     int count = LevelLibrary::RegisterFolder(dir.string());
@@ -180,7 +181,6 @@ TEST_F(LevelFileTest, FolderRegistersValidLevelsAndRefusesBadOnesByName) {
 
 TEST_F(LevelFileTest, ShippedLevelsAllLoadWithEveryKindRegistered) {
     RegisterTrackTemplates();
-    RegisterFinaleTemplates();
     RegisterEnvironmentTemplates();
     int count = LevelLibrary::RegisterFolder(std::string(VALTORIS_SOURCE_DIR) + "/assets/levels");
     EXPECT_GE(count, 3);

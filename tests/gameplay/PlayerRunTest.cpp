@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 
@@ -36,9 +37,19 @@ TEST_F(RunFixture, Speed_FromHealthPlusTunedBase) {
     };
     PlayerScript* p = StartRun();
     ASSERT_NE(p, nullptr);
+    // A spike field the character enters and leaves, as its contacts report it; far off, so
+    // the physics reports nothing of its own.
+    GameObject* spikes = Create("Spikes");
+    spikes->tag = "Spikes";
+    spikes->transform()->SetPosition({0, 0, -500});
+    Collider* field = spikes->AddComponent<BoxCollider>();
     for (const Case& c : cases) {
+        if (c.inSpike)
+            p->OnTriggerEnter(*field);
+        else
+            p->OnTriggerExit(*field);
+        ASSERT_EQ(p->isInSpike(), c.inSpike) << c.what;
         p->health = c.health;
-        PlayerScriptAccess::inSpike(*p) = c.inSpike;
         DebugScript::speed = c.speed;
         Step();
         EXPECT_NEAR(p->splineFollower->followSpeed, c.expected, 1e-4f) << c.what;
@@ -65,18 +76,18 @@ TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
 
     TouchDown(700, 600);
     Step();
-    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);  // a finger that just went down does not steer
+    EXPECT_EQ(p->steering(), 0.0f);  // a finger that just went down does not steer
     TouchMove(740, 600);
     Step();
-    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
 
     // Held still: the value stays and the character keeps sliding right at the full speed...
     StepSeconds(0.15);
-    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
     EXPECT_NEAR(Sideways(*p), 15.0f, 0.05f);
     // ...until the road's edge holds it (half of 8 less its own 0.6), still leaning on the clamp.
     StepSeconds(0.85);
-    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
     EXPECT_NEAR(LeanDegrees(*p), 40.0f, 0.5f);
     EXPECT_NEAR(Sideways(*p), 0.0f, 1e-4f);
     EXPECT_NEAR(p->RoadLimit(), 3.4f, 1e-4f);
@@ -85,9 +96,9 @@ TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
     // Lifting: the frame of the lift keeps the value, the next frame clears it.
     TouchUp(740, 600);
     Step();
-    EXPECT_FLOAT_EQ(PlayerScriptAccess::distX(*p), 15.0f);
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
     Step();
-    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);
+    EXPECT_EQ(p->steering(), 0.0f);
     StepSeconds(1.0);
     EXPECT_NEAR(Sideways(*p), 0.0f, 0.05f);
     EXPECT_NEAR(LeanDegrees(*p), 0.0f, 0.5f);
@@ -101,7 +112,7 @@ TEST_F(RunFixture, Steering_StoppedHalvesTheSlideButNotTheLean) {
     Step();
     TouchMove(280, 600);  // 20 px left: distX = -15
     Step();
-    ASSERT_FLOAT_EQ(PlayerScriptAccess::distX(*p), -15.0f);
+    ASSERT_FLOAT_EQ(p->steering(), -15.0f);
     StepSeconds(1.0);
     EXPECT_NEAR(Sideways(*p), -7.5f, 0.05f);
     EXPECT_NEAR(LeanDegrees(*p), -40.0f, 0.5f);
@@ -149,7 +160,7 @@ TEST_F(RunFixture, RoadBound_AHeldFingerMeetsTheEdgeOnBendsAndLeavesItAtOnce) {
         float side = c.dragPx > 0 ? 1.0f : -1.0f;
         EXPECT_LE(worst, limit + 1e-3f) << c.what;
         EXPECT_NEAR(p->RoadOffset(), side * limit, 1e-3f) << c.what;
-        EXPECT_NE(PlayerScriptAccess::distX(*p), 0.0f) << c.what << ": the held finger keeps its steering";
+        EXPECT_NE(p->steering(), 0.0f) << c.what << ": the held finger keeps its steering";
         EXPECT_GT(p->splineFollower->distance(), 40.0f) << c.what << ": the run goes on along the edge";
 
         // Steering back leaves the edge at once: nothing of the push into it was kept.
@@ -191,7 +202,7 @@ TEST_F(RunFixture, Steering_NothingBeforeTheStartOrWithoutSettings) {
     Step();
     StepSeconds(0.5);
     // The input is read, but the running flag is off: no slide, no lean.
-    EXPECT_NE(PlayerScriptAccess::distX(*p), 0.0f);
+    EXPECT_NE(p->steering(), 0.0f);
     EXPECT_NEAR(Sideways(*p), 0.0f, 1e-4f);
     EXPECT_NEAR(LeanDegrees(*p), 0.0f, 1e-3f);
 
@@ -204,7 +215,7 @@ TEST_F(RunFixture, Steering_NothingBeforeTheStartOrWithoutSettings) {
     Step();
     TouchMove(360, 600);
     Step();
-    EXPECT_EQ(PlayerScriptAccess::distX(*p), 0.0f);
+    EXPECT_EQ(p->steering(), 0.0f);
 }
 
 TEST_F(RunFixture, Move_StartsAndStopsTheFollowerAndTheRunAnimation) {
@@ -244,7 +255,7 @@ TEST_F(RunFixture, Creation_StartingFormAndHealth) {
         EXPECT_EQ(p->health, c.health) << c.what;
         EXPECT_EQ(p->txtHealth->text, std::to_string(c.health)) << c.what;
         EXPECT_TRUE(p->isAlive()) << c.what;
-        EXPECT_EQ(PlayerScriptAccess::fusionCollect(*p), 1) << c.what;
+        EXPECT_EQ(p->fusionsCollected(), 1) << c.what;
         EXPECT_EQ(p->myFusions[0], PortalFusion::Human) << c.what;
     }
 }
@@ -281,11 +292,12 @@ TEST_F(RunFixture, Death_AtExactlyZeroEndsTheLevelOnce) {
     EXPECT_EQ(RunRecord::levels[0].outcome, "lose");
     EXPECT_EQ(Log::Count("endFalse"), 1u);
 
-    // Contacts keep arriving after death; the level is not ended a second time, and Move
-    // does nothing any more.
+    // Contacts keep arriving after death; the level is not ended a second time, health never
+    // shows below 0, and Move does nothing any more.
     p->SetHealth(-5);
-    EXPECT_EQ(p->health, -5);
-    EXPECT_EQ(p->txtHealth->text, "-5");
+    EXPECT_EQ(p->health, 0);
+    EXPECT_EQ(p->txtHealth->text, "0");
+    EXPECT_EQ(RunRecord::levels[0].finalHealth, 0);
     EXPECT_EQ(RunRecord::levels.size(), 1u);
     p->Move(true);
     EXPECT_FALSE(p->splineFollower->follow);

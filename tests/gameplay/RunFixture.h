@@ -25,7 +25,6 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
-#include "tests/support/PlayerScriptAccess.h"
 #include "tests/support/SceneFixture.h"
 
 class RunFixture : public SceneFixture {
@@ -34,6 +33,8 @@ protected:
         SceneFixture::SetUp();
         ResetRun();
         RegisterRunTemplates();
+        // The end road and the end enemies the spawner places are the finale's.
+        RegisterFinaleTemplates();
     }
     void TearDown() override {
         ResetRun();
@@ -57,7 +58,7 @@ protected:
         std::string prefabName = name.empty() ? (n > 0 ? "Level" + std::to_string(n) : "TestLevel") : name;
         prefabs_.push_back(LevelLibrary::MakePrefab(level, prefabName));
         if (n > 0) {
-            Resources::Register("Levels/Level" + std::to_string(n), prefabs_.back());
+            Resources::Replace("Levels/Level" + std::to_string(n), prefabs_.back());
             return Resources::Load("Levels/Level" + std::to_string(n));
         }
         return &prefabs_.back();

@@ -26,7 +26,7 @@ protected:
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(FillTackle::scr);
     }
-    float& speed() { return PlayerScriptAccess::tackleSpeed(*p); }
+    float speed() const { return p->currentTackleSpeed(); }
     Image* fill() { return FillTackle::scr->imgFill.get(); }
     /// An end enemy (the controller only) standing `ahead` units in front of the character.
     EndEnemy* EnemyAhead(float ahead) {
@@ -53,22 +53,24 @@ TEST_F(TackleTest, TackleMode_StartsAtFourWithTheBarShownEmptyAndGreen) {
 }
 
 TEST_F(TackleTest, TapTackle_AddsThreeWithinTheTunedFloorAndTheCap) {
+    // Each case starts a sprint afresh at 4.
     struct Case {
-        float from, speedTuning;
+        float speedTuning;
         int taps;
         float expected;
     } cases[] = {
-        {4, 1, 1, 7},    // the first tap of the sprint: 4 + 3, also the floor
-        {7, 1, 6, 24},   // 7 + 18 = 25, held at the cap
-        {24, 1, 3, 24},  // further taps leave it there
-        {4, 2, 1, 14},   // a doubled base raises the floor a tap lifts to
-        {20, 2, 1, 23},
+        {1, 1, 7},    // the first tap of the sprint: 4 + 3, also the floor
+        {1, 7, 24},   // 7 + 18 = 25, held at the cap
+        {1, 10, 24},  // further taps leave it there
+        {2, 1, 14},   // a doubled base raises the floor a tap lifts to
+        {2, 4, 23},   // 14, 17, 20, then 23
     };
     for (const Case& c : cases) {
         DebugScript::speed = c.speedTuning;
-        speed() = c.from;
+        p->TackleMode();
+        ASSERT_FLOAT_EQ(speed(), 4.0f);
         for (int i = 0; i < c.taps; ++i) p->TapTackle();
-        EXPECT_FLOAT_EQ(speed(), c.expected) << "from " << c.from << " x" << c.taps << " tuning " << c.speedTuning;
+        EXPECT_FLOAT_EQ(speed(), c.expected) << c.taps << " taps, tuning " << c.speedTuning;
     }
 }
 
@@ -112,17 +114,20 @@ TEST_F(TackleTest, DoubledBase_TapReachesFourteenButDecayAndBarStillMeasureFromS
 }
 
 TEST_F(TackleTest, Reach_SlowMotionStartsEarlierTheFasterTheSprint) {
-    // Reach is the larger of speed / 3 and 3: 8 units at 24, 3 units at 9 or less.
+    // Reach is the larger of speed / 3 and 3: 8 units at 24, 3 units at 9 or less. Two frames'
+    // decay take 7 / 60 off the tapped speed, well inside the 3 % either side of the reach.
     struct Case {
+        int taps;
         float sprint, reach;
-    } cases[] = {{24, 8}, {15, 5}, {9, 3}, {7, 3}};
+    } cases[] = {{7, 24, 8}, {4, 16, 16.0f / 3.0f}, {2, 10, 10.0f / 3.0f}, {1, 7, 3}};
     for (const Case& c : cases) {
         for (float factor : {0.97f, 1.03f}) {
             TearDown();
             SetUp();
             p->TackleMode();
+            for (int i = 0; i < c.taps; ++i) p->TapTackle();
+            ASSERT_FLOAT_EQ(speed(), c.sprint);
             EnemyAhead(c.reach * factor);
-            speed() = c.sprint + 3.5f / 60.0f;  // the frame's decay lands it on the case's speed
             Step();
             bool inside = factor < 1.0f;
             EXPECT_EQ(tm->targetScale() == 0.25f, inside) << "speed " << c.sprint << " at " << c.reach * factor;
@@ -133,7 +138,8 @@ TEST_F(TackleTest, Reach_SlowMotionStartsEarlierTheFasterTheSprint) {
 
 TEST_F(TackleTest, Reach_TapsAfterItChangeNothingAndTheSpeedHolds) {
     p->TackleMode();
-    speed() = 16.0f;
+    for (int i = 0; i < 4; ++i) p->TapTackle();
+    ASSERT_FLOAT_EQ(speed(), 16.0f);
     EnemyAhead(1.0f);
     ASSERT_EQ(tm->targetScale(), 0.25f);
     float held = speed();
@@ -156,7 +162,6 @@ TEST_F(TackleTest, SprintStep_PullsTheCharacterToTheMiddleAtTwoUnitsPerSecond) {
 }
 
 TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
-    RegisterFinaleTemplates();
     GameObject* enemyObject = Instantiate(Resources::Load("Run/EndEnemy1"));
     ASSERT_NE(enemyObject, nullptr);
     // Within reach of a flat-out sprint (8 units) but not yet touching.
@@ -169,18 +174,22 @@ TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->gameObject()->tag, "EnemyEnd");
 
+    // Health past the final threshold: monster stage 2.
+    p->SetHealth(80);
+    ASSERT_EQ(p->currentMonsterStage(), 2);
     p->TackleMode();
-    speed() = 24.0f + 3.5f / 60.0f;
+    for (int i = 0; i < 7; ++i) p->TapTackle();
     Step();
     ASSERT_EQ(tm->targetScale(), 0.25f);
-    PlayerScriptAccess::monsterStage(*p) = 2;
+    p->TapTackle();  // back to the cap the frame's decay took a little from
+    ASSERT_FLOAT_EQ(speed(), 24.0f);
     p->OnTriggerEnter(*part);
     // 24 x 0.5 + (2 + 1) x 6 = 30, leaving at 45 degrees up along the run.
     Vec3 v = enemy->hip->velocity();
     EXPECT_NEAR(v.y, 30.0f, 1e-3f);
     EXPECT_NEAR(v.z, 30.0f, 1e-3f);
     EXPECT_NEAR(v.x, 0.0f, 1e-3f);
-    EXPECT_TRUE(PlayerScriptAccess::endSlowDown(*p));
+    EXPECT_TRUE(p->isSlowingToEnd());
     EXPECT_FALSE(FillTackle::scr->obj->activeSelf());
 
     // The sprint's speed now decays to rest.
@@ -191,7 +200,6 @@ TEST_F(TackleTest, Hit_LaunchForceFromSprintSpeedAndStageThenCoastToRest) {
 TEST_F(TackleTest, TrackEnd_BeginsTheSprintNoTriggerBeganAndItRunsIntoTheEnemy) {
     // A level without a sprint trigger, and a finger holding the character at the road's edge,
     // where it would pass beside the end enemy and stand at the track's end for good.
-    RegisterFinaleTemplates();
     GameObject* enemyObject = Instantiate(Resources::Load("Run/EndEnemy1"));
     ASSERT_NE(enemyObject, nullptr);
     enemyObject->transform()->SetPositionAndRotation({0, 0, 400}, Quat::AngleAxis(180.0f, Vec3::up()));

@@ -199,7 +199,7 @@ TEST_F(BadInput, BadLevelFilesStopTheStartWithTheFileAndTheField) {
         {"humans over the limit",
          level1(LevelWith(human30, LevelLimits::kMaxHumans / 30 + 1)),
          2,
-         {"Level1.json: objects[33].settings.count: brings the level to 1020 humans, more than the limit of 1000"}},
+         {"Level1.json: objects[10].settings.count: brings the level to 330 humans, more than the limit of 300"}},
         {"one point over the limit",
          level1(Points(LevelLimits::kMaxPoints + 1)),
          2,

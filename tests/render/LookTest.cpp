@@ -40,7 +40,6 @@
 #include "game/track/SpikeScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "tests/render/GlTestFixture.h"
-#include "tests/support/PlayerScriptAccess.h"
 
 namespace {
 using ui_kit::HudPiece;
@@ -572,9 +571,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     }
 
     // Fever: where the autopilot does not reach it by itself, the counter is lifted to it.
-    if (player() && !player()->isTackleMode() && !PlayerScriptAccess::fever(*player())) player()->SetHealth(100);
-    if (StepUntil([&] { return player() && (PlayerScriptAccess::fever(*player()) || player()->isTackleMode()); }, 30.0,
-                  &bot) &&
+    if (player() && !player()->isTackleMode() && !player()->isFever()) player()->SetHealth(100);
+    if (StepUntil([&] { return player() && (player()->isFever() || player()->isTackleMode()); }, 30.0, &bot) &&
         !player()->isTackleMode()) {
         Wait(0.5, &bot);
         WaitForAhead(3.0, &bot);

@@ -174,6 +174,12 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
     Application::openURLHandler = previousHandler;
     EXPECT_FALSE(Log::Contains("could not be opened"));
     EXPECT_TRUE(window->OpenURL("HTTPS://Valtoris.example/privacy?x=1"));
+    // An accepted address full of what a shell would act on: through a shell it would be split,
+    // run `touch` and leave marker files; handed on as one argument it arrives byte for byte.
+    const fs::path marker = fs::path(dataDir) / "shell-ran";
+    const std::string hostile = "https://valtoris.example/p?q='a\";b;touch${IFS}" + marker.string() + ";$(touch${IFS}" +
+                                marker.string() + "2)`touch${IFS}" + marker.string() + "3`&c=|x>y";
+    EXPECT_TRUE(window->OpenURL(hostile));
 
     for (std::string bad :
          {std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
@@ -183,9 +189,9 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
         EXPECT_FALSE(window->OpenURL(bad)) << bad;
     EXPECT_TRUE(Log::Contains("OpenURL: refused"));
 
-    // The launchers run on their own; wait for both records.
+    // The launchers run on their own; wait for all three records.
     std::vector<std::string> lines;
-    for (int i = 0; i < 1500 && lines.size() < 2; ++i) {
+    for (int i = 0; i < 1500 && lines.size() < 3; ++i) {
         SDL_Delay(10);
         lines.clear();
         std::ifstream in(calls);
@@ -197,9 +203,11 @@ TEST_F(SdlPlatformTest, TheOpenerGetsWebAddressesAndTheShippedPageOnly) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     ::setenv("PATH", oldPath.c_str(), 1);
     Application::openableFilesFolder.clear();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines[0], "args=1 [" + page + "]");
     EXPECT_EQ(lines[1], "args=1 [https://Valtoris.example/privacy?x=1]");
+    EXPECT_EQ(lines[2], "args=1 [" + hostile + "]");
+    for (const char* suffix : {"", "2", "3"}) EXPECT_FALSE(fs::exists(marker.string() + suffix)) << suffix;
 }
 #endif

@@ -77,7 +77,7 @@ protected:
         std::string error;
         EXPECT_TRUE(LevelFile::Parse(Level(portalKind), "Portal.json", *level, error)) << error;
         prefabs.push_back(LevelLibrary::MakePrefab(level, "Level1"));
-        Resources::Register("Levels/Level1", prefabs.back());
+        Resources::Replace("Levels/Level1", prefabs.back());
         SceneManager::LoadSceneImmediate(0);
         for (int i = 0; i < 600; ++i) {
             if (SceneManager::GetActiveScene().buildIndex() == 1 && GameManager::scr && GameManager::scr->lvl) break;

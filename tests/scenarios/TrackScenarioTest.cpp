@@ -68,7 +68,7 @@ TEST_F(TrackScenario, EveryTrackObjectActsOnTheRunAndTheReportTellsIt) {
     std::string error;
     ASSERT_TRUE(LevelFile::Parse(kEveryKind, "EveryKind.json", *level, error)) << error;
     prefabs.push_back(LevelLibrary::MakePrefab(level, "Level1"));
-    Resources::Register("Levels/Level1", prefabs.back());
+    Resources::Replace("Levels/Level1", prefabs.back());
 
     SceneManager::LoadSceneImmediate(0);
     PlayerScript* p = nullptr;

@@ -1,37 +1,33 @@
 #include <gtest/gtest.h>
 
+#include "content/ProcessState.h"
 #include "game/shell/Config.h"
+#include "game/shell/SettingsFile.h"
 
 using namespace StandardAssets;
 
 TEST(Config, DesignInForceIsThePresetOfTheSelmarVariant) {
-    EXPECT_EQ(Config::DesignVersion::version, Version::selmar);
-    EXPECT_EQ(Config::DesignSettings::version, Config::DesignVersion::version);
-    EXPECT_EQ(Config::DesignSettings::uiShapeDesign, Config::DesignVersion::uiShapeDesign);
-    EXPECT_EQ(Config::DesignSettings::uiColorDesign, Config::DesignVersion::uiColorDesign);
-    EXPECT_EQ(Config::DesignSettings::uiOutline, Config::DesignVersion::uiOutline);
-    EXPECT_EQ(Config::DesignSettings::uiFont, Config::DesignVersion::uiFont);
-    EXPECT_EQ(Config::DesignSettings::transparentColor, Config::DesignVersion::transparentColor);
-    EXPECT_EQ(Config::DesignSettings::uiEndPanelDesign, Config::DesignVersion::uiEndPanelDesign);
-    EXPECT_EQ(Config::DesignSettings::stagePointDesign, Config::DesignVersion::stagePointDesign);
-    EXPECT_EQ(Config::DesignSettings::backgroundColor, Config::DesignVersion::backgroundColor);
-    EXPECT_EQ(Config::DesignSettings::textShadow, Config::DesignVersion::textShadow);
-    EXPECT_EQ(Config::DesignSettings::buttonScaling, Config::DesignVersion::buttonScaling);
-    EXPECT_EQ(Config::DesignSettings::sideScaling, Config::DesignVersion::sideScaling);
-    EXPECT_EQ(Config::DesignSettings::buttonBackground, Config::DesignVersion::buttonBackground);
-    EXPECT_EQ(Config::AnimationSettings::animationPopupListActive, Config::DesignVersion::animationPopupListActive);
-    EXPECT_EQ(Config::AnimationSettings::animationStyle, Config::DesignVersion::animationStyle);
+    EXPECT_EQ(Config::DesignSettings::version, Version::selmar);
     EXPECT_EQ(static_cast<int>(Config::DesignSettings::version), 1);
 }
 
-// The copies are made once; a later change of the preset does not reach them.
-TEST(Config, DesignCopiesDoNotFollowThePresetAfterwards) {
-    Config::DesignVersion::version = Version::drovik;
-    Config::DesignVersion::animationStyle = AnimationStyle::Fade;
+// What start-up may change goes back to the design's value with the process state's one reset.
+TEST(Config, TheProcessResetPutsBackWhatTheSettingsFileTheGalleryAndTestsChanged) {
+    SettingsFile::loaded.AFKey = "abcdefghijklmnopqrstuv";
+    Config::MarketingSettings::privacyPolicyURL = "https://elsewhere.example/";
+    Config::DesignSettings::version = Version::pavrel;
+    Config::AnimationSettings::animationPopupListActive = true;
+    Config::GameSettings::coinOn = true;
+    Config::AnimationSettings::fadeSceneSpeed = 1.0f;
+    Config::DesignSettings::stagePointDesign = StagePointDesign::diagonal;
+    ResetGameProcessState();
+    EXPECT_EQ(Config::Settings::AFKey, "");
+    EXPECT_EQ(Config::MarketingSettings::privacyPolicyURL, "");
     EXPECT_EQ(Config::DesignSettings::version, Version::selmar);
-    EXPECT_EQ(Config::AnimationSettings::animationStyle, AnimationStyle::PopupUpOnly);
-    Config::DesignVersion::version = Version::selmar;
-    Config::DesignVersion::animationStyle = AnimationStyle::PopupUpOnly;
+    EXPECT_FALSE(Config::AnimationSettings::animationPopupListActive);
+    EXPECT_FALSE(Config::GameSettings::coinOn);
+    EXPECT_FLOAT_EQ(Config::AnimationSettings::fadeSceneSpeed, 3.75f);
+    EXPECT_EQ(Config::DesignSettings::stagePointDesign, StagePointDesign::round);
 }
 
 TEST(Config, ValuesThatAreEasyToGetSubtlyWrong) {

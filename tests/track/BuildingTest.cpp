@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
+#include "game/track/FlyingDebris.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {
@@ -151,25 +154,46 @@ TEST_F(BuildingTest, FloorsShareTheOneBuildingMaterialAndDebrisTakesTheFloorColo
 TEST_F(BuildingTest, BurstFloorThrowsItsDebrisThatShrinksAwayInTwoSeconds) {
     BuildingScript* b = StartWithBuilding(4);
     BruchScript* floor = b->stage.front().get();
+    const std::vector<Ref<Transform>>& chunks = floor->debris->pieces;
     std::vector<Vec3> start;
-    for (const auto& rb : floor->rbs) start.push_back(rb->transform()->position());
+    for (const auto& chunk : chunks) start.push_back(chunk->position());
     floor->Bruch(1);
     floor->Bruch(1);  // a second burst does nothing more
     EXPECT_FALSE(floor->mr->enabled());
     EXPECT_TRUE(floor->parentObject->activeSelf());
-    for (const auto& rb : floor->rbs) {
-        EXPECT_TRUE(rb->gameObject()->activeSelf());
-        EXPECT_FALSE(rb->isKinematic());
-    }
+    for (const auto& chunk : chunks) EXPECT_TRUE(chunk->gameObject()->activeSelf());
     StepSeconds(1.0);
     int moved = 0;
-    for (size_t i = 0; i < floor->rbs.size(); ++i)
-        moved += Vec3::Distance(floor->rbs[i]->transform()->position(), start[i]) > 0.5f;
-    EXPECT_EQ(moved, static_cast<int>(floor->rbs.size()));
-    EXPECT_NEAR(floor->rbs[0]->transform()->localScale().x, 0.5f, 0.03f);
+    for (size_t i = 0; i < chunks.size(); ++i) moved += Vec3::Distance(chunks[i]->position(), start[i]) > 0.5f;
+    EXPECT_EQ(moved, static_cast<int>(chunks.size()));
+    EXPECT_NEAR(chunks[0]->localScale().x, 0.5f, 0.03f);
     StepSeconds(1.05);
     EXPECT_FALSE(floor->gameObject()->activeSelf());
     EXPECT_FALSE(floor->shrinking());
+}
+
+TEST_F(BuildingTest, BurstDebrisOnlyShowsItDrawsNothingFromTheGameAndStaysPutWhenNothingIsDrawn) {
+    for (bool batch : {false, true}) {
+        BuildingScript* b = StartWithBuilding(8);
+        BruchScript* floor = b->stage.front().get();
+        const std::vector<Ref<Transform>>& chunks = floor->debris->pieces;
+        EXPECT_EQ(floor->gameObject()->GetComponentsInChildren<Collider>(true).size(), 0u) << batch;
+        Application::isBatchMode = batch;
+        Random::InitState(5);
+        const Vec3 start = chunks[0]->position();
+        b->GetDamage(4);  // bursts the bottom floor
+        ASSERT_TRUE(floor->bruch);
+        StepSeconds(0.5);
+        // The game's stream goes on as if the burst had not been.
+        const uint64_t next = Random::NextBits();
+        Random::InitState(5);
+        EXPECT_EQ(next, Random::NextBits()) << batch;
+        // Drawn, the chunks fly; in a run that draws nothing they are never moved.
+        EXPECT_EQ(Vec3::Distance(chunks[0]->position(), start) > 0.3f, !batch) << batch;
+        Application::isBatchMode = false;
+        SceneManager::Shutdown();
+        SA::Hide::Reset();
+    }
 }
 
 TEST_F(BuildingTest, FeverBurstKeepsAQuarterOfTheDebris) {
@@ -177,7 +201,7 @@ TEST_F(BuildingTest, FeverBurstKeepsAQuarterOfTheDebris) {
     BruchScript* floor = b->stage.front().get();
     b->DestroyDirect();
     int kept = 0;
-    for (const auto& rb : floor->rbs) kept += rb->gameObject()->activeSelf() ? 1 : 0;
+    for (const auto& chunk : floor->debris->pieces) kept += chunk->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_EQ(kept, 2);  // chunks 0 and 4 of 8
     EXPECT_TRUE(b->stage.empty());
     EXPECT_TRUE(b->broken());
@@ -189,10 +213,10 @@ TEST_F(BuildingTest, DestroyDirectOnABrokenBuildingStillLetsTheCharacterRunOn) {
     ASSERT_TRUE(b->broken());
     player->Move(false);
     player->anim->SetBool("attack", true);
-    PlayerScriptAccess::alive(*player) = true;
+    ASSERT_TRUE(player->isAlive());
     b->DestroyDirect();
     EXPECT_FALSE(player->anim->GetBool("attack"));
-    EXPECT_TRUE(PlayerScriptAccess::moveNormal(*player));
+    EXPECT_TRUE(player->isMovingNormally());
 }
 
 TEST_F(BuildingTest, GroupMembersKnowEachOther) {

@@ -159,6 +159,19 @@ TEST_F(EndPlatteTest, Landing_HardBouncesAtThreeQuartersAndSoftDecidesTheFinal) 
     }
 }
 
+TEST_F(EndPlatteTest, Ended_AFlightThatStoppedShortEndsTheLevelOnceThoughItLandsAfter) {
+    SA::Hide::isGame = true;
+    EndPlatte* platform = Platform({0, 0, 50});
+    EndEnemy* e = Flying({0, -2.0f, 6.0f});
+    e->hip->SetVelocity({0, -1.0f, 0});  // the flight has run out along the road
+    e->Update();
+    ASSERT_EQ(RunRecord::levels.size(), 1u);
+    Collision hip = HipContact(*e);
+    platform->OnCollisionEnter(hip);
+    EXPECT_FALSE(EndPlatte::finalOnce);
+    EXPECT_EQ(RunRecord::levels.size(), 1u);
+}
+
 TEST_F(EndPlatteTest, Touching_ABouncedPlatformKeepsTheNextFromCountingUntilItEnds) {
     SA::Hide::isGame = true;
     EndPlatte* first = Platform({0, 0, 50});

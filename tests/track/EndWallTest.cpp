@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/track/EndWall.h"
+#include "game/track/FlyingDebris.h"
 
 TEST_F(EndFixture, EndWall_LabelShowsTheNumberWithTheDevicesSeparator) {
     struct Case {
@@ -76,7 +77,8 @@ TEST_F(EndFixture, EndWall_SmashBurstsThePaneIntoShardsThatLeaveTheFlightAlone) 
     auto* wall = go->GetComponent<EndWall>();
     ASSERT_TRUE(wall->glass);
     ASSERT_TRUE(wall->shards);
-    ASSERT_EQ(wall->shardBodies.size(), 32u);
+    ASSERT_TRUE(wall->shardFlight);
+    ASSERT_EQ(wall->shardFlight->pieces.size(), 32u);
     EXPECT_FALSE(wall->shards->activeSelf());
 
     // The real end enemy, let go in front of the pane and flying straight through it.
@@ -89,14 +91,15 @@ TEST_F(EndFixture, EndWall_SmashBurstsThePaneIntoShardsThatLeaveTheFlightAlone) 
     EXPECT_FALSE(wall->glass->enabled());
     EXPECT_TRUE(wall->shards->activeInHierarchy());
 
-    // Real bodies: each shard is free and flies on ahead of the pane.
+    // The shards only show: no body of theirs is in the world, and each flies on ahead.
+    EXPECT_EQ(wall->shards->GetComponentsInChildren<Collider>(true).size(), 0u);
     StepSeconds(0.5);
     int ahead = 0;
-    for (const auto& shard : wall->shardBodies) {
-        ASSERT_TRUE(shard);
-        EXPECT_FALSE(shard->isKinematic());
-        EXPECT_GT(shard->velocity().magnitude(), 0.5f);
-        ahead += shard->position().z > 8.0f;
+    FlyingDebris* flight = wall->shardFlight.get();
+    for (size_t i = 0; i < flight->pieces.size(); ++i) {
+        ASSERT_TRUE(flight->pieces[i]);
+        EXPECT_GT(flight->velocity(i).magnitude(), 0.5f);
+        ahead += flight->pieces[i]->position().z > 8.0f;
     }
     EXPECT_GE(ahead, 28);
     // Shards and enemy never meet: the flight keeps its speed along the road.

@@ -44,6 +44,12 @@ TEST_F(TrackFixture, Gate_EachKindChangesHealthAfterItsPopup) {
          "1",
          "-0", 9, false},
         {"x0", 9, "x0", "+-9", 0, true},
+        {"x4", 6, "x4", "+18", 24, true},
+        {"/3", 20,
+         "\xC3\xB7"
+         "3",
+         "-14", 6, false},
+        {"-60", 75, "-60", "-60", 15, false},
     };
     for (const Case& c : cases) {
         PlayerScript* p =

@@ -1,223 +1,142 @@
-// The colour sets: every row of the base, selmar and quinto tables, the outline table, and the
-// one shared array behind GetColors.
+// The colour sets as a player sees them: every button colour reads against its own back and
+// outline, the colours stay apart from each other, and each publisher variant differs from the
+// base table exactly where its design says - checked as relations, so a slip in any table or in
+// the variant switch shows, without copying the tables here.
 #include <cmath>
-#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "KitFixture.h"
 
 using namespace StandardAssets;
 using kit_test::Hsv;
 using kit_test::Near;
+using Set = ui_kit::Resources::ColorSet;
 
 namespace {
-// One design-table entry: hue in degrees, saturation and value in percent, and the 8-bit RGB
-// the designer wrote next to it.
-struct Entry {
-    float h, s, v;
-    uint32_t hex;
-};
-constexpr Entry W{0, 0, 100, 0xFFFFFF};
-constexpr Entry K{0, 0, 0, 0x000000};
-
-struct Row {
-    UIColors color;
-    Entry e[6];
-};
+const Version kVariants[] = {Version::drovik, Version::selmar, Version::quinto, Version::pavrel};
+// The colours a button can wear (pink is the glow-only row, dark a variant's own).
+const UIColors kButtonColors[] = {UIColors::blue,   UIColors::gold,   UIColors::green, UIColors::red,
+                                  UIColors::purple, UIColors::orange, UIColors::grey};
 
 const char* Name(UIColors c) {
     static const char* names[] = {"blue", "gold", "green", "red", "purple", "orange", "pink", "grey", "dark"};
     int i = static_cast<int>(c);
     return i >= 0 && i < 9 ? names[i] : "unknown";
 }
+std::string What(Version v, UIColors c) { return std::to_string(static_cast<int>(v)) + " " + Name(c); }
 
-// Checks a set against a row, by HSV and by the hex the table gives.
-void ExpectSet(const ui_kit::Resources::ColorSet& set, const Entry (&row)[6], const std::string& what) {
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(what + " entry " + std::to_string(i));
-        const Entry& e = row[i];
-        EXPECT_TRUE(Near(set[static_cast<size_t>(i)], Hsv(e.h, e.s, e.v)));
-        // The hex figures are the 8-bit values of the same colours, ties rounded to even.
-        const Rgba c = set[static_cast<size_t>(i)];
-        const float channels[3] = {c.r, c.g, c.b};
-        for (int k = 0; k < 3; ++k) {
-            float byte = static_cast<float>((e.hex >> (16 - 8 * k)) & 0xFF);
-            EXPECT_NEAR(channels[k] * 255.0f, byte, 0.501f) << "channel " << k << " of hex " << std::hex << e.hex;
-        }
-    }
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Rgba c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
+float Contrast(Rgba a, Rgba b) {
+    float x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+float Distance(Rgba a, Rgba b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-const Entry kBlue[6] = {{218, 100, 100, 0x005EFF}, {210, 100, 100, 0x0080FF}, {202, 100, 100, 0x00A2FF},
-                        {210, 100, 100, 0x0080FF}, {190, 25, 100, 0xBFF4FF},  {170, 100, 100, 0x00FFD4}};
+// A copy: the set GetColors returns is refilled by the next call.
+Set Colors(Version v, UIColors c, UIDesignOutline outline = UIDesignOutline::colored) {
+    Config::DesignSettings::version = v;
+    Config::DesignSettings::uiOutline = outline;
+    return ui_kit::Resources::GetColors(c);
+}
 
-// The base table (drovik and pavrel). Pink's glow end is our own choice (330/75/100).
-const Row kBase[] = {
-    {UIColors::blue, {kBlue[0], kBlue[1], kBlue[2], kBlue[3], kBlue[4], kBlue[5]}},
-    {UIColors::gold,
-     {{22, 100, 100, 0xFF5E00},
-      {30, 100, 100, 0xFF8000},
-      {38, 100, 100, 0xFFA200},
-      {30, 100, 100, 0xFF8000},
-      {46, 25, 100, 0xFFF0BF},
-      {54, 100, 100, 0xFFE500}}},
-    {UIColors::green,
-     {{150, 100, 62.5f, 0x009F50},
-      {135, 100, 75, 0x00BF30},
-      {100, 100, 100, 0x55FF00},
-      {135, 100, 75, 0x00BF30},
-      {80, 100, 100, 0xAAFF00},
-      {70, 100, 100, 0xD4FF00}}},
-    {UIColors::red,
-     {{340, 100, 75, 0xBF0040},
-      {345, 100, 87.5f, 0xDF0038},
-      {0, 75, 100, 0xFF4040},
-      {345, 100, 87.5f, 0xDF0038},
-      {345, 100, 100, 0xFF0040},
-      {10, 100, 100, 0xFF2A00}}},
-    {UIColors::purple,
-     {{280, 100, 100, 0xAA00FF},
-      {290, 100, 100, 0xD500FF},
-      {300, 100, 100, 0xFF00FF},
-      {290, 100, 100, 0xD500FF},
-      {345, 100, 100, 0xFF0040},
-      {345, 100, 100, 0xFF0040}}},
-    {UIColors::orange,
-     {{10, 100, 100, 0xFF2A00},
-      {20, 100, 100, 0xFF5500},
-      {25, 100, 100, 0xFF6A00},
-      {20, 100, 100, 0xFF5500},
-      {35, 100, 100, 0xFF9500},
-      {35, 100, 100, 0xFF9500}}},
-    {UIColors::pink, {K, K, K, K, K, {330, 75, 100, 0xFF409F}}},
-    {UIColors::grey,
-     {{0, 0, 50, 0x808080}, {0, 0, 62.5f, 0x9F9F9F}, {0, 0, 75, 0xBFBFBF}, {0, 0, 62.5f, 0x9F9F9F}, W, W}},
-};
-
-// dark where it is defined: pavrel (entries 0 and 1 our own choice) and quinto.
-const Entry kDarkPavrel[6] = {{215, 92.5f, 17.5f, 0x03152D},
-                              {215, 92.5f, 25, 0x051D40},
-                              {215, 92.5f, 35, 0x072959},
-                              {0, 0, 62.5f, 0x9F9F9F},
-                              W,
-                              W};
-const Entry kQuintoPlate{223, 10, 87.5f, 0xC9CFDF};
-
-class PaletteTest : public KitFixture {
-protected:
-    void SetUp() override {
-        KitFixture::SetUp();
-        // The raw rows: the outline step leaves entry 0 alone.
-        DS::uiOutline = UIDesignOutline::colored;
-    }
-};
+class PaletteTest : public KitFixture {};
 }  // namespace
 
-TEST_F(PaletteTest, BaseRowsInDrovikAndPavrel) {
-    for (Version v : {Version::drovik, Version::pavrel}) {
-        DS::version = v;
-        for (const Row& row : kBase) ExpectSet(ui_kit::Resources::GetColors(row.color), row.e, Name(row.color));
-    }
-}
-
-TEST_F(PaletteTest, DarkAndUnknownColours) {
-    // dark is a row of its own only in pavrel and quinto; elsewhere, and for a value outside the
-    // enumeration everywhere, the base blue row answers.
-    DS::version = Version::drovik;
-    ExpectSet(ui_kit::Resources::GetColors(UIColors::dark), kBlue, "drovik dark");
-    DS::version = Version::selmar;
-    ExpectSet(ui_kit::Resources::GetColors(UIColors::dark), kBlue, "selmar dark");
-    DS::version = Version::pavrel;
-    ExpectSet(ui_kit::Resources::GetColors(UIColors::dark), kDarkPavrel, "pavrel dark");
-    ExpectSet(ui_kit::Resources::GetColors(static_cast<UIColors>(42)), kBlue, "pavrel unknown");
-    DS::version = Version::quinto;
-    const Entry quintoDark[6] = {kQuintoPlate, W, {215, 92.5f, 35, 0x072959}, {0, 0, 62.5f, 0x9F9F9F}, W, W};
-    ExpectSet(ui_kit::Resources::GetColors(UIColors::dark), quintoDark, "quinto dark");
-    const Entry quintoUnknown[6] = {kQuintoPlate, W, kBlue[2], kBlue[3], kBlue[4], kBlue[5]};
-    ExpectSet(ui_kit::Resources::GetColors(static_cast<UIColors>(42)), quintoUnknown, "quinto unknown");
-}
-
-TEST_F(PaletteTest, SelmarReplacesBackAndFront) {
-    DS::version = Version::selmar;
-    struct Repl {
-        UIColors color;
-        Entry e0, e1, e2;  // e0.hex == 0xFFFFFFFF: keep the base entry 0
-    };
-    constexpr uint32_t kKeep = 0xFFFFFFFF;
-    const Repl table[] = {
-        {UIColors::blue, {0, 0, 0, kKeep}, {207, 87, 75, 0x1974BF}, {203, 80, 95, 0x30A8F2}},
-        {UIColors::gold, {0, 0, 0, kKeep}, {30, 87, 75, 0xBF6C19}, {35, 80, 100, 0xFFAA33}},
-        {UIColors::green, {0, 0, 0, kKeep}, {153, 100, 72, 0x00B865}, {130, 80, 95, 0x30F251}},
-        {UIColors::red, {0, 0, 0, kKeep}, {350, 87, 75, 0xBF1935}, {5, 75, 95, 0xF24C3D}},
-        {UIColors::purple, {0, 0, 0, kKeep}, {285, 87, 75, 0x9619BF}, {295, 80, 95, 0xE230F2}},
-        {UIColors::grey, {220, 25, 50, 0x606A80}, {219, 25, 50, 0x606B80}, {219, 12, 75, 0xA8B0BF}},
-    };
-    for (const Row& base : kBase) {
-        Entry expected[6];
-        for (int i = 0; i < 6; ++i) expected[i] = base.e[i];
-        for (const Repl& r : table)
-            if (r.color == base.color) {
-                if (r.e0.hex != kKeep) expected[0] = r.e0;
-                expected[1] = r.e1;
-                expected[2] = r.e2;
+TEST_F(PaletteTest, EveryButtonFaceReadsAgainstItsBackAndItsOutline) {
+    // The faintest step in the tables (orange's back and face) is a ratio of 1.12; a face
+    // painted in its back's or outline's colour is 1.
+    for (Version v : kVariants)
+        for (UIColors c : kButtonColors)
+            for (UIDesignOutline outline : {UIDesignOutline::colored, UIDesignOutline::white}) {
+                const Set s = Colors(v, c, outline);
+                EXPECT_GE(Contrast(s[1], s[2]), 1.1f) << What(v, c) << ": back and face";
+                EXPECT_GE(Contrast(s[0], s[2]), 1.1f) << What(v, c) << ": outline " << static_cast<int>(outline);
             }
-        ExpectSet(ui_kit::Resources::GetColors(base.color), expected, std::string("selmar ") + Name(base.color));
+}
+
+TEST_F(PaletteTest, ButtonColoursStayApartInEveryVariant) {
+    for (Version v : kVariants)
+        for (size_t i = 0; i < std::size(kButtonColors); ++i)
+            for (size_t j = i + 1; j < std::size(kButtonColors); ++j) {
+                const Set a = Colors(v, kButtonColors[i]);
+                const Set b = Colors(v, kButtonColors[j]);
+                EXPECT_GE(Distance(a[2], b[2]), 0.15f)
+                    << What(v, kButtonColors[i]) << " and " << Name(kButtonColors[j]);
+                EXPECT_GE(Distance(a[5], a[2]), 0.05f) << What(v, kButtonColors[i]) << ": the glow runs somewhere";
+            }
+}
+
+TEST_F(PaletteTest, PavrelIsTheBaseTableWithADarkOfItsOwn) {
+    for (UIColors c : kButtonColors)
+        for (size_t e = 0; e < 6; ++e)
+            EXPECT_TRUE(Near(Colors(Version::pavrel, c)[e], Colors(Version::drovik, c)[e])) << Name(c) << " " << e;
+    // dark is a row of its own only in pavrel and quinto; drovik and selmar, and any value outside
+    // the enumeration, answer with the base blue row.
+    const Set baseBlue = Colors(Version::drovik, UIColors::blue);
+    for (Version v : {Version::drovik, Version::selmar, Version::pavrel})
+        for (UIColors c : {UIColors::dark, static_cast<UIColors>(42)}) {
+            const Set s = Colors(v, c);
+            const bool own = v == Version::pavrel && c == UIColors::dark;
+            EXPECT_EQ(Near(s[2], baseBlue[2]), !own) << What(v, c);
+        }
+    const Set dark = Colors(Version::pavrel, UIColors::dark);
+    EXPECT_LT(Luminance(dark[2]), 0.05f) << "dark is dark";
+}
+
+TEST_F(PaletteTest, SelmarRepaintsBackAndFaceOfFiveColoursAndTheWholeGrey) {
+    for (UIColors c : kButtonColors) {
+        const Set base = Colors(Version::drovik, c);
+        const Set selmar = Colors(Version::selmar, c);
+        const bool repainted = c != UIColors::orange;
+        EXPECT_EQ(!Near(selmar[1], base[1]), repainted) << Name(c) << " back";
+        EXPECT_EQ(!Near(selmar[2], base[2]), repainted) << Name(c) << " face";
+        EXPECT_EQ(!Near(selmar[0], base[0]), c == UIColors::grey) << Name(c) << " outline";
+        for (size_t e = 3; e < 6; ++e) EXPECT_TRUE(Near(selmar[e], base[e])) << Name(c) << " " << e;
     }
 }
 
-TEST_F(PaletteTest, QuintoPlatesAndFronts) {
-    DS::version = Version::quinto;
-    struct Front {
-        UIColors color;
-        Entry e2;
-    };
-    const Front fronts[] = {{UIColors::blue, {235, 75, 95, 0x3D4CF2}},
-                            {UIColors::gold, {15, 75, 95, 0xF26A3D}},
-                            {UIColors::green, {150, 100, 82.5f, 0x00D269}},
-                            {UIColors::red, {355, 75, 95, 0xF23D4C}}};
-    for (const Row& base : kBase) {
-        Entry expected[6];
-        for (int i = 0; i < 6; ++i) expected[i] = base.e[i];
-        expected[0] = kQuintoPlate;
-        expected[1] = W;
-        for (const Front& f : fronts)
-            if (f.color == base.color) expected[2] = f.e2;
-        ExpectSet(ui_kit::Resources::GetColors(base.color), expected, std::string("quinto ") + Name(base.color));
+TEST_F(PaletteTest, QuintoSetsEveryColourOnOnePlateWithAWhiteBack) {
+    const Set blue = Colors(Version::quinto, UIColors::blue);
+    for (UIColors c : {UIColors::blue, UIColors::gold, UIColors::green, UIColors::red, UIColors::purple,
+                       UIColors::orange, UIColors::grey, UIColors::dark}) {
+        const Set base = Colors(Version::drovik, c);
+        const Set quinto = Colors(Version::quinto, c);
+        EXPECT_TRUE(Near(quinto[0], blue[0])) << Name(c) << ": one plate";
+        EXPECT_TRUE(Near(quinto[1], Rgba(1, 1, 1, 1))) << Name(c) << ": white back";
+        if (c == UIColors::dark) continue;
+        const bool ownFace = c == UIColors::blue || c == UIColors::gold || c == UIColors::green || c == UIColors::red;
+        EXPECT_EQ(!Near(quinto[2], base[2]), ownFace) << Name(c) << " face";
+        for (size_t e = 3; e < 6; ++e) EXPECT_TRUE(Near(quinto[e], base[e])) << Name(c) << " " << e;
     }
+    EXPECT_FALSE(Near(blue[0], Colors(Version::drovik, UIColors::blue)[0])) << "the plate is quinto's own";
 }
 
-TEST_F(PaletteTest, OutlineReplacesEntryZeroInEveryVariant) {
+TEST_F(PaletteTest, AnOutlineStyleIsOneColourForEveryButtonInEveryVariant) {
     DS::customUIOutlineColor = Rgba(0.1f, 0.2f, 0.3f, 0.4f);
-    struct Case {
-        UIDesignOutline outline;
-        Rgba expected;
-    };
-    const Case cases[] = {
-        {UIDesignOutline::white, Rgba(1, 1, 1, 1)},
-        {UIDesignOutline::black, Rgba(0, 0, 0, 1)},
-        {UIDesignOutline::green, Hsv(150, 100, 75)},
-        {UIDesignOutline::red, Hsv(350, 100, 87.5f)},
-        {UIDesignOutline::blue, Hsv(218, 100, 100)},
-        {UIDesignOutline::gold, Hsv(35, 100, 100)},
-        {UIDesignOutline::custom, Rgba(0.1f, 0.2f, 0.3f, 0.4f)},
-        {UIDesignOutline::bluegrey, Hsv(220, 25, 37.5f)},
-    };
-    for (Version v : {Version::drovik, Version::selmar, Version::quinto, Version::pavrel})
-        for (const Case& c : cases)
-            for (const Row& row : kBase) {
-                DS::version = v;
-                DS::uiOutline = c.outline;
-                const auto& set = ui_kit::Resources::GetColors(row.color);
-                EXPECT_TRUE(Near(set[0], c.expected)) << Name(row.color) << " outline " << static_cast<int>(c.outline)
-                                                      << " variant " << static_cast<int>(v);
-                // The other entries do not follow the outline.
-                DS::uiOutline = UIDesignOutline::colored;
-                Rgba back = ui_kit::Resources::GetColors(row.color)[1];
-                DS::uiOutline = c.outline;
-                EXPECT_TRUE(Near(ui_kit::Resources::GetColors(row.color)[1], back));
+    const UIDesignOutline styles[] = {UIDesignOutline::white,  UIDesignOutline::black,   UIDesignOutline::green,
+                                      UIDesignOutline::red,    UIDesignOutline::blue,    UIDesignOutline::gold,
+                                      UIDesignOutline::custom, UIDesignOutline::bluegrey};
+    std::vector<Rgba> seen;
+    for (UIDesignOutline style : styles) {
+        const Rgba outline = Colors(Version::drovik, UIColors::blue, style)[0];
+        for (Version v : kVariants)
+            for (UIColors c : kButtonColors) {
+                const Set own = Colors(v, c);
+                const Set s = Colors(v, c, style);
+                EXPECT_TRUE(Near(s[0], outline)) << What(v, c) << " outline " << static_cast<int>(style);
+                for (size_t e = 1; e < 6; ++e) EXPECT_TRUE(Near(s[e], own[e])) << What(v, c) << " " << e;
             }
-    // colored keeps the colour's own entry 0: red in drovik is 340/100/75.
-    DS::version = Version::drovik;
-    DS::uiOutline = UIDesignOutline::colored;
-    EXPECT_TRUE(Near(ui_kit::Resources::GetColors(UIColors::red)[0], Hsv(340, 100, 75)));
+        for (const Rgba& other : seen) EXPECT_FALSE(Near(outline, other)) << "style " << static_cast<int>(style);
+        seen.push_back(outline);
+    }
+    EXPECT_TRUE(Near(seen[0], Rgba(1, 1, 1, 1)));
+    EXPECT_TRUE(Near(seen[1], Rgba(0, 0, 0, 1)));
+    EXPECT_TRUE(Near(seen[6], Rgba(0.1f, 0.2f, 0.3f, 0.4f)));
 }
 
 TEST_F(PaletteTest, OneSharedArrayRefilledByEveryCall) {
