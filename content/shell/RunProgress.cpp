@@ -9,7 +9,9 @@
 void RunProgress::Update() {
     PlayerScript* player = PlayerScript::scr.get();
     SplineFollower* follower = player ? player->splineFollower.get() : nullptr;
-    const float shown = follower ? static_cast<float>(std::clamp(follower->percent(), 0.0, 1.0)) : 0.0f;
+    // The farthest point reached: past the track's end (the sprint, the finale) the character
+    // leaves the track, and the bar stays full.
+    if (follower) reached_ = std::max(reached_, static_cast<float>(std::clamp(follower->percent(), 0.0, 1.0)));
     for (const Ref<Image>& f : fills)
-        if (Image* image = f.get()) image->SetFillAmount(shown);
+        if (Image* image = f.get()) image->SetFillAmount(reached_);
 }

@@ -15,4 +15,7 @@ public:
     /// (editor) The fills of the bar's looks (one per colour design; one is shown).
     std::vector<Ref<Image>> fills;
     void Update() override;
+
+private:
+    float reached_ = 0.0f;
 };
