@@ -1,10 +1,12 @@
 #include "Gallery.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "GalleryScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -90,7 +92,12 @@ bool Gallery::Register(const std::string& variant, std::string& error) {
 
 void Gallery::Build(Scene&) {
     ui_kit::Resources::Create();
-    Canvas* canvas = UI::CreateCanvas("Gallery Canvas", 0, 0.5f);
+    // Scaled by the game's own rule, so the page fits every phone and tablet the game does:
+    // matched to the width up to 9:16, to the height on anything wider.
+    const float aspect =
+        Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 0.5625f;
+    const float match = std::floor(aspect * 10.0f) / 10.0f <= 0.5f ? 0.0f : 1.0f;
+    Canvas* canvas = UI::CreateCanvas("Gallery Canvas", 0, match);
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Transform* root = canvas->transform();
     const Version version = Config::DesignSettings::version;
@@ -132,7 +139,9 @@ void Gallery::Build(Scene&) {
     AddButton(root, {120, -320}, UIButtonSize::Medium, UIColors::orange, "shop", UIVFX::gloss, true, UIIcon::Shop);
 
     // Widgets: the level-end bar, a reveal of stage points, the loading bar, the version.
-    WidgetTemplate::LevelBar(root, EndOutcome::Win, {0, -420}, 620);
+    // Outlined like every word over a picture: white alone fades into the paler skies.
+    if (GameObject* bar = WidgetTemplate::LevelBar(root, EndOutcome::Win, {0, -420}, 620))
+        for (Text* t : bar->GetComponentsInChildren<Text>(true)) WidgetTemplate::Outlined(t);
     GameObject* points = GameObject::Create("Stage points", root);
     RectTransform::Require(points);
     auto* reveal = points->AddComponent<ui_kit::AnimationPopupList>();
@@ -143,7 +152,7 @@ void Gallery::Build(Scene&) {
     }
     reveal->Init();
     WidgetTemplate::LoadingBar(root, {0, -565}, {560, 34}, UIColors::green);
-    WidgetTemplate::VersionLabel(root, {0, -615});
+    WidgetTemplate::Outlined(WidgetTemplate::VersionLabel(root, {0, -615}));
 
     auto* script = GameObject::Create("Gallery")->AddComponent<GalleryScript>();
     script->reveal = reveal;

@@ -8,7 +8,8 @@ void ScreenClearsPrompt::OnEnable() {
 
 void ScreenClearsPrompt::OnDisable() {
     TutorialScript* prompt = TutorialScript::scr.get();
-    if (prompt && putAway_ != TutorialScript::Tutorial::None && prompt->currentTutorial == TutorialScript::Tutorial::None)
+    if (prompt && putAway_ != TutorialScript::Tutorial::None &&
+        prompt->currentTutorial == TutorialScript::Tutorial::None)
         prompt->StartTutorial(putAway_);
     putAway_ = TutorialScript::Tutorial::None;
 }
