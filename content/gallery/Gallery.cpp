@@ -14,10 +14,12 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/environment/StringReplace.h"
 #include "game/shell/Config.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/AnimationPopupList.h"
 #include "game/ui_kit/ButtonTemplate.h"
+#include "game/ui_kit/ImageFadeIn.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
@@ -102,10 +104,15 @@ void Gallery::Build(Scene&) {
     Transform* root = canvas->transform();
     const Version version = Config::DesignSettings::version;
 
-    WidgetTemplate::Gradient(root, SkyFor(version));
+    // The page's sky fades in as it opens.
+    WidgetTemplate::Gradient(root, SkyFor(version))->gameObject()->AddComponent<ui_kit::ImageFadeIn>();
 
     // Title on a transparent plate, popping in.
-    WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});
+    Image* plate = WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});
+    // The kit's renamer at work: the plate is made as "TitlePlate" and reads as "TitleBacking".
+    auto* rename = plate->gameObject()->AddComponent<StringReplace>();
+    rename->from = "Plate";
+    rename->to = "Backing";
     std::string title = std::string("KIT - ") + VariantName(version);
     Text* titleText = WidgetTemplate::Label(root, "Title", title, {0, 585}, {620, 80}, 52);
     titleText->gameObject()->AddComponent<ui_kit::AnimationPopup>();
