@@ -5,8 +5,10 @@
 #   VALTORIS_WEB_PORT=N      another port; VALTORIS_WEB_BIND=0.0.0.0 to let a phone on the same
 #                            network reach it (the page has no secrets, but nothing else is
 #                            served from this machine that way either: opt in)
-# build-web/ then holds index.html, valtoris.js, valtoris.wasm, valtoris.data (levels, settings,
-# fonts, privacy page), the web app manifest, its icons and the service worker for offline play.
+# build-web/ then holds index.html, valtoris.<hash>.js, .wasm and .data (levels, settings, the
+# kit's fonts cut to the glyphs the game draws, privacy page), the web app manifest, its icons and
+# the service worker for offline play, each with a brotli (.br) and a gzip (.gz) copy that
+# web/serve.mjs sends to browsers that accept them.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -20,10 +22,11 @@ for a in "$@"; do
 done
 
 # 1. What the build needs: the desktop's packages (fonts, headers, the icon tool's build), then
-#    Emscripten and the tools that unpack Debian's source of Bullet.
+#    Emscripten, the tools that unpack Debian's source of Bullet, fonttools (the fonts' subsets)
+#    and brotli (the compressed copies).
 bash scripts/setup.sh >/dev/null
 need=()
-for p in emscripten dpkg-dev; do
+for p in emscripten dpkg-dev fonttools brotli nodejs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -52,22 +55,17 @@ cmake --build build --target web_icons -j 8 >/dev/null
 mkdir -p "$out/icons"
 ./build/web_icons "$out/icons"
 
-# 5. The game. The packed data file holds the assets at /assets and the fonts at the paths
-#    fonts.list names.
+# 5. The game. The packed data file holds the assets at /assets and the kit's fonts at the paths
+#    fonts.list names, each cut to the glyphs the game can draw. No system font ships: the kit's
+#    plain sans draws the texts without a face of their own (the subset step checks it holds
+#    every character they use).
 package=("$root/assets/levels@/assets/levels" "$root/assets/settings.json@/assets/settings.json"
          "$root/assets/fonts/fonts.list@/assets/fonts/fonts.list" "$root/assets/privacy@/assets/privacy")
-while read -r name path _; do
-  case "$name" in ''|'#'*) continue ;; esac
-  case "$path" in /*) ;; *) path="$root/assets/fonts/$path" ;; esac
-  [ -f "$path" ] || { echo "web.sh: font $name not found at $path" >&2; exit 1; }
-  package+=("$path@$path")
-done < assets/fonts/fonts.list
-# Fonts the game's code names by path (the track's labels) come along too, and the engine's
-# fallback face (the first of engine/ui/Font.cpp's list), which dialogs use.
-fallback=$(grep -hoE '"/usr/share/fonts/[^"]+\.(ttf|otf)"' engine/ui/Font.cpp | head -1 | tr -d '"')
-for path in $fallback $(grep -rhoE '"/usr/share/fonts/[^"]+\.(ttf|otf)"' content game | tr -d '"' | sort -u); do
-  [ -f "$path" ] && package+=("$path@$path")
-done
+rm -rf "$out/fonts"
+fonts=$(/usr/bin/python3 web/subset-fonts.py "$root" "$out/fonts") || { echo "web.sh: the fonts cannot be cut" >&2; exit 1; }
+while read -r subset path; do
+  package+=("$subset@$path")
+done <<< "$fonts"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 package_list=$(IFS=';'; echo "${package[*]}")
@@ -75,21 +73,34 @@ emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launch
   -DVALTORIS_WEB_BULLET="$out/bullet" -DVALTORIS_WEB_INCLUDE="$out/include" \
   -DVALTORIS_WEB_PACKAGE="$package_list" >/dev/null
 cmake --build "$out/cmake" -j 8
-for f in valtoris.js valtoris.wasm valtoris.data; do cp "$out/cmake/$f" "$out/$f"; done
+# The game's three files carry the hash of their contents in their names, so a browser may keep
+# them for good: a new build has new names.
+rm -f "$out"/valtoris.*
+build=$(cat "$out/cmake/valtoris.js" "$out/cmake/valtoris.wasm" "$out/cmake/valtoris.data" | sha256sum | cut -c1-16)
+for f in js wasm data; do cp "$out/cmake/valtoris.$f" "$out/valtoris.$build.$f"; done
 
 # 6. The page, the manifest, the privacy page as its own page, and the service worker, whose
 #    cache is named after this build's files.
-cp web/index.html web/manifest.webmanifest "$out/"
+sed "s/@BUILD@/$build/" web/index.html > "$out/index.html"
+cp web/manifest.webmanifest "$out/"
 mkdir -p "$out/privacy"
 cp assets/privacy/privacy-policy.html "$out/privacy/"
-version=$(cat "$out/valtoris.js" "$out/valtoris.wasm" "$out/valtoris.data" web/index.html web/manifest.webmanifest \
+version=$(cat "$out/valtoris.$build."* "$out/index.html" web/manifest.webmanifest \
           "$out/privacy/privacy-policy.html" "$out/icons/"*.png | sha256sum | cut -c1-16)
-sed "s/@VERSION@/$version/" web/sw.js > "$out/sw.js"
+sed -e "s/@VERSION@/$version/" -e "s/@BUILD@/$build/" web/sw.js > "$out/sw.js"
+
+# 7. A brotli and a gzip copy of every file the page loads.
+find "$out" -maxdepth 2 \( -name '*.br' -o -name '*.gz' \) -delete
+bundle=("$out"/index.html "$out"/sw.js "$out"/manifest.webmanifest "$out"/valtoris.$build.* "$out"/privacy/*.html "$out"/icons/*)
+for f in "${bundle[@]}"; do
+  brotli -q 11 -f -k -o "$f.br" "$f"
+  gzip -9 -n -k -f "$f"
+done
 echo "web.sh: built build-web/ ($version)"
 
 if [ "$serve" = 1 ]; then
   port="${VALTORIS_WEB_PORT:-8080}"
   bind="${VALTORIS_WEB_BIND:-127.0.0.1}"
   echo "web.sh: serving on http://$bind:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind "$bind" --directory "$out"
+  exec node web/serve.mjs "$out" "$port" "$bind"
 fi

@@ -5,6 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "PaperWalk.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/PaperRun.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +32,7 @@
 #include "game/gameplay/Settings.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/SA.h"
+#include "game/shell/Values.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
@@ -36,6 +40,7 @@
 #include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
 #include "game/track/SpikeScript.h"
+#include "game/track/SwayScript.h"
 #include "services/RunRecord.h"
 
 namespace {
@@ -47,13 +52,34 @@ struct Spot {
     float distance = 0;
     float lateral = 0;
     float halfWidth = 0;
+    // A mine, spikes or a single building that swings across the road; empty when still.
+    Ref<SwayScript> sway;
+};
+
+// One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
+// lone gate (through, beside) or a portal (its gates left to right), each way a place across.
+struct Pick {
+    enum class Kind { Pair, Lone, Portal } kind = Kind::Pair;
+    float distance = 0;
+    std::vector<float> laterals;
+    std::vector<Ref<Component>> parts;
 };
 
 struct Memory {
     Ref<GameManager> scene;
     std::vector<Spot> gates, hazards, humans, portals;
+    std::vector<Pick> picks;
     std::vector<Ref<EndPlatte>> platforms;
     bool platformsKnown = false;
+    // The level file on paper: the best line from the start, and the last plan from a choice.
+    std::shared_ptr<LevelFile> level;
+    float sprintAt = 0;
+    std::vector<int> bestLine;
+    size_t plannedPick = SIZE_MAX;
+    int plannedHealth = 0, plannedWay = 0;
+    // Choices behind the character, and where across it ran through the last one.
+    size_t passed = 0;
+    float lastLine = 0;
 };
 Memory& memory() {
     static Memory m;
@@ -87,11 +113,73 @@ void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
     for (T* t : FindObjectsOfType<T>()) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
-        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth)});
+        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth),
+                        SwayScript::Of(*t->gameObject())});
     }
 }
 
-void Learn(GameManager* gm) {
+// The choices in the order they come, each with its ways in the order the paper walk numbers them.
+void FindPicks(Memory& m) {
+    for (const Spot& g : m.gates) {
+        auto* gate = static_cast<MulScript*>(g.what.get());
+        const Spot* partner = nullptr;
+        for (const Spot& o : m.gates)
+            if (gate->other && o.what.get() == gate->other.get()) partner = &o;
+        Pick p;
+        if (partner) {
+            // Each pair once, from its left gate.
+            if (partner->lateral < g.lateral) continue;
+            p.kind = Pick::Kind::Pair;
+            p.laterals = {g.lateral, partner->lateral};
+            p.parts = {g.what, partner->what};
+        } else {
+            p.kind = Pick::Kind::Lone;
+            const float beside = g.lateral + (g.lateral > 0 ? -(g.halfWidth + 1.5f) : g.halfWidth + 1.5f);
+            p.laterals = {g.lateral, beside};
+            p.parts = {g.what};
+        }
+        p.distance = g.distance;
+        m.picks.push_back(std::move(p));
+    }
+    std::vector<Spot> portals = m.portals;
+    std::sort(portals.begin(), portals.end(), [](const Spot& a, const Spot& b) {
+        return std::fabs(a.distance - b.distance) > 1.0f ? a.distance < b.distance : a.lateral < b.lateral;
+    });
+    for (size_t i = 0; i < portals.size();) {
+        Pick p;
+        p.kind = Pick::Kind::Portal;
+        p.distance = portals[i].distance;
+        for (; i < portals.size() && std::fabs(portals[i].distance - p.distance) <= 1.0f; ++i) {
+            p.laterals.push_back(portals[i].lateral);
+            p.parts.push_back(portals[i].what);
+        }
+        m.picks.push_back(std::move(p));
+    }
+    std::stable_sort(m.picks.begin(), m.picks.end(),
+                     [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
+}
+
+// The level file being played, read again for the paper plans; empty when it cannot be read.
+std::shared_ptr<LevelFile> ReadLevel(const std::string& given) {
+    std::string path = given;
+    if (path.empty()) {
+        std::string error;
+        const std::map<int, std::string> files = LevelLibrary::LevelFiles(LevelLibrary::DefaultFolder(), error);
+        const int count = std::max(LevelLibrary::levelCount, 1);
+        auto found = files.find(((Values::currentLevel % count) + count) % count + 1);
+        if (found == files.end()) return nullptr;
+        path = found->second;
+    }
+    auto level = std::make_shared<LevelFile>();
+    std::string error;
+    if (!LevelFile::Load(path, *level, error)) {
+        Log::Warning("Autopilot: cannot plan on paper: " + error);
+        return nullptr;
+    }
+    return level;
+}
+
+void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
     Memory& m = memory();
     m = Memory{};
     m.scene = gm;
@@ -103,6 +191,12 @@ void Learn(GameManager* gm) {
     Measure<BuildingScript>(*track, m.hazards, 2.0f);
     Measure<HumanScript>(*track, m.humans, 0.5f);
     Measure<PortalTrigger>(*track, m.portals, 1.3f);
+    FindPicks(m);
+    m.level = ReadLevel(levelFile);
+    if (m.level) {
+        m.sprintAt = PaperWalk::SprintAt(*m.level);
+        m.bestLine = PaperWalk::Walk(*m.level, m.sprintAt, startHealth).bestWays;
+    }
 }
 
 bool StillThere(const Spot& s) {
@@ -123,7 +217,16 @@ int64_t After(const MulScript& gate, int32_t health) {
 }
 }  // namespace
 
-Autopilot::Autopilot(int levels) : wanted_(std::max(levels, 1)), levelsAtStart_(RunRecord::levels.size()) {}
+const std::vector<std::string>& Autopilot::Players() {
+    static const std::vector<std::string> players{"autopilot", "best_line", "left",   "right",
+                                                  "nearer",    "missed",    "greedy", "one_step"};
+    return players;
+}
+
+Autopilot::Autopilot(int levels) : Autopilot(levels, Style{}) {}
+
+Autopilot::Autopilot(int levels, Style style)
+    : wanted_(std::max(levels, 1)), style_(std::move(style)), levelsAtStart_(RunRecord::levels.size()) {}
 
 int Autopilot::levelsEnded() const { return static_cast<int>(RunRecord::levels.size() - levelsAtStart_); }
 
@@ -190,7 +293,7 @@ Autopilot::Phase Autopilot::CurrentPhase() const {
     return Phase::Running;
 }
 
-float Autopilot::TargetOffset() const {
+float Autopilot::TargetOffset() {
     PlayerScript* p = PlayerScript::scr.get();
     SplineFollower* follower = p ? p->splineFollower.get() : nullptr;
     if (!follower) return 0.0f;
@@ -198,59 +301,117 @@ float Autopilot::TargetOffset() const {
     float d0 = follower->distance();
     int32_t health = p->health;
 
-    float target = 0.0f;
-    bool decided = false;
-    // The nearest armed gate ahead, with its partner: run into the better of the two.
-    const Spot* nearest = nullptr;
-    for (const Spot& g : m.gates)
-        if (g.distance > d0 + 0.3f && g.distance < d0 + 30.0f && StillThere(g) &&
-            (!nearest || g.distance < nearest->distance))
-            nearest = &g;
-    if (nearest) {
-        auto* gate = static_cast<MulScript*>(nearest->what.get());
-        const Spot* partner = nullptr;
-        for (const Spot& g : m.gates)
-            if (gate->other && g.what.get() == gate->other.get() && StillThere(g)) partner = &g;
-        int64_t mine = After(*gate, health);
-        if (partner) {
-            int64_t theirs = After(*static_cast<MulScript*>(partner->what.get()), health);
-            target = theirs > mine ? partner->lateral : nearest->lateral;
-        } else if (mine >= health) {
-            target = nearest->lateral;
-        } else {
-            target =
-                nearest->lateral + (nearest->lateral > 0 ? -(nearest->halfWidth + 1.5f) : nearest->halfWidth + 1.5f);
-        }
-        decided = true;
+    const SplineSample& here = follower->result();
+    const float lateral = Vec3::Dot(p->tr->position() - here.position, here.right);
+    Memory& mm = memory();
+    // A choice is behind once the character is past it; the position players remember where
+    // across they went through the last one.
+    while (mm.passed < mm.picks.size() && mm.picks[mm.passed].distance <= d0) {
+        mm.lastLine = lateral;
+        ++mm.passed;
     }
-    if (!decided) {
-        // A portal's Human gate sets health back to the human form's: take an element gate
-        // unless health is lower than that.
-        const Spot* portal = nullptr;
-        for (const Spot& g : m.portals) {
-            if (g.distance <= d0 + 0.3f || g.distance > d0 + 20.0f || !StillThere(g)) continue;
-            auto* trigger = static_cast<PortalTrigger*>(g.what.get());
-            const bool human = trigger->fusion == PortalFusion::Human;
-            if (human != (health < RunRules::kHumanFormHealth)) continue;
-            if (!portal || std::fabs(g.lateral) < std::fabs(portal->lateral) || g.distance < portal->distance - 1.0f)
-                portal = &g;
-        }
-        if (portal) {
-            target = portal->lateral;
-            decided = true;
-        }
+    // The next choice ahead, and the way the style takes there.
+    const Pick* next = nullptr;
+    float nextLateral = 0.0f;
+    for (size_t i = mm.passed; i < m.picks.size() && !next; ++i) {
+        const Pick& pick = m.picks[i];
+        if (pick.distance <= d0 + 0.3f) continue;
+        if (pick.distance > d0 + 30.0f) break;
+        bool live = true;
+        for (const Ref<Component>& part : pick.parts)
+            if (pick.kind != Pick::Kind::Portal && !StillThere(Spot{part, 0, 0, 0})) live = false;
+        if (!live) continue;
+        const int way = std::clamp(ChooseWay(i, health, lateral, d0), 0, static_cast<int>(pick.laterals.size()) - 1);
+        next = &pick;
+        nextLateral = pick.laterals[static_cast<size_t>(way)];
     }
-    if (!decided) {
-        const Spot* human = nullptr;
+    // Every player takes the crowd in front of it when there is room to reach the choice after
+    // it: through the middle of its nearest row.
+    const Spot* human = nullptr;
+    for (const Spot& h : m.humans)
+        if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
+            (!human || h.distance < human->distance))
+            human = &h;
+    float target = next ? nextLateral : 0.0f;
+    if (human && (!next || human->distance < next->distance - 5.0f)) {
+        float sum = 0.0f;
+        int row = 0;
         for (const Spot& h : m.humans)
-            if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
-                (!human || h.distance < human->distance))
-                human = &h;
-        if (human) target = human->lateral;
+            if (std::fabs(h.distance - human->distance) < 0.4f && StillThere(h)) {
+                sum += h.lateral;
+                ++row;
+            }
+        target = sum / static_cast<float>(std::max(row, 1));
     }
     const float kRoadHalf = RoadHalf();
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
     return AroundHazards(target, d0);
+}
+
+int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
+    Memory& m = memory();
+    const Pick& pick = m.picks[index];
+    const int ways = static_cast<int>(pick.laterals.size());
+    const std::string& who = style_.player;
+    auto byLateral = [&](bool rightmost) {
+        int best = 0;
+        for (int k = 1; k < ways; ++k)
+            if ((pick.laterals[static_cast<size_t>(k)] > pick.laterals[static_cast<size_t>(best)]) == rightmost)
+                best = k;
+        return best;
+    };
+    auto nearestTo = [&](float x, bool farthest) {
+        int best = 0;
+        for (int k = 1; k < ways; ++k) {
+            const float a = std::fabs(pick.laterals[static_cast<size_t>(k)] - x);
+            const float b = std::fabs(pick.laterals[static_cast<size_t>(best)] - x);
+            if (farthest ? a > b : a < b) best = k;
+        }
+        return best;
+    };
+    if (who == "left") return byLateral(false);
+    if (who == "right") return byLateral(true);
+    if (who == "nearer") return nearestTo(lateral, false);
+    if (who == "missed") return nearestTo(m.lastLine, true);
+    if (who == "best_line" && index < m.bestLine.size()) return m.bestLine[index];
+    if (who == "autopilot" && m.level) {
+        // The rest of the level on paper from the health there is now, replanned when it changes.
+        if (m.plannedPick != index || m.plannedHealth != health) {
+            // From here, but past the choice before this one even while the gate just taken
+            // is still counting.
+            const float before = index > 0 ? m.picks[index - 1].distance + 0.01f : 0.0f;
+            const float from = std::max(std::min(at, pick.distance - 0.5f), before);
+            PaperWalk::Result plan = PaperWalk::WalkFrom(*m.level, m.sprintAt, health, from);
+            m.plannedPick = index;
+            m.plannedHealth = health;
+            m.plannedWay = plan.bestWays.empty() ? -1 : plan.bestWays.front();
+            // The plan's first choice must be this one, or the file and the scene disagree.
+            if (plan.choices.empty() || std::fabs(plan.choices.front().distance - pick.distance) > 2.0f)
+                m.plannedWay = -1;
+        }
+        if (m.plannedWay >= 0) return m.plannedWay;
+    }
+    // Greedy reads the numbers only; one-step (and the fallback) works out each way's health.
+    if (pick.kind == Pick::Kind::Portal) {
+        // A portal's Human gate sets health back to the human form's: take an element gate
+        // unless health is lower than that; the one nearest the middle.
+        int best = -1;
+        for (int k = 0; k < ways; ++k) {
+            auto* trigger = static_cast<PortalTrigger*>(pick.parts[static_cast<size_t>(k)].get());
+            if (!trigger) continue;
+            const bool human = trigger->fusion == PortalFusion::Human;
+            if (human != (health < RunRules::kHumanFormHealth)) continue;
+            if (best < 0 ||
+                std::fabs(pick.laterals[static_cast<size_t>(k)]) < std::fabs(pick.laterals[static_cast<size_t>(best)]))
+                best = k;
+        }
+        return best < 0 ? 0 : best;
+    }
+    auto* first = static_cast<MulScript*>(pick.parts[0].get());
+    if (pick.kind == Pick::Kind::Lone) return who == "greedy" || After(*first, health) >= health ? 0 : 1;
+    auto* second = static_cast<MulScript*>(pick.parts[1].get());
+    if (who == "greedy") return second->value > first->value ? 1 : 0;
+    return After(*second, health) > After(*first, health) ? 1 : 0;
 }
 
 // The place across the road nearest the wanted one that no hazard close ahead blocks. Close
@@ -259,24 +420,78 @@ float Autopilot::AroundHazards(float target, float d0) const {
     const Memory& m = memory();
     PlayerScript* p = PlayerScript::scr.get();
     const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
+    const float speed = p ? std::max(RunRules::RunSpeed(p->health, false), 0.5f) : 7.0f;
+    // Where across a hazard stands while the character passes it: a swaying one over the
+    // half second around the moment the character gets there.
+    auto across = [&](const Spot& hz, float& lo, float& hi) {
+        lo = hi = hz.lateral;
+        SwayScript* sway = hz.sway.get();
+        if (!sway) return;
+        if (sway->held()) {
+            lo = hi = sway->across();
+            return;
+        }
+        const float reach = std::max(hz.distance - d0, 0.0f) / speed;
+        lo = hi = sway->AcrossAt(sway->runSeconds() + reach);
+        for (float dt = -0.3f; dt <= 0.31f; dt += 0.1f) {
+            const float x = sway->AcrossAt(sway->runSeconds() + std::max(reach + dt, 0.0f));
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    };
+    // The hazards close ahead, nearest first.
+    std::vector<const Spot*> ahead;
+    for (const Spot& hz : m.hazards)
+        if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
+    std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
+    size_t heeded = ahead.size();
     auto blocked = [&](float x) {
-        for (const Spot& hz : m.hazards) {
-            if (hz.distance < d0 - 1.5f || hz.distance > d0 + 12.0f || !StillThere(hz)) continue;
-            if (std::fabs(x - hz.lateral) < hz.halfWidth + body + 0.4f) return true;
+        for (size_t k = 0; k < heeded; ++k) {
+            float lo, hi;
+            across(*ahead[k], lo, hi);
+            const float room = ahead[k]->halfWidth + body + 0.4f;
+            if (x > lo - room && x < hi + room) return true;
         }
         return false;
     };
     if (!blocked(target)) return target;
     const float kRoadHalf = RoadHalf();
-    float best = target, bestMiss = std::numeric_limits<float>::max();
-    for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
-        if (blocked(x)) continue;
-        if (std::fabs(x - target) < bestMiss) {
-            bestMiss = std::fabs(x - target);
-            best = x;
+    float best = target;
+    // Where no place is free of them all, the nearer ones come first: the farther ones can be
+    // dodged once these are behind.
+    for (; heeded > 0; --heeded) {
+        float bestMiss = std::numeric_limits<float>::max();
+        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
+            if (blocked(x)) continue;
+            if (std::fabs(x - target) < bestMiss) {
+                bestMiss = std::fabs(x - target);
+                best = x;
+            }
+        }
+        if (bestMiss < std::numeric_limits<float>::max()) {
+            if (!blocked(target)) return target;
+            // A little past the edge of the free place where the road has room: the steering
+            // stops short of where it aims.
+            const float beyond = best + (best > target ? 0.3f : -0.3f);
+            if (std::fabs(beyond) <= kRoadHalf && !blocked(beyond)) best = beyond;
+            return best;
         }
     }
-    return best;
+    heeded = ahead.size();
+    // The road is shut (a building pair): hit the middle of the building in front, so the
+    // body touches that one only and no blow goes to its neighbour.
+    float here = target;
+    if (p && p->splineFollower) {
+        const SplineSample& s = p->splineFollower->result();
+        here = Vec3::Dot(p->tr->position() - s.position, s.right);
+    }
+    const Spot* wall = nullptr;
+    for (const Spot& hz : m.hazards)
+        if (hz.distance > d0 - 1.5f && hz.distance < d0 + 12.0f && StillThere(hz) &&
+            dynamic_cast<BuildingScript*>(hz.what.get()) &&
+            (!wall || std::fabs(hz.lateral - here) < std::fabs(wall->lateral - here)))
+            wall = &hz;
+    return wall ? wall->lateral : best;
 }
 
 float Autopilot::FlightTarget() const {
@@ -357,7 +572,7 @@ bool Autopilot::WatchScene(double now) {
         pressedPanel_ = false;
         // Counted here too, not only at the bot's start tap: another touch may start the level first.
         recordedInScene_ = RunRecord::levels.size();
-        Learn(gm);
+        Learn(gm, style_.levelFile, RunRules::StartHealth());
     }
     if (endedAt_ < 0.0 && started_ && RunRecord::levels.size() > recordedInScene_) endedAt_ = now;
     if (started_ && endedAt_ < 0.0 && now - sceneSince_ > kStuckSeconds) {
@@ -394,13 +609,20 @@ void Autopilot::SteerRun(std::vector<InputEvent>& out) {
 }
 
 void Autopilot::TapSprint(std::vector<InputEvent>& out) {
-    // As fast as a thumb goes: down one frame, up the next.
+    // As fast as a thumb goes: down one frame, up the next; or at the style's pace.
     if (fingerDown_) {
         Release(out);
         return;
     }
+    if (style_.sprintTaps == 0.0) return;
+    const double now = Time::unscaledTimeAsDouble;
+    if (style_.sprintTaps > 0.0 && lastSprintTap_ >= 0.0 && now - lastSprintTap_ < 1.0 / style_.sprintTaps - 1e-6)
+        return;
     Vec2 spot;
-    if (FreeSpot(spot)) PressAt(spot, out);
+    if (FreeSpot(spot)) {
+        PressAt(spot, out);
+        lastSprintTap_ = now;
+    }
 }
 
 void Autopilot::SteerFlight(std::vector<InputEvent>& out) {

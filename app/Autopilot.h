@@ -5,6 +5,13 @@
 // next frame: it accepts the privacy dialog, taps to start, drags to steer into the better gate
 // and around hazards, taps fast in the sprint, drags the flying enemy over a platform, and
 // presses the end panel's button. It never calls game code to act.
+//
+// How it chooses at a gate pair, a lone gate or a portal is its style: the autopilot works the
+// rest of the level out on paper from the health it has at every choice; the other styles are
+// the decision players the level check plays a level with (a player who follows the paper
+// walk's best line from the start, players who go by position and never read a number, one who
+// takes the bigger number, one who takes the most health now). All of them dodge hazards.
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -15,8 +22,21 @@ class GameManager;
 
 class Autopilot {
 public:
+    struct Style {
+        /// One of Players().
+        std::string player = "autopilot";
+        /// Taps a second in the sprint; negative: as fast as a thumb goes (every other frame).
+        double sprintTaps = -1.0;
+        /// The level file played, for the paper plans; "" = the shipped file of the current level.
+        std::string levelFile;
+    };
+    /// The styles: "autopilot", "best_line", "left", "right", "nearer", "missed", "greedy",
+    /// "one_step".
+    static const std::vector<std::string>& Players();
+
     /// Plays `levels` levels (attempts), counted from the levels already recorded.
     explicit Autopilot(int levels);
+    Autopilot(int levels, Style style);
 
     /// Decides this frame's touches and appends them to out (fed to the next frame's input).
     /// Call once per frame, before the platform is polled.
@@ -51,7 +71,7 @@ private:
     /// pixel of movement makes.
     void Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out);
     /// Where the character should be across the track now (units from the centre line).
-    float TargetOffset() const;
+    float TargetOffset();
     /// The nearest place to target (units across) that no hazard just ahead of d0 blocks.
     float AroundHazards(float target, float d0) const;
     /// World x the flying enemy should come down at.
@@ -59,7 +79,12 @@ private:
     /// A point on the screen no interface element covers, or false.
     bool FreeSpot(Vec2& out) const;
 
+    /// The way to take at the choice `pick` (an index into the memory's choices).
+    int ChooseWay(size_t pick, int health, float lateral, float at);
+
     int wanted_;
+    Style style_;
+    double lastSprintTap_ = -1.0;
     size_t levelsAtStart_;
     bool finished_ = false;
     bool fingerDown_ = false;

@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "Autopilot.h"
 
 namespace {
 // Numbers on the command line are read whole and strictly: digits only (a sign, spaces, a hex
@@ -77,6 +80,9 @@ const char* UsageText() {
            "  --data-dir DIR             the persistent-data folder (default: the user's data folder)\n"
            "  --seed N                   random seed (default: from the clock)\n"
            "  --autoplay[=N]             a bot plays N levels (default 1) with synthetic touches\n"
+           "  --player NAME              with --autoplay: how the bot chooses (autopilot, best_line, left, right,\n"
+           "                             nearer, missed, greedy, one_step)\n"
+           "  --sprint-taps N            with --autoplay: taps a second in the sprint (default: as fast as it can)\n"
            "  --input FILE               replay touches and keys from a JSON script\n"
            "  --frames N | --seconds S   stop after N frames or S seconds of game clock\n"
            "  --report FILE              write a JSON report at exit\n"
@@ -177,6 +183,23 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
+        } else if (a == "--player") {
+            if (!value(v)) return false;
+            const std::vector<std::string>& players = Autopilot::Players();
+            if (std::find(players.begin(), players.end(), v) == players.end()) {
+                error =
+                    "--player needs one of autopilot, best_line, left, right, nearer, missed, greedy, one_step, not "
+                    "\"" +
+                    v + "\"";
+                return false;
+            }
+            o.player = v;
+        } else if (a == "--sprint-taps") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.sprintTaps) || o.sprintTaps > 60.0) {
+                error = "--sprint-taps needs a number of taps a second from 0 to 60, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--autoplay")
             o.autoplay = 1;
         else if (a.rfind("--autoplay=", 0) == 0) {
@@ -190,6 +213,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown argument \"" + a + "\"";
             return false;
         }
+    }
+    if ((!o.player.empty() || o.sprintTaps >= 0) && o.autoplay == 0) {
+        error = "--player and --sprint-taps need --autoplay";
+        return false;
     }
     if (o.watch && o.levelFile.empty()) {
         error = "--watch needs --level FILE";

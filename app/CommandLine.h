@@ -13,7 +13,9 @@ struct Options {
     std::string inputFile;
     std::string reportFile;
     std::string traceFile;
-    int autoplay = 0;  // levels the bot plays; 0 = off
+    int autoplay = 0;        // levels the bot plays; 0 = off
+    std::string player;      // --player: how the bot chooses; "" = the autopilot
+    double sprintTaps = -1;  // --sprint-taps: the bot's taps a second in the sprint; -1 = as fast as it can
     std::string screenshotFile;
     long atFrame = -1;
     int width = 720, height = 1280;

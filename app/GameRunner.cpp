@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "LevelCheck.h"
 #include "LevelWatch.h"
 #include "Report.h"
+#include "RunTrace.h"
 #include "StartupCheck.h"
 #include "WebPage.h"
 #include "content/AssetsFolder.h"
@@ -46,6 +48,8 @@
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Font.h"
+#include "game/ui_kit/FontList.h"
 #endif
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
@@ -66,6 +70,10 @@ bool RefuseUnbuilt(const Options& o, std::string& why) {
 #endif
     else if (!o.variant.empty() && !o.gallery)
         why = "--variant needs --gallery";
+    // The run would stop before the frame to shoot, and end with no picture and no reason.
+    else if (o.atFrame > 0 && o.frames >= 0 && o.atFrame > o.frames)
+        why = "--at-frame " + std::to_string(o.atFrame) + " is after the run ends at --frames " +
+              std::to_string(o.frames) + "; the screenshot would never be taken";
     return !why.empty();
 }
 
@@ -131,13 +139,19 @@ private:
 };
 
 bool GameRun::PrepareDataFolder(Refusal& r) {
-    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder() : o_.dataDir;
-    if (dataDir.empty() || !EnsureFolder(dataDir)) {
-        r.message = "the data folder " + dataDir + " cannot be created";
-        return false;
-    }
+    std::string dataDir = o_.dataDir.empty() ? DefaultDataFolder(r.message) : o_.dataDir;
+    if (dataDir.empty() || !EnsureFolder(dataDir, r.message)) return false;
     Application::persistentDataPath = dataDir;
-    EventLog::SetFile(dataDir + "/events.jsonl");
+    // One game at a time writes the folder. Another one plays on from the save it finds, but
+    // writes neither the save nor the event log, so neither game loses or tears the other's.
+    std::string busy;
+    if (DataFolderLock::Take(dataDir, busy) == DataFolderLock::Result::Held) {
+        EventLog::SetFile(dataDir + "/events.jsonl");
+    } else {
+        std::fprintf(stderr, "valtoris: %s; playing on without saving\n", Utf8::Valid(busy).c_str());
+        SA::Hide::RefuseSaves(busy);
+        EventLog::SetFile("");
+    }
     // The shipped settings (attribution key, privacy page) must be in place before start-up reads them.
     // A bad settings file warns (naming it) and leaves the defaults; the game still runs.
     std::string settingsWarning;
@@ -157,7 +171,13 @@ void GameRun::SeedRandom() {
 }
 
 bool GameRun::StartEngine(Refusal& r) {
-    if (o_.autoplay > 0) pilot_ = std::make_unique<Autopilot>(o_.autoplay);
+    if (o_.autoplay > 0) {
+        Autopilot::Style style;
+        if (!o_.player.empty()) style.player = o_.player;
+        style.sprintTaps = o_.sprintTaps;
+        style.levelFile = o_.levelFile;
+        pilot_ = std::make_unique<Autopilot>(o_.autoplay, style);
+    }
     if (o_.headless) {
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>(o_.width, o_.height), nullptr);
         // Nothing is drawn: the effects that only change the look of a frame are left out.
@@ -166,6 +186,12 @@ bool GameRun::StartEngine(Refusal& r) {
 #if defined(__EMSCRIPTEN__)
         // The page's canvas, drawn by the same renderer on WebGL 2.
         auto platform = std::make_unique<WebPlatform>();
+        // The bundle ships the kit's fonts and no system ones: texts without a face of their
+        // own (dialogs) are drawn in the kit's plain sans.
+        if (!Font::fallback)
+            Font::fallback = ui_kit::FontList::Load(
+                AssetsFolder() +
+                "/fonts/fonts.list")[static_cast<size_t>(std::max(0, ui_kit::FontList::IndexOf("Sans")))];
         if (!platform->ok()) {
             r.message = platform->error();
             return false;
@@ -210,6 +236,7 @@ bool GameRun::StartEngine(Refusal& r) {
         std::vector<InputEvent> fed;
         script_.EventsForFrame(frame_ + 1, fed);
         if (pilot_) pilot_->Think(fed);
+        RunTrace::Look();
         events.insert(events.end(), fed.begin(), fed.end());
     });
     return true;
@@ -279,9 +306,9 @@ bool GameRun::AfterFrame(bool more) {
     trace_.Write(static_cast<int>(frame_));
     WebPage::FrameDone(frame_);
     if (shotFrame_ >= 0 && frame_ >= shotFrame_) {
-        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str());
-        if (!shotSaved_)
-            std::fprintf(stderr, "valtoris: could not write the screenshot %s\n", o_.screenshotFile.c_str());
+        std::string error = "no renderer can read the frame for the screenshot " + o_.screenshotFile;
+        shotSaved_ = screenshotRenderer_ && screenshotRenderer_->SaveScreenshot(o_.screenshotFile.c_str(), error);
+        if (!shotSaved_) std::fprintf(stderr, "valtoris: %s\n", Utf8::Valid(error).c_str());
         return false;
     }
     return more && !(pilot_ && pilot_->finished());

@@ -20,6 +20,8 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "content/gameplay/LevelObjectKinds.h"
+#include "content/track/TrackKinds.h"
 #include "engine/math/Maths.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
@@ -88,13 +90,40 @@ json LineJson(const Line& l) {
 }
 
 json RunJson(const LevelCheck::BotRun& a) {
-    return {{"player", a.player},
-            {"seed", a.seed},
-            {"outcome", a.outcome},
-            {"seconds", a.seconds},
-            {"final_health", a.finalHealth},
-            {"peak_health", a.peakHealth},
-            {"forms", a.forms}};
+    json j = {{"player", a.player},
+              {"seed", a.seed},
+              {"outcome", a.outcome},
+              {"seconds", a.seconds},
+              {"final_health", a.finalHealth},
+              {"peak_health", a.peakHealth},
+              {"forms", a.forms},
+              {"sprint_health", a.sprintHealth},
+              {"launch", a.launch},
+              {"landed_multiplier", a.multiplier},
+              {"flight_distance", a.flight}};
+    if (a.outcome == "lose")
+        j["died"] = {{"distance", a.endDistance},
+                     {"lateral", a.endLateral},
+                     {"health_before", a.healthBefore},
+                     {"object", a.killer},
+                     {"at", a.killerName}};
+    return j;
+}
+
+// What one object is, for a designer: "mine at 30.0 (offset 2.5)", "gate_pair at 46.0 (+12 | x2)".
+std::string ObjectName(const LevelFile& level, int index) {
+    if (index < 0 || index >= static_cast<int>(level.objects.size())) return "nothing the check can name";
+    const LevelFile::Object& o = level.objects[static_cast<size_t>(index)];
+    std::string s = o.kind + " at " + Fixed(o.distance);
+    if (o.offset != 0.0f) s += " (offset " + Fixed(o.offset) + ")";
+    if (o.kind == "gate_pair")
+        s += " (" + o.settings.value("left", std::string("+10")) + " | " +
+             o.settings.value("right", std::string("x2")) + ")";
+    else if (o.kind == "gate")
+        s += " (" + o.settings.value("op", std::string("+10")) + ")";
+    else if (o.kind == "building" && o.settings.contains("health"))
+        s += " (health " + o.settings["health"].dump() + ")";
+    return s;
 }
 
 LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
@@ -113,6 +142,33 @@ LevelCheck::BotRun ReadRun(const std::string& reportPath, int number) {
     if (report.contains("health_timeline") && report["health_timeline"].is_array())
         for (const json& h : report["health_timeline"])
             if (h.is_object()) run.peakHealth = std::max(run.peakHealth, h.value("health", 0));
+    // Where the level ended, and its sprint: the level's entry gives the game's own launch and
+    // multiplier where it has them, the trace what the bot saw.
+    if (report.contains("ends") && report["ends"].is_array())
+        for (const json& e : report["ends"]) {
+            if (!e.is_object() || e.value("number", 0) != number) continue;
+            run.endDistance = e.value("distance", -1.0f);
+            run.endLateral = e.value("lateral", 0.0f);
+            run.healthBefore = e.value("health_before", 0);
+            run.sprintHealth = e.value("sprint_health", -1);
+            run.launch = e.value("launch_speed", 0.0);
+            run.multiplier = e.value("landed_multiplier", 0.0);
+            if (e.contains("health_by_distance") && e["health_by_distance"].is_array())
+                for (const json& h : e["health_by_distance"])
+                    if (h.is_array() && h.size() == 2 && h[0].is_number() && h[1].is_number_integer())
+                        run.healthByDistance.push_back({h[0].get<float>(), h[1].get<int>()});
+            break;
+        }
+    for (const json& l : report["levels"])
+        if (l.is_object() && l.value("number", 0) == number) {
+            if (l.contains("launch_force") && l["launch_force"].is_number())
+                run.launch = l["launch_force"].get<double>();
+            if (l.contains("landed_multiplier") && l["landed_multiplier"].is_number())
+                run.multiplier = l["landed_multiplier"].get<double>();
+            if (l.contains("flight_distance") && l["flight_distance"].is_number())
+                run.flight = l["flight_distance"].get<double>();
+            break;
+        }
     if (report.contains("events") && report["events"].is_array())
         for (const json& e : report["events"]) {
             if (!e.is_object() || e.value("service", std::string()) != "analytics") continue;
@@ -187,6 +243,67 @@ bool Won(const std::vector<LevelCheck::BotRun>& runs, const std::string& player)
     return false;
 }
 
+const LevelCheck::BotRun* RunOf(const std::vector<LevelCheck::BotRun>& runs, const std::string& player) {
+    for (const LevelCheck::BotRun& a : runs)
+        if (a.player == player) return &a;
+    return nullptr;
+}
+
+// The decision players that go by position, with what each does, for messages.
+const std::vector<std::pair<std::string, std::string>>& PositionPlayers() {
+    static const std::vector<std::pair<std::string, std::string>> players{
+        {"left", "always takes the left gate"},
+        {"right", "always takes the right gate"},
+        {"nearer", "takes the gate nearer to where it is"},
+        {"missed", "takes the gate the straight line from the last gate misses"}};
+    return players;
+}
+
+std::string SprintPlayer(int rate) { return "sprint_" + std::to_string(rate); }
+
+// A losing run's account: where it died and what of.
+std::string DiedAt(const LevelCheck::BotRun& a) {
+    if (a.endDistance < 0.0f) return "";
+    return "dies at " + Fixed(a.endDistance) + " units, " + Fixed(a.endLateral) + " across, at " + a.killerName +
+           " with " + std::to_string(a.healthBefore) + " health";
+}
+
+// Where the best line played through the game first differs from the paper walk: the first
+// choice after which the game's health is not the paper's.
+std::string WhereTheyDisagree(const LevelCheck::Report& r, const LevelCheck::BotRun& run) {
+    if (!r.level) return "";
+    PaperRun paper(RunRules::StartHealth());
+    size_t choice = 0;
+    std::vector<const LevelFile::Object*> inOrder;
+    const float sprintAt = PaperWalk::SprintAt(*r.level);
+    for (const LevelFile::Object& o : r.level->objects)
+        if (o.distance < sprintAt) inOrder.push_back(&o);
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const LevelFile::Object* a, const LevelFile::Object* b) { return a->distance < b->distance; });
+    auto gameHealthAt = [&](float d) {
+        int h = RunRules::StartHealth();
+        for (const auto& [at, health] : run.healthByDistance)
+            if (at <= d) h = health;
+        return h;
+    };
+    for (const LevelFile::Object* o : inOrder) {
+        const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(o->kind);
+        if (!kind || !kind->prepare) continue;
+        LevelObjectEncounter e = kind->prepare(o->settings);
+        if (e.ways <= 1 && !e.meet) continue;
+        paper.RunTo(o->distance);
+        int way = 0;
+        if (e.ways > 1) way = choice < r.bestWays.size() ? r.bestWays[choice++] : 0;
+        if (e.meet) e.meet(way, paper);
+        // A little past the object, once the game has counted it too.
+        const int game = gameHealthAt(o->distance + 2.5f);
+        if (game != paper.health() && run.endDistance > o->distance + 2.5f)
+            return "after the " + o->kind + " at " + Fixed(o->distance) + " the paper walk has " +
+                   std::to_string(paper.health()) + " health, the game " + std::to_string(game);
+    }
+    return "";
+}
+
 // Where a run of a level goes: its data folder with a save that has the level next.
 bool PrepareRun(const fs::path& dir, int number, std::string& error) {
     std::error_code ec;
@@ -217,7 +334,48 @@ LevelCheck::Report LevelCheck::Examine(const LevelFile& level, int number) {
     r.surviving = walk.surviving;
     r.sampled = walk.sampled;
     r.survivalShare = walk.share;
+    r.choices = walk.choices;
+    r.bestWays = walk.bestWays;
+    r.deadly = walk.deadly;
+    r.level = std::make_shared<LevelFile>(level);
     return r;
+}
+
+int LevelCheck::KillerAt(const LevelFile& level, float distance, float lateral) {
+    int found = -1;
+    float nearest = 1e9f;
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const LevelFile::Object& o = level.objects[i];
+        const json& s = o.settings;
+        // A swaying object may stand anywhere within its swing.
+        const float swing = TrackKinds::SwayOf(s).amplitude;
+        const float across = std::fabs(lateral - o.offset);
+        float from = o.distance - 2.5f, to = o.distance + 1.5f;
+        bool hits = false;
+        if (o.kind == "mine") {
+            hits = across < 2.0f + swing;
+        } else if (o.kind == "spikes") {
+            to = o.distance + s.value("length", 3.0f) + 1.0f;
+            hits = true;
+        } else if (o.kind == "building") {
+            from = o.distance - 4.0f;
+            hits = s.value("count", 1) >= 2 || across < 3.0f + swing;
+        } else if (o.kind == "water") {
+            const float half = s.value("length", 10.0f) * 0.5f;
+            from = o.distance - half - 1.0f;
+            to = o.distance + half + 1.0f;
+            hits = across < s.value("width", 8.0f) * 0.5f + 1.0f;
+        } else if (o.kind == "gate" || o.kind == "gate_pair") {
+            hits = true;
+        }
+        if (!hits || distance < from || distance > to) continue;
+        const float miss = std::fabs(distance - o.distance);
+        if (miss < nearest) {
+            nearest = miss;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
 }
 
 std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& folder) {
@@ -266,63 +424,18 @@ std::vector<LevelCheck::Report> LevelCheck::ExamineFiles(const std::vector<std::
     return reports;
 }
 
-bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
-                      const std::vector<unsigned long long>& seeds, int randomPlayers, const std::string& workDir,
-                      int parallel, const std::function<void(size_t, size_t)>& progress, std::string& error) {
-    struct Job {
-        size_t report;
-        BotRun run;
-        std::vector<std::string> args;
-        std::string reportPath;
-        ChildProcess child;
-    };
-    // The baselines' touch scripts, written once and shared by every level.
-    const std::vector<BaselinePlayers::Player> players = BaselinePlayers::All(randomPlayers);
-    std::vector<std::string> scripts;
-    for (const BaselinePlayers::Player& p : players) {
-        fs::path file = fs::path(workDir) / (p.name + (p.seed ? "-" + std::to_string(p.seed) : "") + ".json");
-        std::ofstream out(file);
-        out << p.script.dump() << "\n";
-        if (!out) {
-            error = "cannot write " + file.string();
-            return false;
-        }
-        scripts.push_back(file.string());
-    }
+namespace {
+struct Job {
+    size_t report;
+    LevelCheck::BotRun run;
+    std::vector<std::string> args;
+    std::string reportPath;
+    ChildProcess child;
+};
 
-    std::vector<Job> jobs;
-    for (size_t i = 0; i < reports.size(); ++i) {
-        if (!reports[i].valid) continue;
-        const Report& r = reports[i];
-        auto add = [&](const std::string& name, unsigned long long seed, std::vector<std::string> how) -> bool {
-            fs::path dir =
-                fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
-            if (!PrepareRun(dir, r.number, error)) return false;
-            Job j;
-            j.report = i;
-            j.run.player = name;
-            j.run.seed = seed;
-            j.reportPath = (dir / "report.json").string();
-            // The child plays the very file examined here, wherever it lies; the save still
-            // gives the level its number, so the game plays it as that level.
-            j.args = {game,         "--headless", "--seed",   std::to_string(seed),
-                      "--data-dir", dir.string(), "--report", j.reportPath,
-                      "--level",    r.path};
-            j.args.insert(j.args.end(), how.begin(), how.end());
-            jobs.push_back(std::move(j));
-            return true;
-        };
-        for (unsigned long long seed : seeds)
-            if (!add("autopilot", seed, {"--autoplay=1"})) return false;
-        // The baselines play with the first seed; the random ones differ by their own seed.
-        for (size_t k = 0; k < players.size(); ++k) {
-            const unsigned long long seed = players[k].seed ? players[k].seed : seeds.front();
-            const std::string name = players[k].name;
-            const double seconds = static_cast<double>(BaselinePlayers::kFrames) / 60.0;
-            if (!add(name, seed, {"--input", scripts[k], "--seconds", Fixed(seconds, 0)})) return false;
-        }
-    }
-
+// Runs the jobs, at most `parallel` at a time; false (with the message) when one cannot start.
+bool RunJobs(std::vector<Job>& jobs, int parallel, size_t before, size_t all,
+             const std::function<void(size_t, size_t)>& progress, std::string& error) {
     size_t next = 0, done = 0;
     std::vector<size_t> running;
     const size_t limit = static_cast<size_t>(std::max(parallel, 1));
@@ -341,19 +454,126 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
                 running.erase(running.begin() + static_cast<long>(k));
                 ++done;
                 reaped = true;
-                if (progress) progress(done, jobs.size());
+                if (progress) progress(before + done, std::max(all, before + jobs.size()));
                 break;
             }
         }
         if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    for (Job& j : jobs) {
-        Report& r = reports[j.report];
-        BotRun run = ReadRun(j.reportPath, r.number);
-        run.player = j.run.player;
-        run.seed = j.run.seed;
-        (run.player == "autopilot" ? r.autoplay : r.players).push_back(run);
+    return true;
+}
+}  // namespace
+
+bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
+                      const std::vector<unsigned long long>& seeds, int randomPlayers, const std::string& workDir,
+                      int parallel, const std::function<void(size_t, size_t)>& progress, std::string& error) {
+    // The baselines' touch scripts, written once and shared by every level.
+    const std::vector<BaselinePlayers::Player> players = BaselinePlayers::All(randomPlayers);
+    std::vector<std::string> scripts;
+    for (const BaselinePlayers::Player& p : players) {
+        fs::path file = fs::path(workDir) / (p.name + (p.seed ? "-" + std::to_string(p.seed) : "") + ".json");
+        std::ofstream out(file);
+        out << p.script.dump() << "\n";
+        if (!out) {
+            error = "cannot write " + file.string();
+            return false;
+        }
+        scripts.push_back(file.string());
     }
+    const std::string scriptSeconds = Fixed(static_cast<double>(BaselinePlayers::kFrames) / 60.0, 0);
+
+    auto add = [&](std::vector<Job>& jobs, size_t i, const std::string& name, unsigned long long seed,
+                   const std::string& file, std::vector<std::string> how) -> bool {
+        const Report& r = reports[i];
+        fs::path dir =
+            fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
+        if (!PrepareRun(dir, r.number, error)) return false;
+        Job j;
+        j.report = i;
+        j.run.player = name;
+        j.run.seed = seed;
+        j.reportPath = (dir / "report.json").string();
+        // The child plays the very file examined here, wherever it lies; the save still
+        // gives the level its number, so the game plays it as that level.
+        j.args = {game,         "--headless", "--seed", std::to_string(seed), "--data-dir", dir.string(), "--report",
+                  j.reportPath, "--level",    file};
+        j.args.insert(j.args.end(), how.begin(), how.end());
+        jobs.push_back(std::move(j));
+        return true;
+    };
+    auto collect = [&](std::vector<Job>& jobs) {
+        for (Job& j : jobs) {
+            Report& r = reports[j.report];
+            BotRun run = ReadRun(j.reportPath, r.number);
+            run.player = j.run.player;
+            run.seed = j.run.seed;
+            if (run.outcome == "lose" && r.level && run.endDistance >= 0.0f) {
+                run.killer = KillerAt(*r.level, run.endDistance, run.endLateral);
+                run.killerName = ObjectName(*r.level, run.killer);
+            }
+            (run.player == "autopilot" ? r.autoplay : r.players).push_back(run);
+        }
+    };
+
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (!reports[i].valid) continue;
+        const std::string& file = reports[i].path;
+        for (unsigned long long seed : seeds) {
+            if (!add(jobs, i, "autopilot", seed, file, {"--autoplay=1"})) return false;
+            if (!add(jobs, i, "best_line", seed, file, {"--autoplay=1", "--player", "best_line"})) return false;
+            for (int rate : kSprintRates)
+                if (!add(jobs, i, SprintPlayer(rate), seed, file,
+                         {"--autoplay=1", "--sprint-taps", std::to_string(rate)}))
+                    return false;
+        }
+        // The decision and baseline players play with the first seed; the random ones differ by their own seed.
+        for (const char* who : {"left", "right", "nearer", "missed", "greedy", "one_step"})
+            if (!add(jobs, i, who, seeds.front(), file, {"--autoplay=1", "--player", who})) return false;
+        for (size_t k = 0; k < players.size(); ++k) {
+            const unsigned long long seed = players[k].seed ? players[k].seed : seeds.front();
+            std::string name = players[k].name;
+            if (players[k].seed) name += "-" + std::to_string(players[k].seed);
+            if (!add(jobs, i, name, seed, file, {"--input", scripts[k], "--seconds", scriptSeconds})) return false;
+            jobs.back().run.player = players[k].name;
+        }
+    }
+    if (!RunJobs(jobs, parallel, 0, jobs.size(), progress, error)) return false;
+    collect(jobs);
+
+    // The tap-only and held-finger players once more, with the object that killed them taken
+    // out of the file: the level, not one object, must beat them.
+    std::vector<Job> again;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        Report& r = reports[i];
+        if (!r.valid || !r.level) continue;
+        for (size_t k = 0; k < 2; ++k) {
+            const BotRun* run = RunOf(r.players, players[k].name);
+            if (!run || run->outcome != "lose" || run->killer < 0) continue;
+            std::ifstream in(r.path);
+            json file = json::parse(in, nullptr, false);
+            if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array() ||
+                run->killer >= static_cast<int>(file["objects"].size()))
+                continue;
+            file["objects"].erase(static_cast<size_t>(run->killer));
+            const std::string name = players[k].name + "_without";
+            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-file");
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+            const fs::path without = dir / ("Level" + std::to_string(r.number) + ".json");
+            std::ofstream out(without);
+            out << file.dump(1) << "\n";
+            if (!out) {
+                error = "cannot write " + without.string();
+                return false;
+            }
+            if (!add(again, i, name, seeds.front(), without.string(),
+                     {"--input", scripts[k], "--seconds", scriptSeconds}))
+                return false;
+        }
+    }
+    if (!RunJobs(again, parallel, jobs.size(), jobs.size() + again.size(), progress, error)) return false;
+    collect(again);
     return true;
 }
 
@@ -375,6 +595,19 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                                      Fixed(a.seconds) + " s; a run should last " + Fixed(kShortestRun, 0) + " to " +
                                      Fixed(kLongestRun, 0) + " s");
         }
+        for (const BotRun& a : r.players) {
+            if (a.player != "best_line") continue;
+            if (a.outcome != "win") {
+                r.failures.push_back("the best line " + std::string(a.outcome == "lose" ? "loses" : "does not finish") +
+                                     " it with seed " + std::to_string(a.seed) +
+                                     (a.outcome == "lose" ? ": " + DiedAt(a) : ""));
+            } else if (r.best.survives && a.sprintHealth != r.best.health) {
+                const std::string where = WhereTheyDisagree(r, a);
+                r.failures.push_back("the best line reaches the sprint with " + std::to_string(a.sprintHealth) +
+                                     " health with seed " + std::to_string(a.seed) + ", the paper walk with " +
+                                     std::to_string(r.best.health) + (where.empty() ? "" : ": " + where));
+            }
+        }
         if (r.number >= 2) {
             if (Won(r.players, "tap")) r.failures.push_back("a player who only taps to start wins it");
             if (Won(r.players, "hold")) r.failures.push_back("a player who holds a finger still wins it");
@@ -382,6 +615,58 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                 if (Won(r.players, std::string("drag_") + side))
                     r.failures.push_back(std::string("a player who drags to the ") + side +
                                          " and holds the finger there wins it");
+        }
+        if (r.number >= 3) {
+            for (const auto& [who, does] : PositionPlayers())
+                if (Won(r.players, who))
+                    r.failures.push_back("a player who " + does + " and never reads a number wins it");
+            for (const char* who : {"tap", "hold"}) {
+                const BotRun* first = RunOf(r.players, who);
+                if (Won(r.players, std::string(who) + "_without") && first)
+                    r.failures.push_back(std::string(who == std::string("tap") ? "the tap-only" : "the held-finger") +
+                                         " player wins it once " + first->killerName +
+                                         " is taken out; the level, not one object, must beat it");
+            }
+        }
+        if (r.number <= 3) {
+            const BotRun* one = RunOf(r.players, "one_step");
+            if (one && one->outcome != "win")
+                r.failures.push_back("the one-step player (most health now, dodging hazards) " +
+                                     std::string(one->outcome == "lose" ? "loses" : "does not finish") +
+                                     " it; the first three levels need no look ahead" +
+                                     (one->outcome == "lose" ? ": it " + DiedAt(*one) : ""));
+        }
+        // The sprint pays: fast tapping lands farther than none, on average over the seeds: by
+        // the flight's length where the run reports give it, else by the platform landed on.
+        {
+            auto reach = [&](int rate, bool byFlight, int& runs) {
+                double sum = 0;
+                runs = 0;
+                for (const BotRun& a : r.players) {
+                    if (a.player != SprintPlayer(rate) || a.outcome != "win") continue;
+                    const double v = byFlight ? a.flight : a.multiplier;
+                    // A run whose enemy came to rest on no platform has no multiplier to compare.
+                    if (v <= 0.0) continue;
+                    sum += v;
+                    ++runs;
+                }
+                return runs ? sum / runs : 0.0;
+            };
+            int wins = 0, flown = 0;
+            for (const BotRun& a : r.players)
+                if ((a.player == SprintPlayer(0) || a.player == SprintPlayer(10)) && a.outcome == "win") {
+                    ++wins;
+                    if (a.flight > 0.0) ++flown;
+                }
+            const bool byFlight = wins > 0 && flown == wins;
+            int noneRuns = 0, fastRuns = 0;
+            const double none = reach(0, byFlight, noneRuns), fast = reach(10, byFlight, fastRuns);
+            if (noneRuns > 0 && fastRuns > 0 && fast <= none + 1e-9)
+                r.failures.push_back(
+                    "10 taps a second in the sprint lands " +
+                    (byFlight ? Fixed(fast) + " units away on average, no taps " + Fixed(none) + " units"
+                              : "on " + Fixed(fast, 2) + "x on average, no taps on " + Fixed(none, 2) + "x") +
+                    "; tapping must land farther");
         }
         if (r.number == 1 && r.survivalShare < kFirstLevelShare)
             r.failures.push_back("only " + Percent(r.survivalShare) +
@@ -397,6 +682,34 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                                  "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) +
                                  " points easier than the one before");
         before = &r;
+    }
+
+    // Rules over the set: they need every level of the range checked and played.
+    auto range = [&](int from, int to, std::vector<Report*>& out) {
+        out.clear();
+        for (Report& r : reports)
+            if (r.number >= from && r.number <= to && r.valid && RunOf(r.players, "greedy")) out.push_back(&r);
+        return static_cast<int>(out.size()) == to - from + 1;
+    };
+    std::vector<Report*> levels;
+    if (range(5, 12, levels)) {
+        int wins = 0;
+        for (Report* r : levels) wins += Won(r->players, "greedy") ? 1 : 0;
+        if (wins * 2 > static_cast<int>(levels.size()))
+            for (Report* r : levels)
+                if (Won(r->players, "greedy"))
+                    r->failures.push_back("the greedy player (the bigger number, whatever the operation) wins " +
+                                          std::to_string(wins) +
+                                          " of levels 5 to 12, this one among them; at most half");
+    }
+    if (range(7, 12, levels)) {
+        bool all = true;
+        for (Report* r : levels) all = all && Won(r->players, "one_step");
+        if (all)
+            for (Report* r : levels)
+                r->failures.push_back(
+                    "the one-step player wins every level from 7 to 12; from level 7 on some "
+                    "choices must need a look ahead");
     }
 }
 
@@ -420,6 +733,20 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
             << (r.sampled ? ", sampled" : "") << ")\n";
         out << "  best way:  " << Describe(r.best) << "\n";
         out << "  worst way: " << Describe(r.worst) << "\n";
+        if (!r.bestWays.empty()) {
+            out << "  best line:";
+            for (size_t k = 0; k < r.bestWays.size() && k < r.choices.size(); ++k)
+                out << (k ? ", " : " ") << r.choices[k].ways[static_cast<size_t>(r.bestWays[k])] << " at "
+                    << Fixed(r.choices[k].distance, 0);
+            out << "\n";
+        }
+        // Which choices doom the combinations that die, so a designer sees which pair to retune.
+        for (size_t k = 0; k < r.deadly.size() && k < 6; ++k) {
+            const PaperWalk::Deadly& d = r.deadly[k];
+            const PaperWalk::Choice& c = r.choices[d.choice];
+            out << "  deadly: " << c.ways[static_cast<size_t>(d.way)] << " at the " << c.kind << " at "
+                << Fixed(c.distance) << ", first deadly choice of " << d.combinations << " dying ways\n";
+        }
         for (const std::string& w : r.warnings) out << "  note: " << w << "\n";
         for (const std::vector<BotRun>* list : {&r.autoplay, &r.players})
             for (const BotRun& a : *list) {
@@ -431,7 +758,12 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
                 if (a.outcome != "none") out << " in " << Fixed(a.seconds) << " s with " << a.finalHealth << " health";
                 out << " (peak " << a.peakHealth;
                 for (size_t k = 0; k < a.forms.size(); ++k) out << (k ? ", " : "; through ") << a.forms[k];
-                out << ")\n";
+                out << ")";
+                if (a.sprintHealth >= 0) out << ", sprint with " << a.sprintHealth;
+                if (a.multiplier > 0)
+                    out << ", launch " << Fixed(a.launch) << ", lands on " << Fixed(a.multiplier) << "x";
+                if (a.outcome == "lose") out << "; " << DiedAt(a);
+                out << "\n";
             }
         for (const std::string& f : r.failures) out << "  FAILS: " << f << "\n";
         if (!r.failures.empty()) ++failing;
@@ -443,39 +775,63 @@ std::string LevelCheck::Format(const std::vector<Report>& reports) {
     for (const Report& r : reports) played = played || !r.players.empty() || !r.autoplay.empty();
     if (valid > 0) {
         out << "level  survive   best  worst";
-        if (played) out << "  tap   hold  drag<  drag>  random  autopilot s";
+        if (played)
+            out << "  auto s     line  left  right near  miss  greedy 1step  tap   hold  drag<  drag>  random  "
+                   "tap-  hold-  x@0   x@3   x@10";
         out << "\n";
         for (const Report& r : reports) {
             if (!r.valid) continue;
-            char line[160];
+            const size_t rowStart = out.str().size();
+            char line[320];
             std::snprintf(line, sizeof line, "%5d  %6s  %5d  %5s", r.number, Percent(r.survivalShare).c_str(),
                           r.best.health, r.worst.survives ? std::to_string(r.worst.health).c_str() : "lost");
             out << line;
             if (played) {
                 auto outcome = [&](const std::string& player) {
-                    std::string s = "-";
-                    for (const BotRun& a : r.players)
-                        if (a.player == player) s = a.outcome;
-                    return s;
+                    const BotRun* a = RunOf(r.players, player);
+                    return a ? a->outcome : std::string("-");
                 };
-                int randomWins = 0, randomRuns = 0;
-                for (const BotRun& a : r.players)
-                    if (a.player == "random") {
-                        ++randomRuns;
-                        if (a.outcome == "win") ++randomWins;
-                    }
+                // Wins of all the runs of a player, as "3/5".
+                auto wins = [&](const std::string& player) {
+                    int w = 0, n = 0;
+                    for (const BotRun& a : r.players)
+                        if (a.player == player) {
+                            ++n;
+                            if (a.outcome == "win") ++w;
+                        }
+                    return std::to_string(w) + "/" + std::to_string(n);
+                };
+                auto landed = [&](int rate) {
+                    double sum = 0;
+                    int n = 0;
+                    for (const BotRun& a : r.players)
+                        if (a.player == SprintPlayer(rate) && a.outcome == "win" && a.multiplier > 0.0)
+                            sum += a.multiplier, ++n;
+                    return n ? Fixed(sum / n) : std::string("-");
+                };
                 double lo = 1e9, hi = 0;
                 for (const BotRun& a : r.autoplay) {
                     lo = std::min(lo, a.seconds);
                     hi = std::max(hi, a.seconds);
                 }
-                std::snprintf(line, sizeof line, "  %-4s  %-4s  %-5s  %-5s  %d/%d    %s-%s", outcome("tap").c_str(),
-                              outcome("hold").c_str(), outcome("drag_left").c_str(), outcome("drag_right").c_str(),
-                              randomWins, randomRuns, r.autoplay.empty() ? "-" : Fixed(lo).c_str(),
-                              r.autoplay.empty() ? "-" : Fixed(hi).c_str());
+                const std::string seconds = r.autoplay.empty() ? "-" : Fixed(lo, 0) + "-" + Fixed(hi, 0);
+                std::snprintf(
+                    line, sizeof line,
+                    "  %-9s  %-3s   %-4s  %-4s  %-4s  %-4s  %-4s   %-4s   %-4s  %-4s  %-5s  %-5s  %-6s  %-4s  "
+                    " %-4s   %-4s  %-4s  %-4s",
+                    seconds.c_str(), wins("best_line").c_str(), outcome("left").c_str(), outcome("right").c_str(),
+                    outcome("nearer").c_str(), outcome("missed").c_str(), outcome("greedy").c_str(),
+                    outcome("one_step").c_str(), outcome("tap").c_str(), outcome("hold").c_str(),
+                    outcome("drag_left").c_str(), outcome("drag_right").c_str(), wins("random").c_str(),
+                    outcome("tap_without").c_str(), outcome("hold_without").c_str(), landed(0).c_str(),
+                    landed(3).c_str(), landed(10).c_str());
                 out << line;
             }
-            out << (r.failures.empty() ? "" : "  FAILS") << "\n";
+            std::string row = out.str().substr(rowStart);
+            out.str(out.str().substr(0, rowStart));
+            out.seekp(0, std::ios_base::end);
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            out << row << (r.failures.empty() ? "" : "  FAILS") << "\n";
         }
         out << "\n";
     }
@@ -509,12 +865,37 @@ json LevelCheck::ToJson(const std::vector<Report>& reports) {
                          {"sampled", r.sampled},
                          {"start_health", RunRules::StartHealth()}};
         j["best"] = LineJson(r.best);
+        j["best"]["ways"] = json::array();
+        for (size_t k = 0; k < r.bestWays.size() && k < r.choices.size(); ++k)
+            j["best"]["ways"].push_back({{"distance", r.choices[k].distance},
+                                         {"kind", r.choices[k].kind},
+                                         {"way", r.choices[k].ways[static_cast<size_t>(r.bestWays[k])]}});
+        j["deadly"] = json::array();
+        for (const PaperWalk::Deadly& d : r.deadly)
+            j["deadly"].push_back({{"distance", r.choices[d.choice].distance},
+                                   {"kind", r.choices[d.choice].kind},
+                                   {"way", r.choices[d.choice].ways[static_cast<size_t>(d.way)]},
+                                   {"combinations", d.combinations}});
         j["worst"] = LineJson(r.worst);
         j["warnings"] = r.warnings;
         j["autopilot"] = json::array();
         for (const BotRun& a : r.autoplay) j["autopilot"].push_back(RunJson(a));
         j["players"] = json::array();
         for (const BotRun& a : r.players) j["players"].push_back(RunJson(a));
+        // The sprint per level: the launch and the landed multiplier at each tap rate, over the seeds.
+        j["sprint"] = json::object();
+        for (int rate : kSprintRates) {
+            double launch = 0, landed = 0;
+            double flight = 0;
+            int n = 0;
+            for (const BotRun& a : r.players)
+                if (a.player == SprintPlayer(rate) && a.outcome == "win" && a.multiplier > 0.0)
+                    launch += a.launch, landed += a.multiplier, flight += a.flight, ++n;
+            j["sprint"][std::to_string(rate) + "_taps"] = {{"runs", n},
+                                                           {"launch", n ? launch / n : 0.0},
+                                                           {"landed_multiplier", n ? landed / n : 0.0},
+                                                           {"flight_distance", n ? flight / n : 0.0}};
+        }
         levels.push_back(j);
     }
     return {{"levels", levels}, {"all_good", AllGood(reports)}};

@@ -7,18 +7,32 @@
 // autopilot over several seeds, and baseline players nobody skilled would be (one tap and
 // nothing else, a finger held still, a drag to one side and held, random drags).
 //
-// A level fails the check when the autopilot loses it on any seed, when its autopilot run takes
-// under 30 or over 60 seconds, when from the second level on the tap-only, the held-finger or
-// a drag-to-one-side-and-hold player wins it, or when its survival share is off the curve: about 100 % on the first
-// level, at most 30 % on the twelfth, and no level more than 10 points easier than the one before.
+// Besides the autopilot and the baselines, decision players steer through the same game: one
+// who follows the paper walk's best line, players who go by position and never read a number
+// (always left, always right, the gate nearer to where they are, the gate the straight line
+// from the last gate misses), one who takes the bigger number and one who takes the most health
+// now. The sprint is played at 0, 3 and 10 taps a second.
+//
+// A level fails the check when the autopilot or the best line loses it on any seed (or the
+// best line reaches the sprint with other health than the paper walk), when an autopilot run
+// takes under 30 or over 60 seconds, when from the second level on the tap-only, the
+// held-finger or a drag-to-one-side-and-hold player wins it, when from the third level on a
+// position player wins it or the tap-only or held-finger player wins it with the object that
+// killed it taken out, when the one-step player loses one of the first three levels, when
+// 10 taps a second does not land the enemy farther than none on average, when its survival
+// share is off the curve (about 100 % on the first level, at most 30 % on the twelfth, no level
+// more than 10 points easier than the one before), and - over the whole set - when the greedy
+// player wins more than half of levels 5 to 12 or the one-step player wins all of 7 to 12.
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/PaperRun.h"
 #include "game/gameplay/PortalTypes.h"
@@ -41,6 +55,19 @@ public:
         /// The highest health of the run, and the forms the portal passes gave, in order.
         int peakHealth = 0;
         std::vector<std::string> forms;
+        /// Where it ended: distance and place across, the health a few units before, and the
+        /// object of the level file it ended at (-1: none found) with a description.
+        float endDistance = -1.0f, endLateral = 0.0f;
+        int healthBefore = 0;
+        int killer = -1;
+        std::string killerName;
+        /// Health when the sprint began (-1: never), the launch and the landed multiplier.
+        int sprintHealth = -1;
+        double launch = 0.0, multiplier = 0.0;
+        /// How far the enemy flew from the hit (units; 0 when the run report does not say).
+        double flight = 0.0;
+        /// Health changes along the track, as (distance, health).
+        std::vector<std::pair<float, int>> healthByDistance;
     };
 
     /// What the check found for one level file.
@@ -68,6 +95,12 @@ public:
         uint64_t combinations = 0, surviving = 0;
         bool sampled = false;
         double survivalShare = 0.0;
+        /// The choices of the paper walk, the best line's way at each, and the first deadly choices.
+        std::vector<PaperWalk::Choice> choices;
+        std::vector<int> bestWays;
+        std::vector<PaperWalk::Deadly> deadly;
+        /// The file as read (the check takes objects out of it for the replays).
+        std::shared_ptr<const LevelFile> level;
         /// The runs through the game.
         std::vector<BotRun> autoplay;
         std::vector<BotRun> players;
@@ -93,6 +126,10 @@ public:
     static bool Play(const std::string& game, std::vector<Report>& reports,
                      const std::vector<unsigned long long>& seeds, int randomPlayers, const std::string& workDir,
                      int parallel, const std::function<void(size_t, size_t)>& progress, std::string& error);
+    /// The object of `level` a run that ended at `distance`, `lateral` ran into: a hazard whose
+    /// length and width hold that place, else the nearest object that changes health just
+    /// behind it; -1 when none.
+    static int KillerAt(const LevelFile& level, float distance, float lateral);
     /// Applies the failure rules to every report (fills failures).
     static void Judge(std::vector<Report>& reports);
     /// The reports as text for a terminal, one block per level and a closing table.
@@ -109,4 +146,6 @@ public:
 
     /// The autopilot's run from the start tap to the end must last this long.
     static constexpr double kShortestRun = 30.0, kLongestRun = 60.0;
+    /// The sprint's tap rates played, taps a second.
+    static constexpr int kSprintRates[] = {0, 3, 10};
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "RunTrace.h"
 #include "content/ContentReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -46,6 +47,8 @@ nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeco
     for (const auto& h : RunRecord::health)
         health.push_back({{"t", std::round(h.t * 1000.0) / 1000.0}, {"health", h.health}});
     r["health_timeline"] = health;
+    // Where each level ended, for the level check's account of where a player died.
+    r["ends"] = RunTrace::Json();
     r["events"] = EventLog::Events();
     nlohmann::json log = nlohmann::json::array();
     for (const auto& l : Log::Lines())

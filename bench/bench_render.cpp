@@ -355,6 +355,15 @@ void BM_RenderWholeGame(benchmark::State& state) {
     Autopilot bot(1);
     s.renderer->profilePasses = std::getenv("VALTORIS_PROFILE_PASSES") != nullptr;
     GlRenderer::Stats sums[2];
+    // The most a frame of each phase of the level asks of the GPU: the start screen before the
+    // tap, the run, the finale, and the end panel after it.
+    const char* phaseNames[] = {"start", "run", "finale", "end"};
+    struct Peak {
+        int draws = 0, triangles = 0, meshes = 0, shadowCasters = 0;
+        size_t textureBytes = 0;
+        long frames = 0;
+    } peaks[4];
+    bool started = false;
     std::vector<double> run, finale, runDraw, finaleDraw;
     for (auto* v : {&run, &finale, &runDraw, &finaleDraw}) v->reserve(8000);
     s.engine->SetInputFeed([&bot](std::vector<InputEvent>& events) { bot.Think(events); });
@@ -370,6 +379,22 @@ void BM_RenderWholeGame(benchmark::State& state) {
             // From the moment the game's part of the frame ended and drawing began.
             double drawMs = std::chrono::duration<double, std::milli>(t1 - s.engine->renderStartedAt()).count();
             PlayerScript* p = PlayerScript::scr.get();
+            if (p) {
+                bool inFinale = p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying());
+                started = started || SA::Hide::isGame;
+                int phase = SA::Hide::isGame ? (inFinale ? 2 : 1) : (started ? 3 : 0);
+                const auto& st = s.renderer->stats();
+                Peak& peak = peaks[phase];
+                // The rest of a frame's draws (sky, particles, texts, interface) is their difference.
+                if (st.drawCalls > peak.draws) {
+                    peak.meshes = st.meshes;
+                    peak.shadowCasters = st.shadowCasters;
+                }
+                peak.draws = std::max(peak.draws, st.drawCalls);
+                peak.triangles = std::max(peak.triangles, st.triangles);
+                peak.textureBytes = std::max(peak.textureBytes, st.textureBytes);
+                ++peak.frames;
+            }
             if (!SA::Hide::isGame || !p) continue;
             bool fin = p->isTackleMode() || (EndEnemy::scr && EndEnemy::scr->isFlying());
             (fin ? finale : run).push_back(ms);
@@ -410,6 +435,16 @@ void BM_RenderWholeGame(benchmark::State& state) {
                 i ? "finale" : "run", m.clearMs / n, m.shadowMs / n, m.opaqueMs / n, m.skyMs / n, m.transparentMs / n,
                 m.particleMs / n, m.textMs / n, m.interfaceMs / n, m.presentMs / n);
         }
+    for (int i = 0; i < 4; ++i) {
+        if (!peaks[i].frames) continue;
+        std::string n = phaseNames[i];
+        state.counters[n + "_draws_max"] = peaks[i].draws;
+        state.counters[n + "_triangles_max"] = peaks[i].triangles;
+        state.counters[n + "_draws_max_meshes"] = peaks[i].meshes;
+        state.counters[n + "_draws_max_shadow"] = peaks[i].shadowCasters;
+        state.counters[n + "_texture_mb_max"] = static_cast<double>(peaks[i].textureBytes) / (1024.0 * 1024.0);
+        state.counters[n + "_phase_frames"] = static_cast<double>(peaks[i].frames);
+    }
     state.counters["samples"] = s.renderer->samples();
     Close(s);
 }

@@ -21,8 +21,9 @@ const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.mi
 const out = {};
 
 // Transfer size: what the service worker caches, which is everything the page loads.
-const files = ['index.html', 'valtoris.js', 'valtoris.wasm', 'valtoris.data', 'manifest.webmanifest', 'sw.js',
-  'privacy/privacy-policy.html', ...readdirSync(join(bundle, 'icons')).map((f) => 'icons/' + f)];
+const game = readdirSync(bundle).filter((f) => /^valtoris\.[0-9a-f]{16}\.(js|wasm|data)$/.test(f));
+const files = ['index.html', ...game, 'manifest.webmanifest', 'sw.js',
+  'privacy/privacy-policy.html', ...readdirSync(join(bundle, 'icons')).filter((f) => f.endsWith('.png')).map((f) => 'icons/' + f)];
 let gz = 0, raw = 0;
 for (const f of files) {
   const b = readFileSync(join(bundle, f));

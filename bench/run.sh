@@ -50,7 +50,51 @@ if [ $render = 1 ]; then pin=(); run bench_render 'BM_Render(Run|Finale|WholeGam
 if [ $web = 1 ]; then
   if bash tests/web/run.sh --bench "$build" >"$out/web.log" 2>&1; then cp build-web/test/budgets.json "$out/web.json"
   else echo "bench: the web budgets failed; see $out/web.log" >&2; fi
+  lighthouse_web || echo "bench: Lighthouse failed; see $out/lighthouse.log" >&2
 fi
+# Lighthouse 12.2.3 (its mobile defaults: a phone's screen, slow 4G, 4x slower CPU) against the
+# built web bundle as web/serve.mjs serves it, on a fresh profile: its category scores and the
+# first visit's transfer. A figure, not a test; the JSON report stays in $out/lighthouse.json.
+lighthouse_web() {
+  local dir="build-web/lighthouse-node" port server rc=0
+  [ -f build-web/index.html ] || return 1
+  mkdir -p "$dir"
+  if [ ! -x "$dir/node_modules/.bin/lighthouse" ]; then
+    echo '{"name": "valtoris-lighthouse", "private": true, "dependencies": {"lighthouse": "12.2.3"}}' >"$dir/package.json"
+    (cd "$dir" && npm install --no-audit --no-fund --silent) >"$out/lighthouse-install.log" 2>&1 || return 1
+  fi
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  node web/serve.mjs build-web "$port" 127.0.0.1 >/dev/null 2>&1 &
+  server=$!
+  for _ in $(seq 50); do curl -sf "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
+  CHROME_PATH=/usr/bin/chromium "$dir/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/" --quiet \
+    --output=json --output-path="$out/lighthouse.json" \
+    --chrome-flags="--headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader" \
+    >"$out/lighthouse.log" 2>&1 || rc=1
+  kill "$server" 2>/dev/null || true
+  return $rc
+}
+lighthouse_value() {  # lighthouse_value <category id | audit id>: a score, or an audit's figure
+  python3 - "$out/lighthouse.json" "$1" <<'PY' 2>/dev/null || echo "n/a"
+import json, sys
+r = json.load(open(sys.argv[1]))
+key = sys.argv[2]
+if key in r["categories"]:
+    print("%.2f" % r["categories"][key]["score"])
+elif key == "failing":
+    # The audits a category scores that did not pass, by category.
+    out = []
+    for cid in ("accessibility", "best-practices"):
+        ids = [a["id"] for a in r["categories"][cid]["auditRefs"] if a["weight"] > 0]
+        bad = [i for i in ids if r["audits"][i]["score"] is not None and r["audits"][i]["score"] < 1]
+        out.append(cid + ": " + (", ".join(bad) or "none"))
+    print("; ".join(out))
+elif key == "total-byte-weight":
+    print("%.3f" % (r["audits"][key]["numericValue"] / 1048576))
+else:
+    print("%.1f" % (r["audits"][key]["numericValue"] / 1000))
+PY
+}
 web_value() {  # web_value <key>
   python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], "n/a"))' "$out/web.json" "$1" 2>/dev/null || echo "n/a"
 }
@@ -127,6 +171,26 @@ sweep4=$(value bench_levels LevelSweep/4/ frame_median_us)
 sweep16=$(value bench_levels LevelSweep/16/ frame_median_us)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a"}'; }
 
+# What one frame of each phase of level 1 asks of the GPU at most (the whole game played by the
+# autopilot under the renderer's benchmark): draw calls (of them, the scene's meshes and the
+# shadow map's casters), triangles and the bytes of the textures the context holds. The budget
+# is what a mid-range phone's GPU draws at 60 fps.
+frame_budget_rows() {
+  local phase d
+  budget_value() {  # whole counters in full (the table's value() keeps four digits)
+    python3 -c 'import json,sys
+b = [x for x in json.load(open(sys.argv[1]))["benchmarks"] if x["name"].startswith(sys.argv[2])]
+v = b[0].get(sys.argv[3]) if b else None
+print("n/a" if v is None else ("%d" % v if float(v).is_integer() else "%.1f" % v))' "$out/$1.json" "$2" "$3" 2>/dev/null || echo "n/a"
+  }
+  for phase in start run finale end; do
+    d=$(budget_value bench_render BM_RenderWholeGame/-1 "${phase}_draws_max")
+    row "frame budget, $phase: draws (meshes / shadow casters)" "$d ($(budget_value bench_render BM_RenderWholeGame/-1 "${phase}_draws_max_meshes") / $(budget_value bench_render BM_RenderWholeGame/-1 "${phase}_draws_max_shadow"))" "<= 150" "$(ratio "$d" 150)"
+    d=$(budget_value bench_render BM_RenderWholeGame/-1 "${phase}_triangles_max")
+    row "frame budget, $phase: triangles / texture memory (MB)" "$d / $(budget_value bench_render BM_RenderWholeGame/-1 "${phase}_texture_mb_max")" "<= 150000" "$(ratio "$d" 150000)"
+  done
+}
+
 printf '\n%-62s %-16s %-12s %s\n' "figure (headless unless noted)" "measured" "reference" "ratio"
 printf '%-62s %-16s %-12s %s\n' "--------------------------------------------------------------" "----------------" "------------" "-----"
 # row <figure> <measured> [reference] [ratio]
@@ -163,12 +227,19 @@ if [ $render = 1 ]; then
   row "render whole game (all cores), run p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 run_p99_ms)" "<= 16.7" "$(ratio "$(value bench_render BM_RenderWholeGame/-1 run_p99_ms)" 16.7)"
   row "render whole game (all cores), finale p99 (ms)" "$(value bench_render BM_RenderWholeGame/-1 finale_p99_ms)" "<= 16.7" "$(ratio "$(value bench_render BM_RenderWholeGame/-1 finale_p99_ms)" 16.7)"
 fi
+if [ $render = 1 ]; then frame_budget_rows; fi
 if [ $web = 1 ]; then
   row "web bundle, all files gzip -9 (MB)" "$(web_value bundle_gzip_mb)" "<= 3" "$(ratio "$(web_value bundle_gzip_mb)" 3)"
   row "web: navigation to first tappable frame, returning (ms)" "$(web_value returning_first_tappable_ms)" "<= 1500" "$(ratio "$(web_value returning_first_tappable_ms)" 1500)"
   row "web: navigation to first frame, first visit (ms)" "$(web_value first_visit_first_frame_ms)"
   row "web: headless page speed / native headless, seed 1" "$(web_value headless_page_vs_native)"
   row "web: frame at 390x844@3 (canvas $(web_value canvas_pixels)), median / p99 (ms)" "$(web_value browser_frame_median_ms) / $(web_value browser_frame_p99_ms)"
+  row "web: first visit transfer, Lighthouse mobile (MB)" "$(lighthouse_value total-byte-weight)" "<= 1.0" "$(ratio "$(lighthouse_value total-byte-weight)" 1.0)"
+  row "web: Lighthouse mobile performance" "$(lighthouse_value performance)" ">= 0.90"
+  row "web: Lighthouse mobile accessibility" "$(lighthouse_value accessibility)" ">= 0.90"
+  row "web: Lighthouse mobile best practices" "$(lighthouse_value best-practices)" "= 1.00"
+  row "web: Lighthouse time to interactive / total blocking time (s)" "$(lighthouse_value interactive) / $(lighthouse_value total-blocking-time)"
+  echo "  Lighthouse findings: $(lighthouse_value failing)"
 fi
 echo
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

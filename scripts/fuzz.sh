@@ -6,6 +6,12 @@
 # every build replays it.
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+#
+# FUZZ_SEED=N makes a run repeatable: libFuzzer's random seed is N, each target starts from its
+# seed corpus alone (a fresh work corpus), and with FUZZ_RUNS=M it stops after M inputs instead
+# of after the time, so the same inputs are tried on every machine however fast. ./test.sh runs
+# it that way. Without FUZZ_SEED each run draws a seed (printed in the log) and the work corpus
+# grows from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -41,8 +47,15 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
 for t in "${targets[@]}"; do
   work="$build/corpus/$t"
-  mkdir -p "$work"
   extra=()
+  limit=(-max_total_time="$seconds")
+  if [ -n "${FUZZ_SEED:-}" ]; then
+    work="$build/corpus-seed-${FUZZ_SEED}/$t"
+    rm -rf "$work"
+    extra+=(-seed="$FUZZ_SEED")
+    if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); fi
+  fi
+  mkdir -p "$work"
   if [ -f "tests/fuzz/$t.dict" ]; then extra+=("-dict=tests/fuzz/$t.dict"); fi
   case "$t" in
     save_file) extra+=(-max_len=2048) ;;
@@ -52,16 +65,17 @@ for t in "${targets[@]}"; do
     settings_file) extra+=(-max_len=70000) ;;
     *) extra+=(-max_len=8192) ;;
   esac
-  echo "fuzz: $t for ${seconds}s"
   # New inputs go to the work corpus (kept between runs on this machine); the seeds are read only.
-  if ! "./$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "./$build/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$t-" "${extra[@]}" "$work" "tests/fuzz/corpus/$t" \
       >"$build/fuzz-$t.log" 2>&1; then
     echo "fuzz: $t FAILED; the log is $build/fuzz-$t.log and the input is in $build/findings/" >&2
     grep -E "ERROR|SUMMARY|runtime error|fuzz_$t:" "$build/fuzz-$t.log" | head -n 20 >&2 || true
     status=1
   else
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t /" || true
+    units=$(grep -oE "stat::number_of_executed_units: *[0-9]+" "$build/fuzz-$t.log" | grep -oE "[0-9]+$" || echo "?")
+    peak=$(grep -oE "stat::peak_rss_mb: *[0-9]+" "$build/fuzz-$t.log" | grep -oE "[0-9]+$" || echo "?")
+    echo "fuzz: $t passed: $units inputs${FUZZ_SEED:+ from seed $FUZZ_SEED}, peak $peak MB"
   fi
 done
 exit $status

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf fonts-liberation2 fonts-comfortaa fonts-urw-base35
   fonts-league-spartan fonts-bebas-neue fonts-quicksand fonts-eurofurence
   clang libclang-rt-dev clang-format
+  strace
 )
 
 missing=()
@@ -25,6 +26,18 @@ fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package manager's progress (hundreds of lines on a fresh machine) goes to a log, shown
+# only when a step fails.
+log="${TMPDIR:-/tmp}/valtoris-setup.log"
+: >"$log"
+step() {
+  if ! "$@" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: failed: $*; the log is $log" >&2
+    exit 1
+  fi
+}
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+step $SUDO apt-get update -qq
+step $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installed (the log is $log)"

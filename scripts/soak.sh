@@ -5,12 +5,15 @@
 # engine error line, a non-finite or runaway position, negative health, a level that never
 # ends, or memory in use at level start that trends upward.
 #
-#   scripts/soak.sh [levels, default 500] [seed, default random]
-# The seed and the per-level seeds are printed, so a failing run can be repeated exactly.
+#   scripts/soak.sh [levels, default 61] [seed, default 1]
+# The same levels and seed play the same run on every machine (./test.sh runs the defaults: two
+# rounds of warm-up and the shortest window the memory measure can judge). scripts/soak-random.sh
+# plays a long run from a fresh seed. The seed and the per-level seeds are printed, so a failing
+# run can be repeated exactly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-levels="${1:-500}"
-seed="${2:-$RANDOM$RANDOM}"
+levels="${1:-61}"
+seed="${2:-1}"
 build="${SOAK_BUILD:-build-asan}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_SANITIZE=ON -DVALTORIS_DESKTOP=OFF >/dev/null
 # The build's lines go to its log, shown only when it fails.
@@ -32,5 +35,6 @@ if ! "./$build/test_reliability" --gtest_filter='Soak.*' >"$log" 2>&1; then
   echo "soak: FAILED after $(( $(date +%s) - start )) s; the whole log is $log" >&2
   exit 1
 fi
-grep '^soak:' "$log"
-echo "soak: passed in $(( $(date +%s) - start )) s"
+# The summary; the warnings and the progress lines stay in the log.
+grep -E '^soak: ([0-9]+ levels played|in use at level start|too few levels)' "$log" || true
+echo "soak: passed in $(( $(date +%s) - start )) s; the whole log is $log"

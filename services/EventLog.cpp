@@ -1,10 +1,9 @@
 #include "EventLog.h"
 
-#include <cstdio>
-
 #include "../engine/core/Log.h"
 #include "../engine/core/Time.h"
 #include "../engine/core/Utf8.h"
+#include "../engine/platform/DataFolder.h"
 
 namespace {
 std::vector<nlohmann::json>& store() {
@@ -21,16 +20,12 @@ void EventLog::Record(nlohmann::json event) {
     // Names and parameters can carry bytes from outside; the file and the report hold UTF-8.
     Utf8::Repair(rec);
     if (!filePath.empty()) {
-        bool written = false;
-        if (FILE* f = std::fopen(filePath.c_str(), "a")) {
-            std::string line = rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-            // A full disk shows only when the buffered line is flushed, at the close.
-            written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-            written = (std::fclose(f) == 0) && written;
-        }
-        if (!written && !fileWarned) {
+        std::string line = rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        // Whole or not at all: a full disk cuts no line in half for the next one to glue onto.
+        std::string error;
+        if (!engine::AppendWhole(filePath, line, error) && !fileWarned) {
             fileWarned = true;
-            Log::Warning("Event log " + filePath + " cannot be written; events are kept in memory only");
+            Log::Warning("Event log: " + error + "; events are kept in memory only");
         }
     }
     store().push_back(std::move(rec));

@@ -39,9 +39,26 @@ Module.preRun.push(function () {
   };
 })();
 
+// A start the game refused (a setting it does not take): main ended at once with a failing
+// status, and its message is the last "valtoris: " line it wrote.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  if (!EXITSTATUS || !Module.onRefused) return;
+  Module.onRefused(Module.valtorisLastError || 'the game ended with status ' + EXITSTATUS);
+});
+
+// The page's WebGL context, for the page's error check.
+Module.valtorisGl = function () { return typeof GLctx !== 'undefined' ? GLctx : null; };
+
+// The report as an object, with the seed as its exact decimal text: a JavaScript number holds
+// only 53 bits of the 64.
+function valtorisParseReport(text) {
+  return JSON.parse(text.replace(/^(  "seed": )([0-9]+)/m, '$1"$2"'));
+}
+
 Module.valtorisPublish = function (text) {
   Module.valtorisAfterPersist(function () {
-    window.valtorisReport = JSON.parse(text);
+    window.valtorisReport = valtorisParseReport(text);
     var pre = document.getElementById('report');
     if (pre) pre.textContent = text;
     window.dispatchEvent(new CustomEvent('valtoris-report'));

@@ -3,7 +3,8 @@
 // replaces the old files at once.
 const VERSION = '@VERSION@';
 const CACHE = 'valtoris-' + VERSION;
-const FILES = ['./', 'index.html', 'valtoris.js', 'valtoris.wasm', 'valtoris.data', 'manifest.webmanifest',
+const BUILD = '@BUILD@';
+const FILES = ['./', 'index.html', `valtoris.${BUILD}.js`, `valtoris.${BUILD}.wasm`, `valtoris.${BUILD}.data`, 'manifest.webmanifest',
                'icons/icon-192.png', 'icons/icon-512.png', 'privacy/privacy-policy.html'];
 
 self.addEventListener('install', (event) => {

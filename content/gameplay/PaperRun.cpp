@@ -15,6 +15,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 PaperRun::PaperRun(int32_t startHealth) { Change(startHealth, "start"); }
 
+PaperRun::PaperRun(int32_t health, float distance) : at_(distance) { Change(health, "start"); }
+
 void PaperRun::RunTo(float distance) {
     if (distance <= at_) return;
     time_ += (distance - at_) / std::max(RunRules::RunSpeed(health_, false), 0.5f);

@@ -33,6 +33,9 @@ public:
 
     /// Starts at the level's start with this much health in the human form.
     explicit PaperRun(int32_t startHealth);
+    /// Picks a run up part way: `health` in the human form at `distance` along the track, with
+    /// the clock at 0 (a bot planning the rest of a level from where it stands).
+    PaperRun(int32_t health, float distance);
 
     bool alive() const { return result_.survives; }
     int32_t health() const { return health_; }

@@ -54,8 +54,8 @@ std::map<std::string, Entry>& table() {
     return t;
 }
 
-std::string Describe(const std::source_location& where) {
-    return std::string(where.function_name()) + " (" + where.file_name() + ":" + std::to_string(where.line()) + ")";
+std::string Describe(const CallSite& where) {
+    return std::string(where.function) + " (" + where.file + ":" + std::to_string(where.line) + ")";
 }
 
 void Put(const std::string& path, Prefab prefab, std::string caller) {
@@ -68,7 +68,7 @@ void Put(const std::string& path, Prefab prefab, std::string caller) {
 }
 }  // namespace
 
-void Resources::Register(const std::string& path, Prefab prefab, std::source_location caller) {
+void Resources::Register(const std::string& path, Prefab prefab, CallSite caller) {
     auto it = table().find(path);
     if (it != table().end()) {
         std::string message = "Resources: \"" + path + "\" is registered twice: first by " + it->second.caller +
@@ -81,7 +81,7 @@ void Resources::Register(const std::string& path, Prefab prefab, std::source_loc
     Put(path, std::move(prefab), Describe(caller));
 }
 
-void Resources::Replace(const std::string& path, Prefab prefab, std::source_location caller) {
+void Resources::Replace(const std::string& path, Prefab prefab, CallSite caller) {
     Put(path, std::move(prefab), Describe(caller));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "CallSite.h"
 #include "Prefab.h"
 
 namespace engine {
@@ -13,12 +13,10 @@ public:
     /// Registers the template at start-up. A path has one registration: a second one is a
     /// programmer's mistake that stops the process, naming both callers, since otherwise the
     /// order of the calls would decide which template the game gets.
-    static void Register(const std::string& path, Prefab prefab,
-                         std::source_location caller = std::source_location::current());
+    static void Register(const std::string& path, Prefab prefab, CallSite caller = CallSite::Here());
     /// Puts the template at path on purpose whether or not one is there (a level file reloaded
     /// while the game runs, a test's own level). Holders of the old pointer see the new one.
-    static void Replace(const std::string& path, Prefab prefab,
-                        std::source_location caller = std::source_location::current());
+    static void Replace(const std::string& path, Prefab prefab, CallSite caller = CallSite::Here());
     /// The template at path, or nullptr (with a warning) when none is registered.
     static const Prefab* Load(const std::string& path);
     static bool Exists(const std::string& path);

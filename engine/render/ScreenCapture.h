@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ public:
     static std::vector<std::string>& pending() { return pending_; }
     /// Set by a renderer that can read its frame back.
     static inline bool supported = false;
+    /// Writes an encoded image to path, checking every write and the close. False with
+    /// `error` naming the path and the system's reason; a partial regular file is removed, so
+    /// a failed shot never leaves an empty or cut-off PNG behind.
+    static bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 private:
     static inline std::vector<std::string> pending_;

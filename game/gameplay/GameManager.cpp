@@ -1,5 +1,6 @@
 #include "GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "LevelController.h"
@@ -31,8 +32,9 @@ void GameManager::Start() {
 
 void GameManager::SpawnLevel() {
     const Prefab* level = nullptr;
-    // A negative level number (a hand-edited save) still lands inside the list.
-    auto wrap = [](int32_t n, int32_t count) { return ((n % count) + count) % count; };
+    // A negative level number (a hand-edited save, kept as stored) plays the first level, as
+    // its caption says.
+    auto wrap = [](int32_t n, int32_t count) { return std::max<int32_t>(0, n) % count; };
     if (!lvls.empty()) {
         level = lvls[static_cast<size_t>(wrap(Values::currentLevel, static_cast<int32_t>(lvls.size())))];
     } else if (levelCount >= 1) {

@@ -11,8 +11,19 @@ void Settings::Awake() {
 }
 
 float Settings::DragSteering(float previous) {
-    if (Input::touchCount() == 0) return 0.0f;
+    if (Input::touchCount() == 0) {
+        tuning.steeringFinger = -1;
+        return 0.0f;
+    }
     Touch touch = Input::GetTouch(0);
+    // The first finger down steers. When it lifts while another stays, that one steers from its
+    // own movement on: from rest, as if it had just touched, and never by the lifted finger's
+    // last slide or by the gap between the two fingers.
+    if (touch.fingerId != tuning.steeringFinger) {
+        bool handOver = tuning.steeringFinger >= 0;
+        tuning.steeringFinger = touch.fingerId;
+        if (handOver && touch.phase != TouchPhase::Moved) return 0.0f;
+    }
     // A finger resting on the glass keeps the last steering value: the character keeps sliding
     // until the finger moves again or is lifted.
     if (touch.phase != TouchPhase::Moved) return previous;

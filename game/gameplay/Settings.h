@@ -13,6 +13,8 @@ struct MovementTuning {
     float mul = 0.0f;
     /// The one-time screen adjustment is made.
     bool adjusted = false;
+    /// The finger DragSteering followed last frame; -1 with none down.
+    int steeringFinger = -1;
 };
 
 class Settings : public Component {

@@ -73,8 +73,10 @@ Coroutine GameScript::EndRoutine(float delay) {
     // The number the player saw for the level that just ended.
     std::string number = std::to_string(SA::LevelNumber());
     if (Values::levelCompleted == true) {
-        Services::analytics().NewProgressionEvent(ProgressionStatus::Complete, number);
+        // Saved first: the event log never says more than the save holds, even when the
+        // process dies between the two.
         SA::AddLevel();
+        Services::analytics().NewProgressionEvent(ProgressionStatus::Complete, number);
         if (DebugScript::ui) SetShown(currentVersion.winPanel, true);
         Audio::Play(SoundCue::Win);
         // A store review would be asked for here; this game never asks.

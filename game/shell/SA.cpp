@@ -20,9 +20,10 @@
 #include "services/RunRecord.h"
 
 namespace {
-// Set when an unreadable save file could not be moved aside: from then on nothing may write
-// over it, so the player's old progress stays recoverable.
-bool saveRefused = false;
+// Set when nothing may write the save: an unreadable save file that could not be moved aside
+// (so the player's old progress stays recoverable), or a data folder another game holds (so
+// the two never write over each other's progress). The reason goes into every warning.
+std::string saveRefused;
 
 // Runs a link, or logs that its component is missing and skips the step.
 template <class Link, class... Args>
@@ -46,9 +47,9 @@ std::string SA::Hide::SavePath() { return Application::persistentDataPath + Conf
 
 void SA::Hide::Save() {
     std::string path = SavePath();
-    if (saveRefused) {
+    if (!saveRefused.empty()) {
         ++saveFailures;
-        Log::Warning("Progress not saved: " + path + " is unreadable and could not be moved aside");
+        Log::Warning("Progress not saved: " + saveRefused);
         return;
     }
     std::string error;
@@ -67,20 +68,24 @@ void SA::Hide::Load() {
             return;
         case SaveFile::ReadResult::Loaded:
             data.ToValues();
-            // The file may hold any index (a hand-edited save); a negative one is the first level,
-            // shown as "LEVEL 1" and saved as 0 from the next save on.
-            if (Values::currentLevel < 0) {
+            // The file may hold any index (a hand-edited save). A negative one plays as the first
+            // level wherever the level is used, but stays as stored until a level is won: a
+            // start alone changes nothing the player wrote.
+            if (Values::currentLevel < 0)
                 Log::Warning("Save file " + path + ": currentLevel " + std::to_string(Values::currentLevel) +
                              " is negative; playing from the first level");
-                Values::currentLevel = 0;
-            }
             return;
         case SaveFile::ReadResult::Failed:
             break;
     }
+    // A game that may not write the folder must not move another game's file either.
+    if (!saveRefused.empty()) {
+        Log::Warning("Save file " + path + " is unreadable (" + error + "); left as it is: " + saveRefused);
+        return;
+    }
     std::string aside = SaveFile::KeepAside(path);
     if (aside.empty()) {
-        saveRefused = true;
+        saveRefused = path + " is unreadable and could not be moved aside";
         Log::Warning("Save file " + path + " is unreadable (" + error +
                      "); it could not be moved aside, so the game will not save over it");
     } else {
@@ -89,9 +94,11 @@ void SA::Hide::Load() {
     }
 }
 
+void SA::Hide::RefuseSaves(const std::string& why) { saveRefused = why; }
+
 void SA::Hide::Reset() {
     isGame = false;
-    saveRefused = false;
+    saveRefused.clear();
     saveFailures = 0;
 }
 

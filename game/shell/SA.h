@@ -32,6 +32,9 @@ public:
         static void Load();
         /// The save file's path: the persistent-data folder followed by saveDataFileName.
         static std::string SavePath();
+        /// From now on no save is written: each counts in saveFailures and warns with `why`
+        /// (a data folder another game holds).
+        static void RefuseSaves(const std::string& why);
         /// Clears the running flag, the refusal to save and the failure count (between tests).
         static void Reset();
     };

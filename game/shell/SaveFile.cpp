@@ -1,7 +1,5 @@
 #include "SaveFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -280,39 +278,15 @@ bool SaveFile::Write(const std::string& path, const Data& data, std::string& err
 }
 
 bool SaveFile::WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
-    std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = temp + " cannot be created (" + std::strerror(errno) + ")";
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
-    // The rename below must never publish a file whose bytes are still only in a cache.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    int closed = std::fclose(f);
-    if (!ok || closed != 0) {
-        error = temp + " cannot be written (" + std::strerror(errno) + ")";
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = temp + " cannot replace " + path + " (" + std::strerror(errno) + ")";
-        std::remove(temp.c_str());
-        return false;
-    }
-    // The rename lives in the folder's entry, not in the file: until the folder reaches the
-    // disk, a power loss can bring back the old save.
-    std::string why;
-    if (!SyncFolderOf(path, why)) {
-        error = path + " was saved, but its folder cannot be synced (" + why + ")";
-        return false;
-    }
+    if (!ReplaceFile(path, data, size, error)) return false;
     PersistDataFolder();
     return true;
 }
 
 std::string SaveFile::KeepAside(const std::string& path) {
     namespace fs = std::filesystem;
+    // Another game's file stays where it is: that game may still read or rewrite it.
+    if (!engine::DataFolderWritesRefused().empty()) return "";
     for (int n = 1; n <= 100; ++n) {
         std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
         std::error_code ec;

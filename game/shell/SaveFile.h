@@ -26,8 +26,9 @@ public:
     /// Reads the file at path into `out`, touching `out` only on success. A file of any size
     /// other than Size fails without being read; at most Size bytes are ever read.
     static ReadResult Read(const std::string& path, Data& out, std::string& error);
-    /// Writes the record to path + ".tmp", flushes it to disk and renames it over path. On
-    /// failure the old file is left as it was and `error` names the file.
+    /// Writes the record to a temporary file of its own beside path (never through a link),
+    /// flushes it to disk and renames it over path. On failure the old file is left as it was
+    /// and `error` names the file and the system's reason.
     static bool Write(const std::string& path, const Data& data, std::string& error);
     /// The same for any bytes: every small file of the data folder is written this one way.
     static bool WriteBytes(const std::string& path, const uint8_t* data, size_t size, std::string& error);

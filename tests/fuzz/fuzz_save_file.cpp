@@ -94,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     SA::Hide::Load();
     Data after = Data::FromValues();
     Data expected = accepted ? decoded : sentinel;
-    if (accepted && expected.currentLevel < 0) expected.currentLevel = 0;
     if (!SameSaved(after, expected))
         Fault(accepted ? "an accepted file did not set its values" : "a refused file changed a value");
     if (Values::neededTime != 3.5f) Fault("the load touched an unsaved value");

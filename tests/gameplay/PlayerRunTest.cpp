@@ -104,6 +104,38 @@ TEST_F(RunFixture, Steering_DragOnWideScreenGivesDistXAndFullLean) {
     EXPECT_NEAR(LeanDegrees(*p), 0.0f, 0.5f);
 }
 
+TEST_F(RunFixture, Steering_ASecondFingerTakesOverWhenTheFirstLifts) {
+    // 720 wide: mul 1, so distX = px x 0.75. The first finger steers right, a second rests far
+    // to the left; the first lifts. The second steers from then on, from rest, by its own
+    // movement only: no slide carried over from the first, no jump by the fingers' distance.
+    PlayerScript* p = StartRun(200.0f, 40.0f);
+    SA::StartGame();
+    TouchDown(300, 600, 0);
+    Step();
+    TouchDown(100, 900, 1);
+    TouchMove(320, 600, 0);
+    Step();
+    ASSERT_FLOAT_EQ(p->steering(), 15.0f);
+    TouchMove(150, 900, 1);  // the second finger does not steer while the first is down
+    Step();
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
+    TouchUp(320, 600, 0);
+    Step();  // the frame of the lift keeps the value, as with one finger
+    EXPECT_FLOAT_EQ(p->steering(), 15.0f);
+    Step();
+    EXPECT_EQ(p->steering(), 0.0f);
+    StepSeconds(0.5);
+    EXPECT_NEAR(Sideways(*p), 0.0f, 0.05f);
+    TouchMove(130, 900, 1);  // 20 px left
+    Step();
+    EXPECT_FLOAT_EQ(p->steering(), -15.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(Sideways(*p), -15.0f, 0.05f);
+    TouchUp(130, 900, 1);
+    Step(2);
+    EXPECT_EQ(p->steering(), 0.0f);
+}
+
 TEST_F(RunFixture, Steering_StoppedHalvesTheSlideButNotTheLean) {
     PlayerScript* p = StartRun(200.0f, 40.0f);  // 720 wide: mul 1; a road wide enough to slide on
     SA::StartGame();

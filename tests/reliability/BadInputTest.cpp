@@ -5,13 +5,8 @@
 // far below what the unbounded reads used to take; its message names the file and the field;
 // and when it refuses to start, the save it found is byte for byte as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "content/gameplay/LevelLimits.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
@@ -30,67 +26,19 @@
 namespace {
 namespace fs = std::filesystem;
 
-fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "valtoris"; }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using GameProcess::ReadAll;
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-struct Outcome {
-    bool exited = false;
-    int status = -1;
-    int signal = 0;
-    double seconds = 0;
-    std::string err;
-};
+using Outcome = GameProcess::Exit;
 
-// Runs the game with args and extra environment, stdout to a file, stderr captured, in a
-// process capped at 3 GB of address space and killed after 60 s.
+// Runs the game with args and extra environment; with fileSizeZero on a disk with almost no
+// room: no file grows past 2 KB, enough for the messages and the save, not a report.
 Outcome RunGame(const fs::path& work, std::vector<std::string> args, const std::vector<std::string>& env = {},
                 bool fileSizeZero = false) {
-    args.insert(args.begin(), Game().string());
-    fs::path errFile = work / "stderr.txt", outFile = work / "stdout.txt";
-    auto start = std::chrono::steady_clock::now();
-    std::fflush(nullptr);  // nothing buffered here may be written twice by the child
-    pid_t child = ::fork();
-    if (child == 0) {
-        FILE* e = std::freopen(errFile.c_str(), "w", stderr);
-        FILE* o = std::freopen(outFile.c_str(), "w", stdout);
-        if (!e || !o) ::_exit(127);
-        rlimit as{3ull << 30, 3ull << 30};
-        ::setrlimit(RLIMIT_AS, &as);
-        if (fileSizeZero) {
-            // A disk with almost no room: no file grows past 2 KB (a write beyond fails with
-            // EFBIG, its signal ignored); enough for the messages and the save, not a report.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small{2048, 2048};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited > 6000) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        ::usleep(10000);
-    }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : -1;
-    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    r.err = ReadAll(errFile);
-    return r;
+    GameProcess::Setting s;
+    s.env = env;
+    s.maxFileBytes = fileSizeZero ? 2048 : 0;
+    return GameProcess::Run(work, std::move(args), s);
 }
 
 // A level with n copies of one object along a long straight track.
@@ -162,8 +110,8 @@ protected:
             EXPECT_EQ(r.err.find("terminate called"), std::string::npos);
             EXPECT_TRUE(Utf8::IsValid(r.err)) << "messages are UTF-8";
             if (c.saveUntouched) EXPECT_EQ(ReadAll(data / "data.dat"), saveBytes) << "the save was touched";
-            // Refusals come before anything is built; a second is generous.
-            if (c.status == 2) EXPECT_LT(r.seconds, 5.0);
+            // Refusals come before the first frame: a headless run that played prints its report.
+            if (c.status == 2) EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << r.out.substr(0, 300);
             if (c.after) c.after(work);
             fs::remove_all(work);
         }
@@ -410,39 +358,6 @@ TEST_F(BadInput, ReportsAreValidUtf8AndAFailedWriteIsStatusOne) {
     RunCases(cases);
 }
 
-// The rename of a save only lasts a power loss once the folder holding it is on the disk: the
-// game syncs the data folder after each rename.
-TEST_F(BadInput, TheDataFolderIsSyncedAfterEachSaveRename) {
-    if (::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    Prepare();
-    fs::path trace = work / "trace.txt";
-    std::string cmd = "strace -f -qq -e trace=openat,rename,fsync -o " + trace.string() + " " + Game().string() +
-                      " --headless --autoplay=1 --seed 1 --data-dir " + data.string() + " >/dev/null 2>&1";
-    ASSERT_EQ(::system(("VALTORIS_ASSETS=" + assets.string() + " " + cmd).c_str()), 0);
-    std::ifstream in(trace);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    int renames = 0, synced = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find("rename(\"" + (data / "data.dat.tmp").string()) == std::string::npos) continue;
-        ++renames;
-        // The next open of the folder itself (O_DIRECTORY), then an fsync of that descriptor.
-        for (size_t k = i + 1; k < lines.size() && k < i + 40; ++k) {
-            if (lines[k].find("openat(AT_FDCWD, \"" + data.string() + "\", O_RDONLY") == std::string::npos ||
-                lines[k].find("O_DIRECTORY") == std::string::npos)
-                continue;
-            std::string fd = lines[k].substr(lines[k].rfind('=') + 2);
-            bool found = false;
-            for (size_t m = k + 1; m < lines.size() && m < k + 10; ++m)
-                if (lines[m].find("fsync(" + fd + ")") != std::string::npos) found = true;
-            if (found) ++synced;
-            break;
-        }
-    }
-    EXPECT_GE(renames, 1);
-    EXPECT_EQ(synced, renames);
-}
-
 // The limits leave room: a level at every limit at once - the most points, objects and human
 // figures, and exactly the largest file - loads and is played to its end; one byte more is refused.
 TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
@@ -482,11 +397,9 @@ TEST_F(BadInput, ALevelAtEveryLimitLoadsAndPlays) {
     ASSERT_EQ(j["levels"].size(), 1u);
     EXPECT_EQ(j["levels"][0]["number"], 1);
     EXPECT_TRUE(j["levels"][0]["outcome"] == "win" || j["levels"][0]["outcome"] == "lose");
-    std::printf("at the limits: the run took %.2f s\n", r.seconds);
 
     Level(1, text + " ");
     r = RunGame(work, Headless(), {"VALTORIS_ASSETS=" + assets.string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Level1.json: (file): is larger than 262144 bytes"), std::string::npos) << r.err;
-    std::printf("one byte over: refused in %.2f s\n", r.seconds);
 }

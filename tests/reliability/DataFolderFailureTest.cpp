@@ -1,9 +1,8 @@
 // A phone's storage can be full, or the data folder read-only or gone. Each is reported in the
 // log, the previous save stays whole, and the game plays on with its progress in memory.
 //
-// A full disk is the kernel's /dev/full behind the file names the game writes (every write to it
-// fails with "No space left on device"). A read-only folder is its permission bits; when the
-// tests run as root, the capability to ignore them is set aside for the test.
+// A full disk is the kernel's file-size limit at zero (every write fails with "File too large"). A read-only folder is
+// its permission bits; when the tests run as root, the capability to ignore them is set aside for the test.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -83,10 +82,6 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-// The save's temporary file on /dev/full, where every write fails as on a full disk.
-void FullDeviceForTheSave(const fs::path& folder) {
-    if (!fs::is_symlink(folder / "data.dat.tmp")) fs::create_symlink("/dev/full", folder / "data.dat.tmp");
-}
 }  // namespace
 
 class DataFolderFailure : public SceneFixture {
@@ -102,7 +97,7 @@ TEST_F(DataFolderFailure, AFailedSaveIsLoggedAndKeepsThePreviousSave) {
         bool keepsFile;
     };
     const Case cases[] = {
-        {"full disk", FullDeviceForTheSave, "No space left on device", true},
+        {"full disk", [](const fs::path&) {}, "File too large", true},
         {"read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms(0555)); }, "Permission denied", true},
         {"folder gone", [](const fs::path& d) { fs::remove_all(d); }, "No such file or directory", false},
     };
@@ -119,6 +114,8 @@ TEST_F(DataFolderFailure, AFailedSaveIsLoggedAndKeepsThePreviousSave) {
         ASSERT_EQ(before.size(), SaveFile::Size);
 
         PermissionBitsApply bits;
+        std::optional<DiskFull> full;
+        if (std::string(c.what) == "full disk") full.emplace();
         c.breakFolder(dataDir);
         if (std::string(c.what) == "read-only folder" && CanCreateIn(dataDir))
             GTEST_SKIP() << "this process can write into a folder without write permission";
@@ -130,6 +127,7 @@ TEST_F(DataFolderFailure, AFailedSaveIsLoggedAndKeepsThePreviousSave) {
         EXPECT_EQ(Log::Count("Progress not saved"), 2u);
         EXPECT_TRUE(Log::Contains(c.reason)) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
         EXPECT_TRUE(Log::Contains(path())) << "the message names the file";
+        full.reset();
         if (c.keepsFile) EXPECT_EQ(Bytes(path()), before);
         fs::create_directories(dataDir);
         fs::permissions(dataDir, fs::perms(0755));

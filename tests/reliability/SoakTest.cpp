@@ -1,23 +1,26 @@
 // The soak: the autopilot plays level after level in one process, the shipped levels cycling,
 // with a fresh random seed per level and random extra touches, while every object's position
 // and the character's health are checked and the allocator's figure is taken at each level
-// start. A short run with a fixed seed is part of the suite; scripts/soak.sh plays 500 levels
-// from a random seed under ASan and UBSan:
+// start. A short run with a fixed seed is part of the suite; scripts/soak.sh plays a fixed seed
+// under ASan and UBSan (./test.sh runs it), scripts/soak-random.sh a long run from a fresh seed:
 //     VALTORIS_SOAK_LEVELS=500 VALTORIS_SOAK_SEED=7 test_reliability --gtest_filter='Soak.*'
 // VALTORIS_SOAK_TOUCHES_PER_MINUTE (default 30) sets the extra touches; VALTORIS_SOAK_FOLLOW=1
 // echoes the log and the character's whereabouts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "MemoryTrend.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -39,20 +42,6 @@ long EnvNumber(const char* name, long fallback) {
     return (*end || n < 0) ? fallback : n;
 }
 
-// Least-squares slope of y over x, in y units per x unit.
-double Slope(const std::vector<double>& y, size_t from) {
-    size_t n = y.size() - from;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t i = from; i < y.size(); ++i) {
-        double x = static_cast<double>(i);
-        sx += x;
-        sy += y[i];
-        sxx += x * x;
-        sxy += x * y[i];
-    }
-    double d = static_cast<double>(n) * sxx - sx * sx;
-    return d == 0 ? 0 : (static_cast<double>(n) * sxy - sx * sy) / d;
-}
 }  // namespace
 
 TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
@@ -60,7 +49,10 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     const uint64_t seed = static_cast<uint64_t>(EnvNumber("VALTORIS_SOAK_SEED", 1));
     std::printf("soak: %d levels, seed %llu\n", levels, static_cast<unsigned long long>(seed));
 
-    fs::path dir = fs::temp_directory_path() / ("valtoris-soak-" + std::to_string(seed));
+    // The process id too: the suite's short soak and scripts/soak.sh may play the same seed at
+    // once, and neither may empty the other's data folder.
+    fs::path dir =
+        fs::temp_directory_path() / ("valtoris-soak-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
@@ -129,18 +121,23 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
                 static_cast<size_t>(LevelLibrary::levelCount));
 
     // Memory: after a warm-up of two rounds of levels (pools, caches and fonts fill once), the
-    // figure at level start must not trend upward. 2 KB a level would be a megabyte over the
-    // long soak, far above the few records a level adds to the run report.
-    size_t warm = static_cast<size_t>(2 * std::max(LevelLibrary::levelCount, 1));
-    if (kilobytes.size() >= warm + 8) {
-        double slope = Slope(kilobytes, warm);
+    // figure at level start must not grow from one round to the next (MemoryTrend.h says why a
+    // median of those and not a fitted line).
+    const size_t round = static_cast<size_t>(std::max(LevelLibrary::levelCount, 1));
+    const size_t warm = 2 * round;
+    if (std::optional<double> growth = MemoryTrend::GrowthPerLevel(kilobytes, warm, round)) {
         double first = kilobytes[warm], last = kilobytes.back(),
                peak = *std::max_element(kilobytes.begin(), kilobytes.end());
         std::printf(
-            "soak: in use at level start %.0f KB after warm-up, %.0f KB at the end, peak %.0f KB, trend %.2f "
-            "KB/level\n",
-            first, last, peak, slope);
-        EXPECT_LT(slope, 2.0) << "memory grows by " << slope << " KB a level";
+            "soak: in use at level start %.0f KB after warm-up, %.0f KB at the end, peak %.0f KB, growth %.2f "
+            "KB/level (median round over round)\n",
+            first, last, peak, *growth);
+        EXPECT_LT(*growth, MemoryTrend::kLimitKilobytesPerLevel) << "memory grows by " << *growth << " KB a level";
+    } else if (kilobytes.size() > warm) {
+        // A run long enough to pass the warm-up is meant to measure; too short a window would
+        // pass a leak unseen.
+        ADD_FAILURE() << "the memory trend needs " << warm + MemoryTrend::LevelsNeeded(round)
+                      << " levels, the soak played " << kilobytes.size();
     } else {
         std::printf("soak: too few levels for a memory trend (%zu)\n", kilobytes.size());
     }
@@ -149,7 +146,7 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
 
 // The soak's own detector: a position that turns non-finite in the middle of a level is caught.
 TEST(Soak, TheCheckCatchesANonFinitePosition) {
-    fs::path dir = fs::temp_directory_path() / "valtoris-soak-check";
+    fs::path dir = fs::temp_directory_path() / ("valtoris-soak-check-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     GameSession::Options o;

@@ -87,8 +87,11 @@ TEST_P(HeldFinger, StaysOnTheRoadMeetsWhatStandsThereAndTheLevelEnds) {
     ASSERT_TRUE(PlayerScript::scr);
     EXPECT_TRUE(reachedEdge) << "the drag never carried the character to the edge";
     EXPECT_LE(worst, p->RoadLimit() + 1e-3f) << "the character left the road";
-    // Standing at the edge is no hiding place: the run met gates, humans or hazards there.
-    EXPECT_GT(RunRecord::health.size(), healthAtStart + 1) << "nothing on the road changed the health";
+    // Standing at the edge is no hiding place: the run met gates, humans or hazards there (a
+    // mine flush with the edge may end it at the first of them).
+    EXPECT_TRUE(RunRecord::health.size() > healthAtStart + 1 ||
+                (result.outcome == "lose" && RunRecord::health.size() > healthAtStart))
+        << "nothing on the road changed the health";
     if (result.outcome == "win") EXPECT_TRUE(sprinted) << "won without the sprint";
 }
 

@@ -2,8 +2,13 @@
 // before the outcome is acted on, taps wait while the end is pending, level numbers at the ends
 // of the int range, the attribution key's start-up warning, saves that fail, and the developer
 // keys of a windowed development run.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +23,7 @@
 #include "game/shell/GameScript.h"
 #include "game/shell/LevelText.h"
 #include "game/shell/SaveNotice.h"
+#include "services/LocalServices.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
 
@@ -130,8 +136,9 @@ TEST_F(LevelEndScenario, LevelNumbersSaturateAtTheTopAndANegativeIndexIsTheFirst
         std::string number;
         int32_t savedAtStart, savedAfterWin;
     } cases[] = {
-        {-5, "LEVEL 1", "1", 0, 1},
-        {std::numeric_limits<int32_t>::min(), "LEVEL 1", "1", 0, 1},
+        // Kept as stored until a level is won.
+        {-5, "LEVEL 1", "1", -5, 1},
+        {std::numeric_limits<int32_t>::min(), "LEVEL 1", "1", std::numeric_limits<int32_t>::min(), 1},
         {kMax - 1, "LEVEL 2147483647", "2147483647", kMax - 1, kMax},
         {kMax, "LEVEL 2147483647", "2147483647", kMax, kMax},
     };
@@ -159,6 +166,33 @@ TEST_F(LevelEndScenario, LevelNumbersSaturateAtTheTopAndANegativeIndexIsTheFirst
     }
 }
 
+// The event log never says more than the save: when a level's "complete" event goes out, the
+// save on the disk already holds the next level, so a process killed between the two leaves
+// them agreeing.
+TEST_F(LevelEndScenario, TheCompleteEventGoesOutAfterTheSaveThatRecordsIt) {
+    struct SaveAtComplete : LocalAnalytics {
+        std::function<int32_t()> savedLevel;
+        std::vector<int32_t>* seen;
+        void NewProgressionEvent(ProgressionStatus status, const std::string& name) override {
+            if (status == ProgressionStatus::Complete) seen->push_back(savedLevel());
+            LocalAnalytics::NewProgressionEvent(status, name);
+        }
+    };
+    std::vector<int32_t> seen;
+    auto analytics = std::make_unique<SaveAtComplete>();
+    analytics->savedLevel = [this] { return SavedLevel(); };
+    analytics->seen = &seen;
+    Services::Install(std::move(analytics), std::make_unique<LocalAppEvents>(), std::make_unique<LocalAttribution>(),
+                      std::make_unique<LocalHaptics>());
+    Accepted();
+    ToGameScene();
+    TapToStart();
+    ASSERT_TRUE(SA::Hide::isGame);
+    SA::End(true, 0.0f);
+    Step();
+    EXPECT_EQ(seen, (std::vector<int32_t>{1})) << "the save held level index 1 when level 1 was reported complete";
+}
+
 TEST_F(LevelEndScenario, AnEmptyAttributionKeyIsNamedOnceAtStartUpAndAKeyNeverIs) {
     struct Case {
         const char* key;
@@ -180,11 +214,26 @@ TEST_F(LevelEndScenario, AnEmptyAttributionKeyIsNamedOnceAtStartUpAndAKeyNeverIs
     }
 }
 
-// A data folder that takes no file: every save fails. The game plays on, each failure is
-// counted, and the player is told once, briefly, without the notice catching a tap.
+// A disk that takes no byte: every save fails. The game plays on, each failure is counted, and
+// the player is told once, briefly, without the notice catching a tap.
 TEST_F(LevelEndScenario, FailedSavesAreCountedAndNoticedOnceOnScreen) {
     Accepted();
-    fs::create_directories(savePath() + ".tmp");  // where every save is written first
+    // The kernel's file-size limit at zero for this test, its signal ignored so that each write
+    // fails.
+    struct DiskFull {
+        rlimit saved{};
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        DiskFull() {
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit none = saved;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~DiskFull() {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+        }
+    } full;
     ToGameScene();
     ASSERT_TRUE(SaveNotice::scr) << "the notice outlives the loading scene";
     EXPECT_EQ(SA::Hide::saveFailures, 1) << "the start-up save";
@@ -233,10 +282,11 @@ TEST_F(LevelEndScenario, WindowedDevelopmentRunFStartsTheLevelOnceAndPPauses) {
 TEST_F(LevelEndScenario, TheRunReportCountsTheSavesThatFailed) {
     ASSERT_TRUE(fs::exists(Game())) << Game();
     for (bool broken : {true, false}) {
-        SCOPED_TRACE(broken ? "no save can be written" : "a healthy folder");
+        SCOPED_TRACE(broken ? "another game holds the folder, so no save is written" : "a healthy folder");
         fs::path data = fs::path(dataDir) / (broken ? "broken" : "healthy"), report = data / "report.json";
         fs::create_directories(data);
-        if (broken) fs::create_directories(data / "data.dat.tmp");
+        int lock = broken ? ::open((data / "data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+        if (broken) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         std::string cmd = "'" + Game().string() + "' --headless --autoplay=1 --seed 1 --data-dir '" + data.string() +
                           "' --report '" + report.string() + "' >/dev/null 2>'" + (data / "err.txt").string() + "'";
         int rc = std::system(cmd.c_str());
@@ -250,5 +300,6 @@ TEST_F(LevelEndScenario, TheRunReportCountsTheSavesThatFailed) {
         int expected = broken ? 2 + (j["levels"][0]["outcome"] == "win" ? 1 : 0) : 0;
         EXPECT_EQ(j["save_failures"], expected);
         EXPECT_EQ(j["values"]["privacyPolicyAccepted"], true);
+        if (lock >= 0) ::close(lock);
     }
 }

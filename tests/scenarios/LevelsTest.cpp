@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -284,8 +285,17 @@ TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
     EXPECT_TRUE(good["failures"].empty()) << good["failures"].dump();
     ASSERT_EQ(good["autopilot"].size(), 1u);
     EXPECT_EQ(good["autopilot"][0]["outcome"], "win");
-    ASSERT_EQ(good["players"].size(), 7u);
-    for (const json& p : good["players"]) EXPECT_EQ(p["outcome"], "lose") << p["player"];
+    // The best line, the sprint at three rates, six decision players, seven baselines and the
+    // two replays without the object that killed them.
+    ASSERT_EQ(good["players"].size(), 19u);
+    for (const json& p : good["players"]) {
+        const std::string who = p["player"];
+        const bool baseline = who == "tap" || who == "hold" || who.rfind("drag_", 0) == 0 || who == "random";
+        if (baseline) EXPECT_EQ(p["outcome"], "lose") << who;
+        if (baseline) EXPECT_TRUE(p.contains("died")) << who;
+        if (who == "best_line" || who.rfind("sprint_", 0) == 0) EXPECT_EQ(p["outcome"], "win") << who;
+    }
+    EXPECT_TRUE(good.contains("sprint") && good["sprint"].contains("10_taps")) << good.dump();
 
     // With a refused file among them the check names it and plays nothing: exit 2.
     EXPECT_EQ(RunGame("--check-levels '" + (mine / "Level2.json").string() + "' '" + (mine / "broken.json").string() +
@@ -331,35 +341,178 @@ TEST_P(LevelsAutoplay, AllTwelveLevelsWonInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelsAutoplay, ::testing::Values(1, 2, 3, 4, 5));
 
-// Shipped levels played through the game by the check's baseline players, with ordinary touches.
+// Shipped levels played through the game by every player of the check, with ordinary touches:
+// the decision players, the baselines, and the sprint at three tap rates. Each level is played
+// once (seed 1) and its runs shared by every case of the table.
+const LevelCheck::Report& PlayedLevel(int level, const std::string& dir) {
+    static std::map<int, LevelCheck::Report> played;
+    auto found = played.find(level);
+    if (found != played.end()) return found->second;
+    std::vector<LevelCheck::Report> reports =
+        LevelCheck::ExamineFiles({LevelLibrary::DefaultFolder() + "/Level" + std::to_string(level) + ".json"});
+    std::string error;
+    EXPECT_TRUE(reports[0].valid) << reports[0].error;
+    EXPECT_TRUE(LevelCheck::Play(Game().string(), reports, {1}, 0, dir, 4, nullptr, error)) << error;
+    return played[level] = reports[0];
+}
+
 struct PlayerCase {
     int level;
     const char* player;
     const char* outcome;
+    // What a losing run dies at: the start of the object's description.
+    const char* diesAt;
 };
 
 class LevelsPlayers : public SceneFixture, public ::testing::WithParamInterface<PlayerCase> {};
 
-TEST_P(LevelsPlayers, BaselinePlayersMeetTheirEnd) {
+TEST_P(LevelsPlayers, EachPlayerMeetsItsEnd) {
     const PlayerCase& c = GetParam();
     RegisterContent(ContentOptions{});
-    std::vector<LevelCheck::Report> reports =
-        LevelCheck::ExamineFiles({LevelLibrary::DefaultFolder() + "/Level" + std::to_string(c.level) + ".json"});
-    ASSERT_TRUE(reports[0].valid) << reports[0].error;
-    std::string error;
-    ASSERT_TRUE(LevelCheck::Play(Game().string(), reports, {1}, 0, dataDir, 4, nullptr, error)) << error;
+    const LevelCheck::Report& r = PlayedLevel(c.level, dataDir);
     bool found = false;
-    for (const LevelCheck::BotRun& run : reports[0].players)
+    for (const LevelCheck::BotRun& run : r.players)
         if (run.player == c.player) {
             found = true;
             EXPECT_EQ(run.outcome, c.outcome) << c.player << " on level " << c.level;
+            if (std::string(c.outcome) == "lose") {
+                EXPECT_EQ(run.killerName.rfind(c.diesAt, 0), 0u) << run.killerName;
+                EXPECT_GE(run.endDistance, 0.0f);
+            }
         }
-    EXPECT_TRUE(found);
-    ASSERT_EQ(reports[0].autoplay.size(), 1u);
-    EXPECT_EQ(reports[0].autoplay[0].outcome, "win");
+    EXPECT_TRUE(found) << c.player;
+    ASSERT_EQ(r.autoplay.size(), 1u);
+    EXPECT_EQ(r.autoplay[0].outcome, "win");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LevelsPlayers,
-                         ::testing::Values(PlayerCase{1, "tap", "win"}, PlayerCase{2, "tap", "lose"},
-                                           PlayerCase{3, "hold", "lose"}, PlayerCase{7, "drag_left", "lose"},
-                                           PlayerCase{11, "drag_right", "lose"}, PlayerCase{12, "tap", "lose"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelsPlayers,
+    ::testing::Values(PlayerCase{1, "tap", "win", ""}, PlayerCase{1, "one_step", "win", ""},
+                      PlayerCase{2, "hold", "lose", "mine"}, PlayerCase{2, "drag_left", "lose", "mine"},
+                      PlayerCase{3, "left", "lose", "gate_pair"}, PlayerCase{3, "one_step", "win", ""},
+                      PlayerCase{3, "tap_without", "lose", "mine"}, PlayerCase{5, "greedy", "lose", "gate_pair"},
+                      PlayerCase{7, "right", "lose", "gate_pair"}, PlayerCase{8, "one_step", "lose", "building"},
+                      PlayerCase{8, "best_line", "win", ""}, PlayerCase{10, "nearer", "lose", "gate_pair"},
+                      PlayerCase{11, "missed", "lose", "gate_pair"}, PlayerCase{12, "drag_right", "lose", "mine"}));
+
+TEST_F(Levels, TenTapsASecondLandTheEnemyFartherThanNone) {
+    const LevelCheck::Report& r = PlayedLevel(3, dataDir);
+    double none = 0, fast = 0;
+    for (const LevelCheck::BotRun& run : r.players) {
+        if (run.player == "sprint_0") none = run.outcome == "win" ? run.multiplier : -1;
+        if (run.player == "sprint_10") fast = run.outcome == "win" ? run.multiplier : -1;
+    }
+    EXPECT_GT(none, 1.0);
+    EXPECT_GT(fast, none);
+}
+
+// The rules on made-up runs of a small level: each case gives the runs and the failure the
+// check must name (empty: none).
+struct RuleCase {
+    const char* name;
+    int number;
+    std::vector<LevelCheck::BotRun> runs;
+    const char* failure;
+};
+
+LevelCheck::BotRun Ran(const char* player, const char* outcome, double multiplier = 0.0, int sprintHealth = 25) {
+    LevelCheck::BotRun run;
+    run.player = player;
+    run.seed = 1;
+    run.outcome = outcome;
+    run.multiplier = multiplier;
+    run.sprintHealth = sprintHealth;
+    run.killerName = "mine at 30.0";
+    run.endDistance = 29.5f;
+    return run;
+}
+
+class LevelCheckRules : public Levels, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(LevelCheckRules, FireWhereTheRunsBreakThem) {
+    const RuleCase& c = GetParam();
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100],[0,0,200]], "objects": [
+        {"kind": "gate_pair", "distance": 20, "settings": {"left": "+15", "right": "x2"}},
+        {"kind": "tackle_start", "distance": 160}]})",
+                                 "Rules.json", level, error))
+        << error;
+    std::vector<LevelCheck::Report> set{LevelCheck::Examine(level, c.number)};
+    set[0].players = c.runs;
+    LevelCheck::Judge(set);
+    std::string all;
+    for (const std::string& f : set[0].failures) all += f + "\n";
+    if (std::string(c.failure).empty())
+        EXPECT_TRUE(set[0].failures.empty()) << all;
+    else
+        EXPECT_NE(all.find(c.failure), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckRules,
+    ::testing::Values(
+        RuleCase{"APositionPlayerWinsFromLevelThree", 3, {Ran("left", "win")}, "always takes the left gate"},
+        RuleCase{"APositionPlayerMayWinLevelTwo", 2, {Ran("missed", "win")}, ""},
+        RuleCase{"OneStepLosesAnEarlyLevel", 2, {Ran("one_step", "lose")}, "the one-step player"},
+        RuleCase{"TheBestLineLoses", 4, {Ran("best_line", "lose")}, "the best line loses it with seed 1: dies"},
+        RuleCase{"TheBestLineMissesThePaperHealth", 4, {Ran("best_line", "win", 0, 24)}, "the paper walk with 25"},
+        RuleCase{"TheTapOnlyPlayerWinsWithoutTheObjectThatKilledIt",
+                 3,
+                 {Ran("tap", "lose"), Ran("tap_without", "win")},
+                 "once mine at 30.0 is taken out"},
+        RuleCase{"TappingLandsNoFarther",
+                 2,
+                 {Ran("sprint_0", "win", 5.0), Ran("sprint_10", "win", 4.5)},
+                 "tapping must land farther"},
+        RuleCase{"TappingLandsFarther", 2, {Ran("sprint_0", "win", 4.0), Ran("sprint_10", "win", 8.0)}, ""}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// Over the set: the greedy player may win at most half of levels 5 to 12, and the one-step
+// player not all of 7 to 12.
+TEST_F(Levels, TheSetRulesNameTheGreedyAndTheOneStepPlayersWins) {
+    std::vector<LevelCheck::Report> set;
+    for (int n = 5; n <= 12; ++n) {
+        LevelCheck::Report r = reports[static_cast<size_t>(n - 1)];
+        r.players = {Ran("greedy", n <= 8 ? "win" : "lose"), Ran("one_step", "win")};
+        set.push_back(r);
+    }
+    LevelCheck::Judge(set);
+    auto named = [&](int n, const char* text) {
+        for (const std::string& f : set[static_cast<size_t>(n - 5)].failures)
+            if (f.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(named(5, "greedy")) << "four of eight is half, not more";
+    set[5].players[0].outcome = "win";
+    LevelCheck::Judge(set);
+    EXPECT_TRUE(named(5, "greedy player"));
+    EXPECT_FALSE(named(11, "greedy player"));
+    EXPECT_TRUE(named(12, "every level from 7 to 12"));
+    EXPECT_FALSE(named(6, "every level from 7 to 12"));
+}
+
+// Where the dying ways of a level go wrong first, counted, and the object a run died at.
+TEST_F(Levels, TheCheckNamesTheFirstDeadlyChoiceAndTheObjectARunDiedAt) {
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100],[0,0,200]], "objects": [
+        {"kind": "gate_pair", "distance": 20, "settings": {"left": "+5", "right": "-20"}},
+        {"kind": "gate_pair", "distance": 40, "settings": {"left": "x2", "right": "-16"}},
+        {"kind": "mine", "distance": 60, "offset": 2},
+        {"kind": "tackle_start", "distance": 160}]})",
+                                 "Deadly.json", level, error))
+        << error;
+    LevelCheck::Report r = LevelCheck::Examine(level, 3);
+    // -20 dies at once (2 ways through it); after +5, -16 dies (1 way).
+    ASSERT_EQ(r.deadly.size(), 2u);
+    EXPECT_EQ(r.choices[r.deadly[0].choice].distance, 20.0f);
+    EXPECT_EQ(r.deadly[0].way, 1);
+    EXPECT_EQ(r.deadly[0].combinations, 2u);
+    EXPECT_EQ(r.choices[r.deadly[1].choice].distance, 40.0f);
+    EXPECT_EQ(r.deadly[1].combinations, 1u);
+    EXPECT_EQ(r.bestWays, (std::vector<int>{0, 0}));
+    EXPECT_EQ(LevelCheck::KillerAt(level, 59.2f, 1.6f), 2);
+    EXPECT_EQ(LevelCheck::KillerAt(level, 59.2f, -2.0f), -1) << "the mine is on the other side";
+    EXPECT_EQ(LevelCheck::KillerAt(level, 39.5f, 0.0f), 1);
+}

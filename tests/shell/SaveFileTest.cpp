@@ -1,5 +1,8 @@
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <tuple>
 
 #include "ShellFixture.h"
@@ -41,7 +44,9 @@ TEST_F(SaveFileTest, NoFile_LoadKeepsDefaultsAndSaveWritesTheGoldenBytes) {
     EXPECT_EQ(tail, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 10, 1, 1, 1, 11}));
     // The whole stream, byte for byte, as the platform's own serializer writes these values.
     EXPECT_EQ(bytes, ReadBytes(FixturePath("defaults.dat")));
-    EXPECT_FALSE(fs::exists(savePath() + ".tmp")) << "the temporary file is renamed, not left behind";
+    for (const auto& e : fs::directory_iterator(fs::path(savePath()).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << e.path() << ": the temporary file is renamed, not left behind";
 }
 
 // Files written by another program: each loads exactly these values, and saving them again
@@ -81,16 +86,16 @@ TEST_F(SaveFileTest, ExtremeIntegersRoundTripAndRepeatedSavesAreByteIdentical) {
         EXPECT_EQ(ReadBytes(savePath()), first);
         ASSERT_EQ(first.size(), SaveFile::Size);
 
-        // The file holds the index as it was; the game plays a negative one as the first level.
+        // The file and the loaded values hold the index as it was; the game plays a negative
+        // one as the first level.
         Data file;
         std::string error;
         ASSERT_EQ(SaveFile::Read(savePath(), file, error), SaveFile::ReadResult::Loaded) << error;
         EXPECT_EQ(file.currentLevel, std::get<1>(v));
         Values::ResetToDefaults();
         SA::Hide::Load();
-        Seven played = v;
-        std::get<1>(played) = std::max(0, std::get<1>(v));
-        EXPECT_EQ(SavedValues(), played);
+        EXPECT_EQ(SavedValues(), v);
+        if (std::get<1>(v) < 0) EXPECT_EQ(SA::LevelNumber(), 1);
     }
 }
 
@@ -198,10 +203,20 @@ TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousFileWhole) {
     Values::currentLevel = 4;
     SA::Hide::Save();
     const std::vector<uint8_t> previous = ReadBytes(savePath());
-    fs::create_directory(savePath() + ".tmp");  // the temporary file cannot be created
-
     Values::currentLevel = 5;
-    SA::Hide::Save();
+    {
+        // A disk with no room left: the kernel's file-size limit at zero (its signal ignored, so
+        // the write fails instead).
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        SA::Hide::Save();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
     EXPECT_EQ(ReadBytes(savePath()), previous);
     EXPECT_TRUE(Log::Contains("Progress not saved"));
     Values::ResetToDefaults();

@@ -44,6 +44,13 @@ export async function tap(cdp, p, holdMs = 150) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// One touch event over the DevTools protocol: the points are the fingers still on the glass
+// (for a touchEnd, the ones that lift).
+export async function touch(cdp, type, points) {
+  const list = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: list });
+}
+
 // A touch drag over the DevTools protocol: down, moves, up.
 export async function drag(cdp, from, to, steps = 12, stepMs = 40) {
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];

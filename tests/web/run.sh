@@ -32,7 +32,7 @@ fi
 export VALTORIS_PLAYWRIGHT="$node_dir/node_modules/playwright-core"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >build-web/test/server.log 2>&1 &
+node web/serve.mjs build-web "$port" 127.0.0.1 >build-web/test/server.log 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -40,6 +40,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 if [ $mode = test ]; then
+  # The native game of the same tree, to compare the browser's report with.
+  [ -x "$native/valtoris" ] && export VALTORIS_NATIVE="$native/valtoris"
   node tests/web/browser_test.mjs "http://127.0.0.1:$port/" build-web/test/phone.png
 else
   node bench/bench_web.mjs "http://127.0.0.1:$port/" "$native" build-web/test/budgets.json

@@ -291,7 +291,14 @@ bool WebPlatform::OpenURL(const std::string& url) {
 }
 
 void WebPlatform::Vibrate() {
-    if (haptics_) EM_ASM({ navigator.vibrate(40); });
+    // The browser refuses (and logs an error for) a vibration before the player's first touch
+    // or key on the page; the game may ask for one earlier (a level loading under the consent
+    // question), and that one is simply not felt.
+    // clang-format off
+    if (haptics_) EM_ASM({
+        if (!navigator.userActivation || navigator.userActivation.hasBeenActive) navigator.vibrate(40);
+    });
+    // clang-format on
 }
 #endif
 

@@ -11,8 +11,10 @@
 #include <iterator>
 
 #include "../../core/Log.h"
+#include "../../platform/DataFolder.h"
 #include "../../ui/Font.h"
 #include "GlContext.h"
+#include "GlTextureMemory.h"
 
 namespace engine {
 
@@ -96,7 +98,10 @@ void GlFontAtlas::SaveAllCaches() {
 GlFontAtlas::~GlFontAtlas() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) glDeleteTextures(1, &texture_);
+    if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) {
+        glDeleteTextures(1, &texture_);
+        GlTextureMemory::Forget(texture_);
+    }
 }
 
 bool GlFontAtlas::Init(const std::vector<unsigned char>& data) {
@@ -218,6 +223,7 @@ GLuint GlFontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        GlTextureMemory::Set(texture_, static_cast<size_t>(size_) * static_cast<size_t>(size_));
         dirty_ = true;
     }
     if (dirty_) {
@@ -321,20 +327,13 @@ void GlFontAtlas::SaveCache() {
     }
     std::memcpy(at, pixels_.data(), static_cast<size_t>(h.rows) * size_);
     h.bodyHash = Fnv1a(body);
-    // Written beside the file and renamed over it, so a start never reads half a cache.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    // Replaced whole, never through a link planted in the data folder, so a start never reads
+    // half a cache. A cache that cannot be written is made afresh at the next start.
+    std::vector<unsigned char> file(sizeof h + body.size());
+    std::memcpy(file.data(), &h, sizeof h);
+    std::memcpy(file.data() + sizeof h, body.data(), body.size());
+    std::string error;
+    ReplaceFile(path, file.data(), file.size(), error);
 }
 
 }  // namespace engine

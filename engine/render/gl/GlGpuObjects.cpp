@@ -16,7 +16,10 @@ struct GlTextureData {
     GLuint id = 0;
     uint64_t version = 0, generation = 0;
     ~GlTextureData() {
-        if (id && GlContext::live && generation == GlContext::generation) glDeleteTextures(1, &id);
+        if (id && GlContext::live && generation == GlContext::generation) {
+            glDeleteTextures(1, &id);
+            GlTextureMemory::Forget(id);
+        }
     }
 };
 }  // namespace
@@ -94,6 +97,7 @@ GLuint GlRenderer::TextureFor(const Texture2D* tex) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex->rgba().data());
+        GlTextureMemory::Set(d->id, static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4);
         GLint filter = tex->filterMode == Texture2D::Filter::Point ? GL_NEAREST : GL_LINEAR;
         GLint wrap = tex->wrapMode == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

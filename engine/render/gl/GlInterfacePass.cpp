@@ -155,6 +155,7 @@ void GlRenderer::DrawInterface(int w, int h) {
         glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
+        stats_.triangles += b.count * 2;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -12,6 +12,7 @@
 #include "GlApi.h"
 #include "GlContext.h"
 #include "GlRenderer.h"
+#include "GlTextureMemory.h"
 
 namespace engine {
 

@@ -35,6 +35,7 @@ constexpr GLenum kFrameFormat = GL_RGBA8;
 
 GlRenderer::GlRenderer() {
     ++GlContext::generation;
+    GlTextureMemory::Clear();
     GlContext::live = true;
     ok_ = Init();
     if (ok_)
@@ -48,8 +49,9 @@ GlRenderer::~GlRenderer() {
     GlFontAtlas::SaveAllCaches();
     FreeTargets();
     glDeleteFramebuffers(1, &shadowFbo_);
-    GLuint texs[] = {shadowTex_, whiteTex_};
-    glDeleteTextures(2, texs);
+    GLuint texs[] = {shadowTex_, whiteTex_, litShadowTex_};
+    glDeleteTextures(3, texs);
+    GlTextureMemory::Clear();
     GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
@@ -144,6 +146,17 @@ bool GlRenderer::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GlTextureMemory::Set(whiteTex_, 4);
+    // A depth texel at the far plane: every comparison against it passes, so nothing is shadowed.
+    glGenTextures(1, &litShadowTex_);
+    glBindTexture(GL_TEXTURE_2D, litShadowTex_);
+    uint32_t far = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GlTextureMemory::Set(litShadowTex_, 4);
 
     billboard_.reserve(4096);
     ui_.reserve(4096);
@@ -205,6 +218,7 @@ void GlRenderer::FreeTargets() {
     GLuint rbs[] = {msColor_, msDepth_};
     glDeleteRenderbuffers(2, rbs);
     glDeleteTextures(1, &resolveColor_);
+    GlTextureMemory::Forget(resolveColor_);
     msFbo_ = msColor_ = msDepth_ = resolveFbo_ = resolveColor_ = 0;
     resolved_ = false;
 }
@@ -246,10 +260,13 @@ void GlRenderer::Render() {
     DrawInterface(w, h);
     Mark(stats_.interfaceMs);
     FinishFrame(w, h);
+    stats_.textureBytes = GlTextureMemory::Total();
     Mark(stats_.presentMs);
     auto& pending = ScreenCapture::pending();
-    for (auto& path : pending)
-        if (!SaveScreenshot(path.c_str())) Log::Warning("ScreenCapture: could not write " + path);
+    for (auto& path : pending) {
+        std::string error;
+        if (!SaveScreenshot(path.c_str(), error)) Log::Warning("ScreenCapture: " + error);
+    }
     pending.clear();
 }
 
@@ -342,6 +359,7 @@ GLuint GlRenderer::Resolve() {
         glBindTexture(GL_TEXTURE_2D, resolveColor_);
         glTexImage2D(GL_TEXTURE_2D, 0, kFrameFormat, targetW_, targetH_, 0, kFrameFormat == GL_RGB8 ? GL_RGB : GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
+        GlTextureMemory::Set(resolveColor_, static_cast<size_t>(targetW_) * static_cast<size_t>(targetH_) * 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -376,12 +394,27 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
-bool GlRenderer::SaveScreenshot(const char* path) {
+bool GlRenderer::SaveScreenshot(const char* path, std::string& error) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    if (!ReadPixels(px, w, h)) return false;
+    if (!ReadPixels(px, w, h)) {
+        error = std::string("the frame for ") + path + " cannot be read back";
+        return false;
+    }
+    // Encoded in memory and written by ScreenCapture, which checks every write: stb's own file
+    // writer ignores a failed one and reports a PNG that never reached the disk as saved.
+    std::vector<uint8_t> png;
+    auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(to)->insert(static_cast<std::vector<uint8_t>*>(to)->end(), bytes,
+                                                       bytes + size);
+    };
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(path, w, h, 4, px.data(), w * 4) != 0;
+    if (stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4) == 0) {
+        error = std::string("the frame for ") + path + " cannot be encoded as PNG";
+        return false;
+    }
+    return ScreenCapture::WriteFile(path, png, error);
 }
 
 }  // namespace engine

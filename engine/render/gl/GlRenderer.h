@@ -37,7 +37,7 @@ public:
     const std::string& error() const { return error_; }
 
     void Render() override;
-    bool SaveScreenshot(const char* path) override;
+    bool SaveScreenshot(const char* path, std::string& error) override;
     void KeepNextFrameReadable() override;
     /// The last frame as RGBA bytes, bottom row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -45,6 +45,9 @@ public:
     /// Counts of the last frame, for benchmarks and tests.
     struct Stats {
         int drawCalls = 0, meshes = 0, triangles = 0, particles = 0, glyphs = 0, uiItems = 0, shadowCasters = 0;
+        /// Bytes of every texture the context holds at the end of the frame (atlases, images,
+        /// the shadow map, the copy of the frame).
+        size_t textureBytes = 0;
         /// Milliseconds per pass, filled only while profilePasses is on.
         double clearMs = 0, shadowMs = 0, opaqueMs = 0, skyMs = 0, transparentMs = 0, particleMs = 0, textMs = 0,
                interfaceMs = 0, presentMs = 0;
@@ -164,6 +167,8 @@ private:
     size_t quadIboCapacity_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTex_ = 0;
+    // Bound to the shadow sampler when no shadow map was drawn this frame.
+    GLuint litShadowTex_ = 0;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<BillboardVertex> billboard_;
     std::vector<UiVertex> ui_;

@@ -56,7 +56,9 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* s
     glDisable(GL_BLEND);
 
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
+    // The shadow sampler needs a depth texture with comparison bound even on a frame that made
+    // no shadow map (WebGL fails every draw otherwise): the lit one of a single texel.
+    glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : litShadowTex_);
     glActiveTexture(GL_TEXTURE0);
     SetMeshFrameUniforms(unshadowedMeshShader_, vp, camPos, sun);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
@@ -112,6 +114,7 @@ void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
         glUniform1i(meshShader_.Uniform("uHasTex"), 1);
     } else {
+        glBindTexture(GL_TEXTURE_2D, whiteTex_);
         glUniform1i(meshShader_.Uniform("uHasTex"), 0);
     }
     // A mirroring scale turns the winding around.
@@ -152,6 +155,7 @@ void GlRenderer::DrawSky(Camera& cam) {
     // per-pixel cost is one interpolated colour.
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
+    stats_.triangles += kSkyColumns * kSkyRows * 2;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

@@ -23,6 +23,7 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
+        GlTextureMemory::Set(shadowTex_, static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -101,6 +102,7 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
         glBindVertexArray(d->vao);
         glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += d->indexCount / 3;
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -33,6 +33,7 @@ void GlRenderer::FlushBillboards(int mode, GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(quads * 2);
     billboard_.clear();
 }
 
