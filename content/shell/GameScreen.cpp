@@ -27,9 +27,10 @@ void Option(float t) {
     if (GameScript* game = GameScript::scr.get()) game->Option(t);
 }
 
-// The progress bar's place: centred this far below the top edge, in reference units.
-constexpr float kProgressFromTop = 214.0f;
-const Vec2 kProgressSize{420.0f, 24.0f};
+// The progress bar's place: centred this far below the top edge, in reference units, above the
+// level caption, where only sky lies behind it (lower down, it would cover the road ahead).
+constexpr float kProgressFromTop = 40.0f;
+const Vec2 kProgressSize{360.0f, 20.0f};
 
 GameObject* InGame(Transform* canvas, const ShellLook& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Game_") + look.name, canvas);
@@ -46,7 +47,7 @@ GameObject* InGame(Transform* canvas, const ShellLook& look) {
     ui_kit::HudPiece::Tag(place->gameObject(), ui_kit::HudPiece::Role::TopBand);
     ShellLook::Button(place->transform(), restart, [] { Option(0.0f); });
 
-    // The level's progress in the top band, between the level caption and the bars' row: one
+    // The level's progress along the top edge, over the level caption: one
     // look per colour design, the kit's LevelBarScript showing the configured one.
     RectTransform* progress = ShellLook::Anchored("LevelProgress", holder->transform(), {0.5f, 1.0f},
                                                   {0, -kProgressFromTop}, {kProgressSize.x, kProgressSize.y});

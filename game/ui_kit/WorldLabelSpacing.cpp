@@ -47,19 +47,28 @@ void WorldLabelSpacing::LateUpdate() {
     Camera* cam = Camera::main();
     std::vector<TextMesh*> texts;
     std::vector<Label> labels;
+    // The screen's own pieces (the title, the top band, the prompts) come before every world
+    // label but the character's number, which moves clear of them by itself.
+    for (TextMesh* t : TextMesh::All()) t->heldBack = false;
+    for (HudPiece* piece : HudPiece::AllShown()) {
+        if (piece->role == HudPiece::Role::Follower || piece->role == HudPiece::Role::Label) continue;
+        texts.push_back(nullptr);
+        labels.push_back({piece->ScreenRect(), -2.0f, piece});
+    }
     for (TextMesh* t : TextMesh::All()) {
-        t->heldBack = false;
         if (!cam || t->text.empty() || !t->isActiveAndEnabled() || t->color.a < 0.05f) continue;
         Rect r;
         if (!HudPiece::ProjectWorldText(*t, r)) continue;
         float rank = (t->transform()->position() - cam->transform()->position()).magnitude();
-        if (IsCharacterNumber(*t)) rank = -1.0f;
+        if (IsCharacterNumber(*t)) rank = -3.0f;
         Transform* parent = t->transform()->parent();
         texts.push_back(t);
         labels.push_back({r, rank, parent ? static_cast<const void*>(parent) : static_cast<const void*>(t)});
     }
+    // The screen's pieces are never held back themselves (only world labels are).
     std::vector<bool> held = HeldBack(labels);
-    for (size_t i = 0; i < texts.size(); ++i) texts[i]->heldBack = held[i];
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i]) texts[i]->heldBack = held[i];
 }
 
 }  // namespace ui_kit

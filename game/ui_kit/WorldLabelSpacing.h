@@ -2,8 +2,9 @@
 // Keeps the world's labels (gate numbers, portal names, building counters, the health number)
 // from being drawn over one another: each frame, after everything has moved, the labels are
 // projected to the screen and taken in order of importance (the character's own number first,
-// then the nearer before the farther); one that would overlap a label already taken is held
-// back for that frame. A far gate's number thus shows as soon as it is clear of the nearer ones.
+// then the screen's own pieces - title, top band, prompts - then the nearer before the farther);
+// one that would overlap a label already taken is held back for that frame. A far gate's number thus shows as soon as
+// it is clear of the nearer ones.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,8 @@ public:
 
     struct Label {
         Rect rect;
-        /// Lower first: the character's number, then by distance from the camera.
+        /// Lower first: the character's number, the screen's own pieces, then the world's
+        /// labels by distance from the camera.
         float rank = 0;
         /// Labels of one group (two faces of one counter) never hold each other back.
         const void* group = nullptr;
