@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 
 #include "LevelObjectKinds.h"
 #include "RunLook.h"
@@ -124,20 +123,26 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                   }};
 }
 
+int LevelLibrary::NumberOfFileName(const std::string& fileName) {
+    const std::string prefix = "Level", suffix = ".json";
+    if (fileName.size() <= prefix.size() + suffix.size() || fileName.compare(0, prefix.size(), prefix) != 0 ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    if (digits.size() > 4 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(digits);
+}
+
 std::map<int, std::string> LevelLibrary::LevelFiles(const std::string& folder, std::string& error) {
     // Every name that looks like a level counts, whatever it is: a directory, FIFO, device or
     // symbolic-link loop named Level3.json is refused by the loader with the file named, rather
     // than skipped here as if it were not there. Nothing here asks a file's type, so nothing
     // here can fail on one.
     std::map<int, std::string> files;
-    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::smatch m;
-        std::string fileName = it->path().filename().string();
-        if (std::regex_match(fileName, m, pattern)) files[std::stoi(m[1].str())] = it->path().string();
-    }
+    for (; !ec && it != end; it.increment(ec))
+        if (int n = NumberOfFileName(it->path().filename().string()); n > 0) files[n] = it->path().string();
     error = ec ? "the folder " + folder + " cannot be read (" + ec.message() + ")" : "";
     return files;
 }
