@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "../core/GameObject.h"
@@ -714,7 +715,13 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.getSolverInfo().m_erp = kJointErp * share;
     ScaleJointLimits(share);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
-    impl_->world.stepSimulation(dt, 0, dt);
+    if (timeBullet_) {
+        const auto t0 = std::chrono::steady_clock::now();
+        impl_->world.stepSimulation(dt, 0, dt);
+        bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+        impl_->world.stepSimulation(dt, 0, dt);
+    }
     BalanceStaticTree();
     WriteBack();
     // With every object asleep no contact can have begun or ended: the pairs stand as they are.
