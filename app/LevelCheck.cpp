@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -401,13 +400,12 @@ std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& fol
 }
 
 std::vector<LevelCheck::Report> LevelCheck::ExamineFiles(const std::vector<std::string>& files) {
-    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
     std::vector<Report> reports;
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path path(files[i]);
-        std::smatch m;
         const std::string name = path.filename().string();
-        const int number = std::regex_match(name, m, pattern) ? std::stoi(m[1].str()) : static_cast<int>(i) + 1;
+        const int named = LevelLibrary::NumberOfFileName(name);
+        const int number = named > 0 ? named : static_cast<int>(i) + 1;
         LevelFile level;
         std::string error;
         Report r;

@@ -1,10 +1,12 @@
 #include "Gallery.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "GalleryScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -12,10 +14,12 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/environment/StringReplace.h"
 #include "game/shell/Config.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/AnimationPopupList.h"
 #include "game/ui_kit/ButtonTemplate.h"
+#include "game/ui_kit/ImageFadeIn.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
@@ -90,15 +94,25 @@ bool Gallery::Register(const std::string& variant, std::string& error) {
 
 void Gallery::Build(Scene&) {
     ui_kit::Resources::Create();
-    Canvas* canvas = UI::CreateCanvas("Gallery Canvas", 0, 0.5f);
+    // Scaled by the game's own rule, so the page fits every phone and tablet the game does:
+    // matched to the width up to 9:16, to the height on anything wider.
+    const float aspect =
+        Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 0.5625f;
+    const float match = std::floor(aspect * 10.0f) / 10.0f <= 0.5f ? 0.0f : 1.0f;
+    Canvas* canvas = UI::CreateCanvas("Gallery Canvas", 0, match);
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Transform* root = canvas->transform();
     const Version version = Config::DesignSettings::version;
 
-    WidgetTemplate::Gradient(root, SkyFor(version));
+    // The page's sky fades in as it opens.
+    WidgetTemplate::Gradient(root, SkyFor(version))->gameObject()->AddComponent<ui_kit::ImageFadeIn>();
 
     // Title on a transparent plate, popping in.
-    WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});
+    Image* plate = WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});
+    // The kit's renamer at work: the plate is made as "TitlePlate" and reads as "TitleBacking".
+    auto* rename = plate->gameObject()->AddComponent<StringReplace>();
+    rename->from = "Plate";
+    rename->to = "Backing";
     std::string title = std::string("KIT - ") + VariantName(version);
     Text* titleText = WidgetTemplate::Label(root, "Title", title, {0, 585}, {620, 80}, 52);
     titleText->gameObject()->AddComponent<ui_kit::AnimationPopup>();
@@ -132,7 +146,9 @@ void Gallery::Build(Scene&) {
     AddButton(root, {120, -320}, UIButtonSize::Medium, UIColors::orange, "shop", UIVFX::gloss, true, UIIcon::Shop);
 
     // Widgets: the level-end bar, a reveal of stage points, the loading bar, the version.
-    WidgetTemplate::LevelBar(root, EndOutcome::Win, {0, -420}, 620);
+    // Outlined like every word over a picture: white alone fades into the paler skies.
+    if (GameObject* bar = WidgetTemplate::LevelBar(root, EndOutcome::Win, {0, -420}, 620))
+        for (Text* t : bar->GetComponentsInChildren<Text>(true)) WidgetTemplate::Outlined(t);
     GameObject* points = GameObject::Create("Stage points", root);
     RectTransform::Require(points);
     auto* reveal = points->AddComponent<ui_kit::AnimationPopupList>();
@@ -143,7 +159,7 @@ void Gallery::Build(Scene&) {
     }
     reveal->Init();
     WidgetTemplate::LoadingBar(root, {0, -565}, {560, 34}, UIColors::green);
-    WidgetTemplate::VersionLabel(root, {0, -615});
+    WidgetTemplate::Outlined(WidgetTemplate::VersionLabel(root, {0, -615}));
 
     auto* script = GameObject::Create("Gallery")->AddComponent<GalleryScript>();
     script->reveal = reveal;

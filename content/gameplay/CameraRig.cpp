@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "game/environment/FixMobileDepth.h"
+#include "game/ui_kit/WorldLabelSpacing.h"
 
 std::vector<CameraScript::CameraValues> CameraRig::Poses() {
     using T = CameraScript::CameraType;
@@ -36,7 +38,11 @@ GameObject* CameraRig::Build() {
     auto* cam = go->AddComponent<Camera>();
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 600.0f;
+    // Depth for the effects that read it (soft particles, the water's edge), phones included.
+    go->AddComponent<FixMobileDepth>();
     auto* rig = go->AddComponent<CameraScript>();
     rig->cameraValues = std::move(poses);
+    // The world's labels are spaced as this camera sees them, on the menu as in play.
+    go->AddComponent<ui_kit::WorldLabelSpacing>();
     return go;
 }

@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/track/AnimHandler.h"
 #include "game/track/MinusScript.h"
 #include "game/ui_kit/HudPiece.h"
 
@@ -136,13 +137,11 @@ Prefab CharacterTemplate::Make() {
                 }
             // The first skin is the one shown until the fusion check picks one.
             player->anim = player->fusion.front().skin.front()->GetComponent<Animator>();
-            // Each blow of the attack animation plays the hit effect.
+            // Each blow of the attack animation plays the hit effect, relayed by the kit's
+            // AnimHandler beside each skin's animator.
             for (auto& f : player->fusion)
                 for (auto& s : f.skin)
-                    if (auto* a = s->GetComponent<Animator>())
-                        a->events["AnimAttack"] = [] {
-                            if (PlayerScript* p = PlayerScript::scr.get()) p->AnimAttack();
-                        };
+                    if (s->GetComponent<Animator>()) s->AddComponent<AnimHandler>();
             AddEffects(*player, root.transform(), pivot->transform());
             // The floating health popups live on the game screen, built before us.
             player->minusScript = FindObjectOfType<MinusScript>(true);

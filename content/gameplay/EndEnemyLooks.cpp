@@ -1,6 +1,12 @@
 #include "EndEnemyLooks.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/environment/PresenceMarker.h"
 
 const EndEnemyLooks::Look& EndEnemyLooks::Get(int index) {
     static const Look looks[kCount] = {
@@ -27,4 +33,20 @@ const EndEnemyLooks::Look& EndEnemyLooks::Get(int index) {
          Look::Crest::Moss},
     };
     return looks[Mathf::Clamp(index, 0, kCount - 1)];
+}
+
+void EndEnemyLooks::AddMarker(GameObject& root, const Look& look) {
+    GameObject* marker = GameObject::Create("Marker", root.transform());
+    auto* beacon = marker->AddComponent<PresenceMarker>();
+    beacon->height = look.height + 0.6f;
+    // A pointer standing on its tip, lit by nothing so it keeps its colour against any sky.
+    static auto cone = Mesh::Cone(16);
+    static auto colour = Material::Create(ShaderKind::Unlit, {1.0f, 0.86f, 0.1f, 1}, "EnemyMarker");
+    GameObject* pointer = GameObject::Create("Pointer", marker->transform());
+    pointer->transform()->SetLocalEulerAngles({180, 0, 0});
+    pointer->transform()->SetLocalScale({0.8f, 1.0f, 0.8f});
+    auto* r = pointer->AddComponent<MeshRenderer>();
+    r->mesh = cone;
+    r->SetSharedMaterial(colour);
+    r->castShadows = false;
 }

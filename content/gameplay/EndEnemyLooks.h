@@ -6,6 +6,10 @@
 
 #include "engine/math/Rgba.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 class EndEnemyLooks {
 public:
     struct Look {
@@ -23,4 +27,6 @@ public:
     static constexpr int kCount = 3;
     /// Look 0 .. kCount - 1 (clamped).
     static const Look& Get(int index);
+    /// The beacon over a standing enemy of the look (a pointer that goes out at the hit).
+    static void AddMarker(GameObject& root, const Look& look);
 };

@@ -138,12 +138,18 @@ Why ReadDocument(const std::string& text, json& doc) {
 Why ReadHeader(const json& doc, LevelFile& level) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
-        if (IsComment(key) || key == "name" || key == "points" || key == "objects" || key == "roadWidth") continue;
+        if (IsComment(key) || key == "name" || key == "points" || key == "objects" || key == "roadWidth" ||
+            key == "theme")
+            continue;
         return Field(key, "unknown field (comments start with \"_\")");
     }
     if (doc.contains("name")) {
         if (!doc["name"].is_string()) return Field("name", "expected a string");
         level.name = doc["name"].get<std::string>();
+    }
+    if (doc.contains("theme")) {
+        if (!doc["theme"].is_string()) return Field("theme", "expected the name of a theme file");
+        level.theme = doc["theme"].get<std::string>();
     }
     if (doc.contains("roadWidth")) {
         const json& w = doc["roadWidth"];

@@ -26,6 +26,8 @@ public:
     std::string name;
     /// World positions; the first is the origin, where the character stands.
     std::vector<Vec3> points;
+    /// The environment's theme (assets/themes/<theme>.json); empty for the default look.
+    std::string theme;
     /// Width of the road drawn along the track.
     float roadWidth = 8.0f;
     /// Length of the track in world units (from the points).

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 
 #include "LevelObjectKinds.h"
 #include "RunLook.h"
 #include "content/AssetsFolder.h"
+#include "content/environment/LevelTheme.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -20,8 +20,18 @@ namespace {
 // The road: a flat strip along the track's samples, a little below the runners' feet so
 // nothing standing on it flickers.
 void BuildRoad(const SplineCurve& curve, float width, Transform* parent) {
-    const auto& samples = curve.samples();
-    if (samples.size() < 2) return;
+    if (curve.samples().size() < 2) return;
+    // The road runs on a little behind the start, so the menu's view down over the character
+    // shows road at the bottom of the screen rather than bare ground.
+    std::vector<SplineSample> samples;
+    const SplineSample& first = curve.samples().front();
+    for (float back : {24.0f, 12.0f}) {
+        SplineSample s = first;
+        s.position = first.position - first.forward * back;
+        s.distance = first.distance - back;
+        samples.push_back(s);
+    }
+    samples.insert(samples.end(), curve.samples().begin(), curve.samples().end());
     auto mesh = Mesh::Create("Road");
     float half = width * 0.5f;
     for (const SplineSample& s : samples) {
@@ -83,6 +93,11 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                       controller->spline = curve;
                       controller->roadWidth = level->roadWidth;
                       BuildRoad(*curve, level->roadWidth, root.transform());
+                      LevelTheme theme;
+                      std::string themeError;
+                      if (!level->theme.empty() && !LevelTheme::Find(level->theme, theme, themeError))
+                          Log::Error(level->file + ": " + themeError + ", the default look instead");
+                      theme.Apply();
 
                       for (size_t i = 0; i < level->objects.size(); ++i) {
                           const LevelFile::Object& o = level->objects[i];
@@ -108,20 +123,26 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                   }};
 }
 
+int LevelLibrary::NumberOfFileName(const std::string& fileName) {
+    const std::string prefix = "Level", suffix = ".json";
+    if (fileName.size() <= prefix.size() + suffix.size() || fileName.compare(0, prefix.size(), prefix) != 0 ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    if (digits.size() > 4 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(digits);
+}
+
 std::map<int, std::string> LevelLibrary::LevelFiles(const std::string& folder, std::string& error) {
     // Every name that looks like a level counts, whatever it is: a directory, FIFO, device or
     // symbolic-link loop named Level3.json is refused by the loader with the file named, rather
     // than skipped here as if it were not there. Nothing here asks a file's type, so nothing
     // here can fail on one.
     std::map<int, std::string> files;
-    static const std::regex pattern("Level([1-9][0-9]{0,3})\\.json");
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::smatch m;
-        std::string fileName = it->path().filename().string();
-        if (std::regex_match(fileName, m, pattern)) files[std::stoi(m[1].str())] = it->path().string();
-    }
+    for (; !ec && it != end; it.increment(ec))
+        if (int n = NumberOfFileName(it->path().filename().string()); n > 0) files[n] = it->path().string();
     error = ec ? "the folder " + folder + " cannot be read (" + ec.message() + ")" : "";
     return files;
 }
@@ -146,7 +167,11 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
         ++expected;
         auto level = std::make_shared<LevelFile>();
         std::string error;
-        if (!LevelFile::Load(path, *level, error)) {
+        LevelTheme theme;
+        if (LevelFile::Load(path, *level, error) && !level->theme.empty() &&
+            !LevelTheme::Find(level->theme, theme, error))
+            error = level->file + ": " + error;
+        if (!error.empty()) {
             Log::Error("Level refused: " + error);
             problems.push_back(error);
             continue;

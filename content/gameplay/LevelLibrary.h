@@ -26,6 +26,9 @@ public:
     /// The numbered level files of a folder by number (LevelN.json, N from 1 to 9999), whatever
     /// kind of file each is. error says why the folder could not be read (or is empty).
     static std::map<int, std::string> LevelFiles(const std::string& folder, std::string& error);
+    /// The level number a file name gives ("Level12.json" is 12: Level, 1 to 9999 without a
+    /// leading zero, .json), or 0 when the name is not a level's.
+    static int NumberOfFileName(const std::string& fileName);
 
     /// What the last RegisterFolder found wrong, one message each naming the file (and the
     /// field): refused files, gaps in the numbering, an unreadable or empty folder.

@@ -1,6 +1,8 @@
 #include "GameScreen.h"
 
+#include "LoseReadout.h"
 #include "PanelClearsPrompt.h"
+#include "RunProgress.h"
 #include "ShellLook.h"
 #include "WinBestText.h"
 #include "WinMultiplierText.h"
@@ -11,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GameScript.h"
 #include "game/ui_kit/AnimationPopup.h"
+#include "game/ui_kit/ConfettiBurst.h"
+#include "game/ui_kit/CountUpText.h"
 #include "game/ui_kit/HudPiece.h"
+#include "game/ui_kit/LevelBarScript.h"
 #include "game/ui_kit/WidgetTemplate.h"
 #include "game/ui_kit/WorldTextCover.h"
 
@@ -21,6 +26,11 @@ namespace {
 void Option(float t) {
     if (GameScript* game = GameScript::scr.get()) game->Option(t);
 }
+
+// The progress bar's place: centred this far below the top edge, in reference units, above the
+// level caption, where only sky lies behind it (lower down, it would cover the road ahead).
+constexpr float kProgressFromTop = 40.0f;
+const Vec2 kProgressSize{360.0f, 20.0f};
 
 GameObject* InGame(Transform* canvas, const ShellLook& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Game_") + look.name, canvas);
@@ -36,6 +46,27 @@ GameObject* InGame(Transform* canvas, const ShellLook& look) {
     RectTransform* place = ShellLook::Anchored("Corner", holder->transform(), corner, inward, {100, 100});
     ui_kit::HudPiece::Tag(place->gameObject(), ui_kit::HudPiece::Role::TopBand);
     ShellLook::Button(place->transform(), restart, [] { Option(0.0f); });
+
+    // The level's progress along the top edge, over the level caption: one
+    // look per colour design, the kit's LevelBarScript showing the configured one.
+    RectTransform* progress = ShellLook::Anchored("LevelProgress", holder->transform(), {0.5f, 1.0f},
+                                                  {0, -kProgressFromTop}, {kProgressSize.x, kProgressSize.y});
+    ui_kit::HudPiece::Tag(progress->gameObject(), ui_kit::HudPiece::Role::TopBand);
+    auto* designs = progress->gameObject()->AddComponent<ui_kit::LevelBarScript>();
+    auto* run = progress->gameObject()->AddComponent<RunProgress>();
+    const struct {
+        const char* name;
+        UIColors color;
+        Ref<GameObject>* slot;
+    } looks[] = {{"Mono", UIColors::grey, &designs->mono},
+                 {"Inner", look.accent, &designs->inner},
+                 {"Outer", UIColors::gold, &designs->outer}};
+    for (const auto& l : looks) {
+        auto parts = ui_kit::WidgetTemplate::FillBar(progress->transform(), std::string("Progress") + l.name, {0, 0},
+                                                     kProgressSize, l.color, "");
+        *l.slot = parts.root;
+        run->fills.push_back(parts.fill);
+    }
     return holder->gameObject();
 }
 
@@ -56,7 +87,8 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     RectTransform* plateRect = ShellLook::Anchored("Plate", content->transform(), {0.5f, 0.5f},
                                                    {0, 0.5f * (top + bottom)}, {660, top - bottom});
     auto* plate = plateRect->gameObject()->AddComponent<RoundedImage>();
-    plate->color = Rgba(0.04f, 0.05f, 0.11f, 0.86f);
+    // Near opaque: nothing of the world behind reads through the words.
+    plate->color = Rgba(0.04f, 0.05f, 0.11f, 0.97f);
     plate->SetRadius(44.0f);
     plate->raycastTarget = false;
     ui_kit::HudPiece::Tag(plateRect->gameObject(), ui_kit::HudPiece::Role::Panel);
@@ -64,13 +96,21 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     plateRect->gameObject()->AddComponent<ui_kit::WorldTextCover>();
     GameObject* levelBar = ui_kit::WidgetTemplate::LevelBar(content->transform(),
                                                             win ? EndOutcome::Win : EndOutcome::Lose, {0, barY}, 620);
-    (void)levelBar;
+    // The outcome in the kit's outlined face, like every other word of the game.
+    if (levelBar)
+        for (Text* t : levelBar->GetComponentsInChildren<Text>(true)) ui_kit::WidgetTemplate::Outlined(t);
     if (win) {
-        // The landed platform's multiplier, big, between the outcome and the button.
-        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 200},
+        // Confetti bursts from behind the readout as the panel pops in.
+        RectTransform* burst =
+            ShellLook::Anchored("Burst", content->transform(), {0.5f, 0.5f}, {0, barY - 190}, {10, 10});
+        burst->gameObject()->AddComponent<ui_kit::ConfettiBurst>();
+        // The landed platform's multiplier, big, between the outcome and the button, counted
+        // up from 1.
+        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Multiplier", "", {0, barY - 190},
                                                       {560, 150}, 120, UIShadow::ShadowEnabled);
         ui_kit::WidgetTemplate::Outlined(readout);
         readout->gameObject()->AddComponent<WinMultiplierText>()->text = readout;
+        readout->gameObject()->AddComponent<ui_kit::CountUpText>()->text = readout;
         // The level's best landing, under it; where the button stands high, tucked in closer.
         const bool roomy = buttonY - barY <= -440.0f;
         Text* best =
@@ -78,8 +118,11 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
                                           {560, 50}, roomy ? 44 : 34, UIShadow::ShadowEnabled);
         best->gameObject()->AddComponent<WinBestText>()->text = best;
     } else {
-        // A lost level gets a warning sign under its bar.
-        ui_kit::WidgetTemplate::Icon(content->transform(), UIIcon::Alert, {0, barY - 190}, 150);
+        // How far the run got, in the kit's words, where the win panel shows its multiplier.
+        Text* readout = ui_kit::WidgetTemplate::Label(content->transform(), "Reached", "", {0, barY - 190}, {600, 110},
+                                                      64, UIShadow::ShadowEnabled);
+        ui_kit::WidgetTemplate::Outlined(readout);
+        readout->gameObject()->AddComponent<LoseReadout>()->text = readout;
     }
 
     ui_kit::ButtonTemplate::Settings s;

@@ -1,5 +1,6 @@
 #include "SettingsScreen.h"
 
+#include "ScreenClearsPrompt.h"
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -84,5 +85,6 @@ Canvas* SettingsScreen::Build() {
     settings->selmar = selmar;
     settings->quinto = quinto;
     settings->pavrel = pavrel;
+    canvas->gameObject()->AddComponent<ScreenClearsPrompt>();
     return canvas;
 }

@@ -134,6 +134,8 @@ void EndEnemyRagdoll::Build(GameObject& root, int index) {
     if (auto* head = r.bodies[3]->gameObject()->GetComponent<SphereCollider>())
         Crest(*head->gameObject(), look, head->radius());
 
+    EndEnemyLooks::AddMarker(root, look);
+
     auto* animator = root.AddComponent<Animator>();
     animator->controller = IdleController(std::move(rest), look.height);
 

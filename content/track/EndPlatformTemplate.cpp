@@ -46,8 +46,10 @@ TextMesh* Label(Transform* parent, const char* name, Vec3 at, Vec3 euler, float 
     auto* t = go->AddComponent<TextMesh>();
     t->font = TrackLook::LabelFont();
     t->characterSize = size;
-    t->color = Rgba::white();
-    t->outlineColor = {0.1f, 0.1f, 0.15f, 0.8f};
+    // Dark on the pale top, edged in white: the number stays a clear shape at the distance
+    // where the player steers for it.
+    t->color = {0.1f, 0.1f, 0.2f, 1};
+    t->outlineColor = {1, 1, 1, 0.9f};
     return t;
 }
 
@@ -117,7 +119,7 @@ Prefab EndPlatformTemplate::Make() {
             platte->anim = anim;
             // One number per platform, lying on the top: the flight and the landing both look
             // down on it.
-            platte->txt.push_back(Label(visual->transform(), "LabelTop", {0, kHeight + 0.02f, 0}, {90, 0, 0}, 1.0f));
+            platte->txt.push_back(Label(visual->transform(), "LabelTop", {0, kHeight + 0.02f, 0}, {90, 0, 0}, 1.3f));
             platte->ps = Confetti(root.transform());
         }};
 }

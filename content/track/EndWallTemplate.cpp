@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/environment/ShardSight.h"
 #include "game/track/EndWall.h"
 #include "game/track/FlyingDebris.h"
 
@@ -39,15 +40,24 @@ Prefab EndWallTemplate::Make() {
                     shard->transform()->SetLocalPosition({(static_cast<float>(col) + 0.5f) * w - kWidth * 0.5f,
                                                           (static_cast<float>(row) + 0.5f) * h, 0});
                     GameObject* look = GameObject::Create("Look", shard->transform());
-                    // A hair smaller than its slot, so the cracks show as the pane bursts.
-                    look->transform()->SetLocalScale({w * 0.96f, h * 0.96f, kPaneDepth});
+                    // Much smaller than its slot: the burst reads as a glitter of splinters
+                    // and never as sheets of glass across the screen.
+                    look->transform()->SetLocalScale({w * kShardLook, h * kShardLook, kPaneDepth});
                     auto* r = look->AddComponent<MeshRenderer>();
                     r->mesh = cube;
-                    r->SetSharedMaterial(FinaleLook::WallGlass());
+                    r->SetSharedMaterial(FinaleLook::WallShard());
                     r->castShadows = false;
+                    look->AddComponent<ShardSight>();
                     flight->pieces.push_back(shard->transform());
                 }
             shards->SetActive(false);
+            // A sill across the road marks the wall where the nearly clear pane does not.
+            GameObject* sill = GameObject::Create("Sill", root.transform());
+            sill->transform()->SetLocalPosition({0, 0.15f, 0});
+            sill->transform()->SetLocalScale({kWidth, 0.3f, 0.5f});
+            auto* sillLook = sill->AddComponent<MeshRenderer>();
+            sillLook->mesh = cube;
+            sillLook->SetSharedMaterial(FinaleLook::WallFrame());
             for (float side : {-1.0f, 1.0f}) {
                 GameObject* post = GameObject::Create("Post", root.transform());
                 post->transform()->SetLocalPosition({side * kWidth * 0.5f, kHeight * 0.5f, 0});
@@ -58,9 +68,11 @@ Prefab EndWallTemplate::Make() {
             }
 
             GameObject* labelObject = GameObject::Create("Label", root.transform());
-            labelObject->transform()->SetLocalPosition({0, 6.0f, -0.2f});
+            // Low by the left post, beside the platforms rather than on them, and below the
+            // flight rather than across it.
+            labelObject->transform()->SetLocalPosition({-kWidth * 0.5f + 1.9f, 2.5f, -0.2f});
             auto* label = labelObject->AddComponent<TextMesh>();
-            label->characterSize = 3.0f;
+            label->characterSize = 2.0f;
             label->color = {1.0f, 0.95f, 0.4f, 1};
 
             auto* wall = root.AddComponent<EndWall>();

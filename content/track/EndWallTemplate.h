@@ -20,5 +20,7 @@ public:
     static constexpr int kShardColumns = 4;
     static constexpr int kShardRows = 8;
     static constexpr float kPaneDepth = 0.2f;
+    /// A shard's look against the slot it came from, per side.
+    static constexpr float kShardLook = 0.25f;
     static Prefab Make();
 };

@@ -44,7 +44,18 @@ std::shared_ptr<Material> FinaleLook::Pass() {
 
 std::shared_ptr<Material> FinaleLook::WallGlass() {
     static auto m = [] {
-        auto g = Material::Create(ShaderKind::Lit, {0.65f, 0.88f, 1.0f, 0.35f}, "EndWallGlass");
+        // Barely there: the flight is watched through the panes, so they must not veil it.
+        auto g = Material::Create(ShaderKind::Lit, {0.75f, 0.92f, 1.0f, 0.045f}, "EndWallGlass");
+        g->SetTransparent(true);
+        return g;
+    }();
+    return m;
+}
+
+std::shared_ptr<Material> FinaleLook::WallShard() {
+    static auto m = [] {
+        auto g = Material::Create(ShaderKind::Lit, {0.8f, 0.95f, 1.0f, 0.55f}, "EndWallShard");
+        g->emission = {0.25f, 0.3f, 0.35f, 1};
         g->SetTransparent(true);
         return g;
     }();

@@ -20,6 +20,8 @@ public:
     /// The final platform's glowing surface.
     static std::shared_ptr<Material> Pass();
     static std::shared_ptr<Material> WallGlass();
+    /// The splinters a smashed pane bursts into: small, so they may glint more than the pane.
+    static std::shared_ptr<Material> WallShard();
     static std::shared_ptr<Material> WallFrame();
     static std::shared_ptr<Material> Confetti();
 };

@@ -83,6 +83,11 @@ std::shared_ptr<Material> TrackLook::Display() {
 std::shared_ptr<Material> TrackLook::Figure() { return RunLook::Figure(); }
 std::shared_ptr<Material> TrackLook::Glow() { return RunLook::Glow(); }
 
+std::shared_ptr<Material> TrackLook::HazardMark() {
+    static auto m = Material::Create(ShaderKind::Unlit, {1.0f, 0.80f, 0.10f, 1}, "HazardMark");
+    return m;
+}
+
 std::shared_ptr<Material> TrackLook::VerticalFog() {
     static auto m = [] {
         auto f = Material::Create(ShaderKind::VerticalFog, {0.80f, 0.90f, 1.0f, 0.8f}, "VerticalFog");

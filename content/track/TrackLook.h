@@ -34,6 +34,8 @@ public:
     static std::shared_ptr<Material> Figure();
     /// Glowing pickups and effects.
     static std::shared_ptr<Material> Glow();
+    /// The hazards' warning colour (the mine's ring, the spike plate): bright on every road.
+    static std::shared_ptr<Material> HazardMark();
     /// The zones' vertical haze.
     static std::shared_ptr<Material> VerticalFog();
     /// Gate, portal, platform labels and the run's prompts: the interface kit's font (it

@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "game/environment/ClearWhenPassed.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
 #include "game/track/BruchScript.h"
@@ -207,12 +208,14 @@ void BuildPortalGate(GameObject& go, float width) {
     }
     GameObject* label = Child("Label", go.transform(), {0, height + 0.45f, -0.1f});
     // One name per portal, over its frame; the symbol inside says the rest.
-    trigger->txt = Label(*label, 7, Rgba::white());
+    // Small enough that the longest name ("Thunder") keeps a gap to its neighbour's.
+    trigger->txt = Label(*label, 5, Rgba::white());
     trigger->RefreshLook();
 }
 
 void BuildPortal(GameObject& root) {
     auto* portal = root.AddComponent<PortalScript>();
+    root.AddComponent<ClearWhenPassed>();
     for (int n = 1; n <= 3; ++n) {
         GameObject* layout = Child(("Layout" + std::to_string(n)).c_str(), root.transform());
         const float width = TrackTemplates::kRoadWidth / static_cast<float>(n);
@@ -394,7 +397,7 @@ void BuildSpikes(GameObject& root) {
     // Plate and blades are one unit deep; the level's length scales the whole trap along z.
     GameObject* plate = Child("Plate", root.transform(), {0, 0.03f, 0});
     plate->transform()->SetLocalScale({TrackTemplates::kRoadWidth - 0.5f, 0.06f, 1.0f});
-    Show(*plate, TrackLook::Cube(), Material::Create(ShaderKind::Lit, {0.35f, 0.35f, 0.40f, 1}, "SpikePlate"));
+    Show(*plate, TrackLook::Cube(), TrackLook::HazardMark());
     std::vector<Piece> cones;
     for (int x = 0; x < 10; ++x)
         for (int z = 0; z < 2; ++z)
@@ -420,6 +423,10 @@ void BuildMine(GameObject& root) {
         parts.push_back(Part(TrackLook::Cone(), {r * Maths::Cos(a * 0.0174533f), 0.3f, r * Maths::Sin(a * 0.0174533f)},
                              {0.14f, 0.22f, 0.14f}, {0.6f, 0.6f, 0.62f, 1}, {0, -a, -90}));
     }
+    // A warning ring on the road around it, part of its mesh so it goes with the blast: the
+    // dark mine alone melts into a dark road.
+    static auto ring = Mesh::Ring(0.55f, 1.05f, 24);
+    parts.push_back(Part(ring, {0, 0.04f, 0}, {1, 1, 1}, {1.0f, 0.80f, 0.10f, 1}));
     static auto mineMesh = Mesh::Combine(parts, "Mine");
     GameObject* body = Child("Body", root.transform());
     mine->mesh = Show(*body, mineMesh, TrackLook::Figure());

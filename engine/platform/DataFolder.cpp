@@ -114,6 +114,8 @@ bool SyncFolderOf(const std::string& file, std::string& why) {
     return ok;
 }
 
+const std::string& DataFolderWritesRefused() { return writesRefused; }
+
 int OpenForWriting(const std::string& path, int flags, std::string& why) {
     int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) why = Reason(errno);

@@ -32,6 +32,9 @@ int OpenForWriting(const std::string& path, int flags, std::string& why);
 /// temporary file is left, and `error` names the file and the system's reason. Refused while
 /// another game holds the data folder (DataFolderLock).
 bool ReplaceFile(const std::string& path, const void* bytes, size_t size, std::string& error);
+/// Why this game may not write the data folder (another game holds it), or "" when it may.
+/// Moving a file aside is a write too: a game that may not write leaves every file in place.
+const std::string& DataFolderWritesRefused();
 /// Appends text to path in one write, never through a link: the text lands whole, or a short
 /// write is cut back to the file's old length. False with `error` naming the file and reason.
 bool AppendWhole(const std::string& path, const std::string& text, std::string& error);

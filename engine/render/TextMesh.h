@@ -37,6 +37,9 @@ public:
     bool billboard = false;
     /// Drawn after the world, over everything (numbers that must never hide behind geometry).
     bool alwaysOnTop = false;
+    /// Left out of this frame's drawing because a label that matters more covers the same
+    /// place on screen (set each frame by whatever spaces the labels; nothing else reads it).
+    bool heldBack = false;
 
     /// World units of one em.
     float EmSize() const { return characterSize * static_cast<float>(fontSize) / 10.0f; }

@@ -285,6 +285,8 @@ bool SaveFile::WriteBytes(const std::string& path, const uint8_t* data, size_t s
 
 std::string SaveFile::KeepAside(const std::string& path) {
     namespace fs = std::filesystem;
+    // Another game's file stays where it is: that game may still read or rewrite it.
+    if (!engine::DataFolderWritesRefused().empty()) return "";
     for (int n = 1; n <= 100; ++n) {
         std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
         std::error_code ec;

@@ -74,7 +74,7 @@ bool HudPiece::Shown() const {
     if (IsWorld(*this)) {
         const TextMesh* tm = go->GetComponent<TextMesh>();
         Rect r;
-        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() || tm->color.a < 0.05f) return false;
+        if (!tm || !tm->isActiveAndEnabled() || tm->heldBack || tm->text.empty() || tm->color.a < 0.05f) return false;
         if (!ProjectText(*tm, r)) return false;
         return r.x + r.width > 0 && r.x < Screen::width && r.y + r.height > 0 && r.y < Screen::height;
     }

@@ -179,6 +179,15 @@ TEST_F(LevelFileTest, FolderRegistersValidLevelsAndRefusesBadOnesByName) {
     EXPECT_FALSE(Log::Contains("Notes.json"));
 }
 
+TEST(LevelFileNames, OnlyLevelAndANumberWithoutLeadingZeroNameALevel) {
+    const std::pair<const char*, int> cases[] = {
+        {"Level1.json", 1},  {"Level36.json", 36}, {"Level9999.json", 9999}, {"Level0.json", 0},
+        {"Level01.json", 0}, {"Level.json", 0},    {"Level10000.json", 0},   {"level1.json", 0},
+        {"Level1.JSON", 0},  {"Level1a.json", 0},  {"Level-1.json", 0},      {"Level1.json.bak", 0},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(LevelLibrary::NumberOfFileName(name), number) << name;
+}
+
 TEST_F(LevelFileTest, ShippedLevelsAllLoadWithEveryKindRegistered) {
     RegisterTrackTemplates();
     RegisterEnvironmentTemplates();

@@ -195,6 +195,18 @@ TEST_F(DataFolderFaults, EachFaultIsRefusedOrReportedWithThePathAndTheReason) {
          {"is unreadable (size is 7 bytes, expected 945); left as it is: the data folder"},
          Save::Untouched,
          {"data.dat", "data.lock"}},
+        {"another game holds the folder and the records are damaged: left where they are",
+         [this](const fs::path&, const fs::path& d, GameProcess::Setting&) {
+             Write(d / "records.json", "damaged");
+             heldLock = ::open((d / "data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             EXPECT_EQ(::flock(heldLock, LOCK_EX | LOCK_NB), 0);
+             return std::vector<std::string>{"--headless", "--autoplay=1", "--seed", "1", "--data-dir", d.string()};
+         },
+         0,
+         {"records.json is not a JSON object; it could not be set aside"},
+         Save::Untouched,
+         {"data.dat", "data.lock", "records.json"},
+         [](const fs::path&, const fs::path& d) { EXPECT_EQ(ReadAll(d / "records.json"), "damaged"); }},
         {"a negative level in the save is kept as stored",
          [this](const fs::path&, const fs::path& d, GameProcess::Setting&) {
              Write(d / "data.dat", SaveBytes(-5));

@@ -17,11 +17,13 @@
 #include "app/Autopilot.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/environment/CloudScript.h"
@@ -32,7 +34,10 @@
 #include "game/track/BuildingScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
+#include "game/track/EndWall.h"
+#include "game/track/MineScript.h"
 #include "game/track/MulScript.h"
+#include "game/track/SpikeScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "tests/render/GlTestFixture.h"
 
@@ -43,6 +48,17 @@ using ui_kit::HudPiece;
 constexpr float kMaxAmbientCover = 0.10f;
 constexpr float kMinVisibleShare = 0.10f;  // of the projected box, where the object's own pixels show
 constexpr float kMinContrast = 3.0f;
+// The finale's glass: the panes and their shards together, share of the frame.
+constexpr float kMaxGlassCover = 0.05f;
+// World labels shorter than this on screen (pixels) are too small to read and are not counted.
+constexpr float kMinLabelHeight = 14.0f;
+// The character and the hazards against what lies behind them: a pixel stands out when its
+// luminance contrast with the pixel behind it is at least 3 : 1 or their colours lie clearly
+// apart; at least this share of the object's pixels must.
+constexpr double kStandOutContrast = 3.0, kStandOutDistance = 0.3;
+constexpr float kMinStandOut = 0.5f;
+// Of the end enemy as it would show with nothing before it, at least this much must show.
+constexpr float kMinEnemyUnhidden = 0.5f;
 // The next gate pair or building ahead: looked for this far beyond the character's front edge,
 // and at least this share of what would show of it without the character must show with it.
 // The run phases are measured when one is coming up at kAheadSoon or nearer: a second and a
@@ -106,12 +122,18 @@ Box Project(const std::vector<MeshRenderer*>& rs) {
 struct Figures {
     std::string phase;
     float ambient = 0;                                 // share of the frame where ring clouds are what one sees
+    float glass = 0;                                   // share of the frame where the finale's glass shows
+    float enemyUnhidden = -1;                          // of the enemy's own pixels, the share nothing covers
     float character = -1, enemy = -1;                  // visible share of the projected box; -1 not asked
     float characterOnScreen = -1, enemyOnScreen = -1;  // share of the box inside the frame
     float ahead = -1, aheadOnScreen = -1;              // the next pair or building: share the character leaves showing
     std::string aheadDetail;
     int hudCollisions = 0;
     std::string hudDetail;
+    float characterStandOut = -1, hazardStandOut = -1;  // share of the pixels that stand out
+    std::string hazardDetail;
+    int labelOverlaps = 0;  // pairs of world labels drawn over one another
+    std::string labelDetail;
     int textUnderPanels = 0;  // world texts drawn under an end panel's plate
     std::string underDetail;
     float minContrast = 99;
@@ -253,6 +275,83 @@ protected:
         f.aheadDetail = d;
     }
 
+    // Of the pixels that renderers draw, the share that stands out from what shows there
+    // without them; -1 when they draw nothing in the frame.
+    float StandOut(const Picture& full, const std::vector<MeshRenderer*>& rs) {
+        Box b = Project(rs);
+        if (rs.empty() || b.empty()) return -1;
+        Picture behind = Without(rs);
+        int x0 = std::clamp(int(b.x0), 0, full.width), x1 = std::clamp(int(b.x1), 0, full.width);
+        int y0 = std::clamp(int(b.y0), 0, full.height), y1 = std::clamp(int(b.y1), 0, full.height);
+        long drawn = 0, clear = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgba p = full.At(x, y), q = behind.At(x, y);
+                double d = std::sqrt((p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b));
+                if (d < 0.12) continue;  // not the object's own pixel (or one just like the ground)
+                ++drawn;
+                if (ContrastRatio(Luminance(p), Luminance(q)) >= kStandOutContrast || d >= kStandOutDistance) ++clear;
+            }
+        return drawn > 200 ? static_cast<float>(clear) / drawn : -1;
+    }
+
+    void Hazards(const Picture& full, Figures& f) {
+        // The hazards the player steers round next: up to kAheadFar away (farther ones lie
+        // under the top band, in the haze).
+        PlayerScript* p = PlayerScript::scr.get();
+        auto near = [&](Component* c) {
+            return p && p->tr && (c->transform()->position() - p->tr->position()).magnitude() <= kAheadFar;
+        };
+        for (MineScript* m : FindObjectsOfType<MineScript>()) {
+            if (!m->gameObject()->activeInHierarchy() || !near(m)) continue;
+            float s = StandOut(full, ShownRenderers(m->gameObject()));
+            if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
+                f.hazardStandOut = s;
+                f.hazardDetail = "mine";
+            }
+        }
+        for (SpikeScript* k : FindObjectsOfType<SpikeScript>()) {
+            if (!k->gameObject()->activeInHierarchy() || !near(k)) continue;
+            float s = StandOut(full, ShownRenderers(k->gameObject()));
+            if (s >= 0 && (f.hazardStandOut < 0 || s < f.hazardStandOut)) {
+                f.hazardStandOut = s;
+                f.hazardDetail = "spikes";
+            }
+        }
+    }
+
+    // The finale's panes and shards as drawn this frame.
+    static std::vector<MeshRenderer*> GlassRenderers() {
+        std::vector<MeshRenderer*> out;
+        for (EndWall* w : FindObjectsOfType<EndWall>()) {
+            if (MeshRenderer* pane = w->glass.get(); pane && pane->isVisible()) out.push_back(pane);
+            for (MeshRenderer* r : ShownRenderers(w->shards.get())) out.push_back(r);
+        }
+        return out;
+    }
+
+    // How much of the end enemy the character, the glass and every label leave showing: its
+    // pixels in the frame against the same drawn without all of those.
+    void EnemyUnhidden(const Picture& full, Figures& f) {
+        if (!EndEnemy::scr) return;
+        auto enemy = ShownRenderers(EndEnemy::scr->gameObject());
+        Box b = Project(enemy);
+        if (enemy.empty() || b.empty()) return;
+        Box inside{std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(full.width)),
+                   std::min(b.y1, float(full.height))};
+        std::vector<Component*> cover;
+        if (PlayerScript* p = PlayerScript::scr.get())
+            for (MeshRenderer* r : ShownRenderers(p->gameObject())) cover.push_back(r);
+        for (MeshRenderer* r : GlassRenderers()) cover.push_back(r);
+        for (TextMesh* t : TextMesh::All()) cover.push_back(t);
+        for (Canvas* c : FindObjectsOfType<Canvas>()) cover.push_back(c);
+        auto both = cover;
+        both.insert(both.end(), enemy.begin(), enemy.end());
+        float shown = ChangedShare(full, Without(enemy), inside);
+        float clear = ChangedShare(Without(cover), Without(both), inside);
+        f.enemyUnhidden = clear > 0.005f ? std::min(1.0f, shown / clear) : 1.0f;
+    }
+
     // Word contrast: the colour of the letters against the pixels right around them.
     void Contrast(const Picture& pic, Figures& f) {
         for (Text* t : FindObjectsOfType<Text>()) {
@@ -285,6 +384,36 @@ protected:
         }
     }
 
+    // World labels (gate numbers, portal names, building counters, the health number) that
+    // overlap one another on screen. Labels too small to read (the far platforms) do not count.
+    void WorldLabels(const Picture& pic, Figures& f) {
+        struct Shown {
+            TextMesh* text;
+            Rect rect;
+        };
+        std::vector<Shown> shown;
+        for (TextMesh* t : TextMesh::All()) {
+            Rect r;
+            if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.3f) continue;
+            if (!HudPiece::ProjectWorldText(*t, r) || r.height < kMinLabelHeight) continue;
+            if (r.x + r.width < 0 || r.y + r.height < 0 || r.x > pic.width || r.y > pic.height) continue;
+            shown.push_back({t, r});
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                // Two faces of one counter are one label.
+                if (shown[i].text->transform()->parent() == shown[j].text->transform()->parent()) continue;
+                const Rect &a = shown[i].rect, &b = shown[j].rect;
+                float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                if (w <= 0 || h <= 0) continue;
+                // A sliver where two boxes touch is not an overlap one sees.
+                if (w * h < 0.08f * std::min(a.width * a.height, b.width * b.height)) continue;
+                ++f.labelOverlaps;
+                f.labelDetail += "\"" + shown[i].text->text + "\"/\"" + shown[j].text->text + "\" ";
+            }
+    }
+
     void Hud(Figures& f) {
         auto shown = HudPiece::AllShown();
         for (size_t i = 0; i < shown.size(); ++i)
@@ -298,7 +427,7 @@ protected:
             if (panel->role != HudPiece::Role::Panel) continue;
             for (TextMesh* t : TextMesh::All()) {
                 Rect r;
-                if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a < 0.05f) continue;
+                if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.05f) continue;
                 if (!HudPiece::ProjectWorldText(*t, r) || !r.Overlaps(panel->ScreenRect())) continue;
                 ++f.textUnderPanels;
                 f.underDetail += "\"" + t->text + "\" ";
@@ -312,13 +441,16 @@ protected:
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
             full.SavePng(std::string(dir) + "/" + Name() + "_" + phase + ".png");
-        // The README's pictures of the lose panel, fever and a fused monster come from here.
+        // The README's pictures of the lose panel, a death, fever, a fused monster and the four
+        // themes come from here.
         if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
             const struct {
                 int level;
                 const char* phase;
                 const char* file;
-            } wanted[] = {{1, "lose", "lose"}, {4, "fever", "fever"}, {4, "smash", "monster"}};
+            } wanted[] = {{1, "lose", "lose"},         {4, "fever", "fever"},      {4, "smash", "monster"},
+                          {4, "death", "death"},       {1, "run", "theme-meadow"}, {4, "run", "theme-desert"},
+                          {8, "run", "theme-glacier"}, {12, "run", "theme-dusk"}};
             for (const auto& w : wanted)
                 if (w.level == Level() && frameWidth == 720 && frameHeight == 1280 && phase == w.phase)
                     full.SavePng(std::string(dir) + "/" + w.file + ".png");
@@ -328,19 +460,31 @@ protected:
             if (!clouds.empty())
                 f.ambient = ChangedShare(full, Without(clouds), {0, 0, float(full.width), float(full.height)});
         }
+        if (auto glass = GlassRenderers(); !glass.empty())
+            f.glass = ChangedShare(full, Without(glass), {0, 0, float(full.width), float(full.height)});
+        if (enemy) EnemyUnhidden(full, f);
         if (character && PlayerScript::scr)
             Visibility(full, PlayerScript::scr->gameObject(), f.character, f.characterOnScreen);
         if (enemy && EndEnemy::scr) Visibility(full, EndEnemy::scr->gameObject(), f.enemy, f.enemyOnScreen);
-        if (ahead) Ahead(full, f);
+        if (ahead) {
+            Ahead(full, f);
+            if (PlayerScript::scr)
+                f.characterStandOut = StandOut(full, ShownRenderers(PlayerScript::scr->gameObject()));
+            Hazards(full, f);
+        }
         Hud(f);
+        WorldLabels(full, f);
         Contrast(full, f);
         std::printf(
-            "look %-12s %-8s ambient %5.1f %%  character %5s  enemy %5s  ahead %5s %s  hud collisions %d %s "
+            "look %-12s %-8s stand out %5.2f %5.2f %s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s "
+            "unhidden %5.2f  ahead %5s %s  "
+            "hud collisions %d %s labels overlap %d %s "
             "under panels %d %s contrast %.1f %s\n",
-            Name().c_str(), phase.c_str(), 100 * f.ambient, Share(f.character, f.characterOnScreen).c_str(),
-            Share(f.enemy, f.enemyOnScreen).c_str(), Share(f.ahead, f.aheadOnScreen).c_str(), f.aheadDetail.c_str(),
-            f.hudCollisions, f.hudDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
-            f.contrastDetail.c_str());
+            Name().c_str(), phase.c_str(), f.characterStandOut, f.hazardStandOut, f.hazardDetail.c_str(),
+            100 * f.ambient, 100 * f.glass, Share(f.character, f.characterOnScreen).c_str(),
+            Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden, Share(f.ahead, f.aheadOnScreen).c_str(),
+            f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(), f.labelOverlaps, f.labelDetail.c_str(),
+            f.textUnderPanels, f.underDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -351,11 +495,13 @@ protected:
         return b;
     }
 
-    void Check(const Figures& f) {
+    void Check(const Figures& f, float minCharacterOnScreen = 0.9f) {
         SCOPED_TRACE(Name() + ", " + f.phase);
         EXPECT_LE(f.ambient, kMaxAmbientCover) << "clouds cover the screen";
+        EXPECT_LE(f.glass, kMaxGlassCover) << "the finale's glass covers the screen";
+        if (f.enemyUnhidden >= 0) EXPECT_GE(f.enemyUnhidden, kMinEnemyUnhidden) << "the end enemy is hidden";
         if (f.character >= 0) {
-            EXPECT_GE(f.characterOnScreen, 0.9f) << "the character leaves the frame";
+            EXPECT_GE(f.characterOnScreen, minCharacterOnScreen) << "the character leaves the frame";
             EXPECT_GE(f.character, kMinVisibleShare) << "the character is hidden";
         }
         if (f.enemy >= 0) {
@@ -367,6 +513,11 @@ protected:
             EXPECT_GE(f.ahead, kMinAheadShown) << "the character hides the " << f.aheadDetail;
         }
         EXPECT_EQ(f.hudCollisions, 0) << f.hudDetail;
+        if (f.characterStandOut >= 0)
+            EXPECT_GE(f.characterStandOut, kMinStandOut) << "the character melts into the ground";
+        if (f.hazardStandOut >= 0)
+            EXPECT_GE(f.hazardStandOut, kMinStandOut) << "a " << f.hazardDetail << " melts into the road";
+        EXPECT_EQ(f.labelOverlaps, 0) << "world labels drawn over one another: " << f.labelDetail;
         EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }
@@ -384,6 +535,17 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     Wait(3.0, &bot);
     WaitForAhead(4.0, &bot);
     Check(Measure("run", true, false, true));
+    // The level progress bar in the top band fills as the run goes on.
+    auto progress = [] {
+        float shown = -1;
+        for (Image* i : FindObjectsOfType<Image>())
+            if (i->gameObject()->name == "Fill" && i->isActiveAndEnabled() && i->transform()->parent() &&
+                i->transform()->parent()->gameObject()->name.rfind("Progress", 0) == 0)
+                shown = i->fillAmount();
+        return shown;
+    };
+    const float early = progress();
+    EXPECT_GT(early, 0.0f) << "no level progress bar in the top band";
 
     auto player = [] { return PlayerScript::scr.get(); };
     auto inView = [](const Component* c, float near, float far) {
@@ -419,9 +581,31 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
 
     ASSERT_TRUE(StepUntil([&] { return player() && player()->isTackleMode(); }, 150.0, &bot));
     Wait(0.7, &bot);
+    EXPECT_GT(progress(), early) << "the progress bar does not follow the run";
     Check(Measure("sprint", true, true));
 
     ASSERT_TRUE(StepUntil([] { return EndEnemy::scr && EndEnemy::scr->isFlying(); }, 60.0, &bot));
+    // The moment of contact finds the enemy inside the grown monster's body: the impact is
+    // judged as the enemy's hip comes out of it.
+    StepUntil(
+        [&] {
+            Rigidbody* hip = EndEnemy::scr ? EndEnemy::scr->hip.get() : nullptr;
+            if (!hip || !player()) return true;
+            auto rs = ShownRenderers(player()->gameObject());
+            if (rs.empty()) return true;
+            Bounds body = rs.front()->bounds();
+            for (MeshRenderer* r : rs) body.Encapsulate(r->bounds());
+            Vec3 d = hip->transform()->position() - body.center;
+            return std::fabs(d.x) > body.extents.x || std::fabs(d.y) > body.extents.y ||
+                   std::fabs(d.z) > body.extents.z;
+        },
+        2.0, &bot);
+    // At the hit only the glass, the labels and the words are held to the limits; the figures
+    // of the character and the enemy are printed: the grown monster stands over the enemy and
+    // the camera is still gliding to its side view.
+    Figures hit = Measure("hit", true, true);
+    hit.character = hit.enemy = hit.enemyUnhidden = -1;
+    Check(hit);
     Wait(0.8, &bot);
     Check(Measure("flight", false, true));
 
@@ -431,7 +615,22 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
         Check(Measure("landing", false, true));
     }
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 60.0, &bot));
-    Wait(1.0, &bot);
+    // The win panel counts the landed multiplier up from 1 and settles on the platform's own.
+    Text* readout = nullptr;
+    for (Text* t : FindObjectsOfType<Text>())
+        if (t->gameObject()->name == "Multiplier" && t->isActiveAndEnabled()) readout = t;
+    std::string landed;
+    if (EndPlatte* p = EndPlatte::platte.get(); p && !p->txt.empty() && p->txt.front()) landed = p->txt.front()->text;
+    Step();
+    Step();
+    if (readout && !landed.empty() && landed != "1.1X") EXPECT_NE(readout->text, landed) << "no count-up";
+    Wait(0.3, &bot);
+    // The README's picture of the panel mid-celebration: the count still running, the burst out.
+    if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS");
+        dir && *dir && Level() == 12 && frameWidth == 720 && frameHeight == 1280)
+        Capture().SavePng(std::string(dir) + "/win-count.png");
+    Wait(0.7, &bot);
+    if (readout) EXPECT_EQ(readout->text, landed);
     Check(Measure("win", false, false));
 
     // The same level again, lost on purpose a few seconds in.
@@ -447,17 +646,24 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
     WaitForAhead(4.0, &again);
     if (player() && !player()->isTackleMode()) Check(Measure("grown", true, false, true));
     if (PlayerScript* p = player()) p->Die();
+    // The death plays out before the panel: the character is still to be seen half a second on.
+    Wait(0.5, nullptr);
+    ASSERT_EQ(GameScript::ShownPanelButton(), nullptr) << "the lose panel came before the death was seen";
+    // A grown monster falls toward the camera: part of it may drop below the frame.
+    Check(Measure("death", true, false), 0.5f);
     ASSERT_TRUE(StepUntil([] { return GameScript::ShownPanelButton() != nullptr; }, 30.0, nullptr));
     Wait(1.0, nullptr);
     Check(Measure("lose", false, false));
 }
 
-// Every level on the common 9:16 phone, and a short and a long level on the tall 9:19.5 phone
-// and the 3:4 tablet, where the heads-up bands and the panels must still fit.
+// Levels 1, 4, 8 and 12 - one of each environment theme (meadow, desert, glacier, dusk) - on the
+// common 9:16 phone, the tall 9:19.5 phone and the 3:4 tablet, where the heads-up bands and the
+// panels must still fit.
 INSTANTIATE_TEST_SUITE_P(Levels, LookTest,
                          ::testing::Values(LookCase{1, 720, 1280}, LookCase{4, 720, 1280}, LookCase{8, 720, 1280},
-                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{12, 720, 1560},
-                                           LookCase{1, 960, 1280}, LookCase{12, 960, 1280}),
+                                           LookCase{12, 720, 1280}, LookCase{1, 720, 1560}, LookCase{4, 720, 1560},
+                                           LookCase{8, 720, 1560}, LookCase{12, 720, 1560}, LookCase{1, 960, 1280},
+                                           LookCase{4, 960, 1280}, LookCase{8, 960, 1280}, LookCase{12, 960, 1280}),
                          [](const ::testing::TestParamInfo<LookCase>& i) {
                              std::string n = "Level" + std::to_string(i.param.level);
                              if (i.param.width != 720 || i.param.height != 1280)

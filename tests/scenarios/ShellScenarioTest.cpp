@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/TutorialScript.h"
 #include "game/shell/CanvasChecker.h"
 #include "game/shell/GameScript.h"
 #include "game/shell/LevelText.h"
@@ -153,6 +154,24 @@ TEST_F(ShellScenarioTest, EveryVariantBuildsItsOwnScreensInTheRealScenes) {
         only("Settings_");
         EXPECT_FALSE(Log::Contains("missing"));
     }
+}
+
+TEST_F(ShellScenarioTest, SettingsOverTheMenu_PutTheMenusPromptAwayAndBackAgain) {
+    Values::privacyPolicyAccepted = true;
+    RegisterContent(ContentOptions{});
+    SceneManager::LoadSceneImmediate(0);
+    ASSERT_GT(StepUntilScene(1, 3.0), 0.0);
+    Step(30);
+    TutorialScript* prompt = TutorialScript::scr.get();
+    ASSERT_NE(prompt, nullptr);
+    const TutorialScript::Tutorial onTheMenu = prompt->currentTutorial;
+    ASSERT_NE(onTheMenu, TutorialScript::Tutorial::None) << "the menu shows its prompt";
+    StaticObjects::scr->OpenSettings();
+    Step(2);
+    EXPECT_EQ(prompt->currentTutorial, TutorialScript::Tutorial::None) << "the prompt shows under the settings";
+    StaticObjects::scr->OpenMenu();
+    Step(2);
+    EXPECT_EQ(prompt->currentTutorial, onTheMenu) << "the menu's prompt did not come back";
 }
 
 TEST_F(ShellScenarioTest, DevelopmentRun_KeysDriveTheRealGameScene) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/ui_kit/ButtonScript.h"
+#include "game/ui_kit/ImageFadeIn.h"
 
 using namespace StandardAssets;
 
@@ -35,6 +36,16 @@ TEST_F(GalleryTest, EveryVariantBuildsCleanly) {
         Step(30);
         EXPECT_EQ(Gallery::VariantName(DS::version), std::string(name));
         EXPECT_EQ(Buttons(), 28) << name << ": 4 sizes, 9 colours, 3 effects, 10 icons, 2 icon buttons";
+        // The kit's renamer has been at work on the title's plate, and the sky faded in.
+        int renamed = 0, fading = 0;
+        for (Scene* s : SceneManager::LoadedScenes())
+            for (GameObject* root : s->GetRootGameObjects()) {
+                for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+                    renamed += t->gameObject()->name == "TitleBacking";
+                fading += static_cast<int>(root->GetComponentsInChildren<ui_kit::ImageFadeIn>(true).size());
+            }
+        EXPECT_EQ(renamed, 1) << name;
+        EXPECT_EQ(fading, 1) << name;
         for (const LogLine& line : Log::Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
     }
 }

@@ -24,7 +24,8 @@ void GlRenderer::DrawWorldText(Camera& cam, const Matrix4& vp, bool onTop) {
     GlFontAtlas* batchAtlas = nullptr;
     Vec3 camPos = cam.transform()->position();
     for (TextMesh* tm : TextMesh::All()) {
-        if (tm->alwaysOnTop != onTop || tm->text.empty() || !tm->isActiveAndEnabled() || tm->destroyRequested())
+        if (tm->alwaysOnTop != onTop || tm->text.empty() || tm->heldBack || !tm->isActiveAndEnabled() ||
+            tm->destroyRequested())
             continue;
         if (!(cam.cullingMask & (1u << (tm->gameObject()->layer & 31)))) continue;
         GlFontAtlas* atlas = GlFontAtlas::For(tm->font.get());
