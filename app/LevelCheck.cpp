@@ -576,6 +576,20 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
     return true;
 }
 
+std::string LevelCheck::Opening(const LevelFile& level) {
+    std::vector<const LevelFile::Object*> first;
+    for (const LevelFile::Object& o : level.objects)
+        if (o.distance < kOpeningLength && o.kind != "decoration") first.push_back(&o);
+    std::stable_sort(first.begin(), first.end(),
+                     [](const LevelFile::Object* a, const LevelFile::Object* b) { return a->distance < b->distance; });
+    std::string key;
+    for (const LevelFile::Object* o : first) {
+        const char* lane = o->offset < -kCentreBand ? "L" : o->offset > kCentreBand ? "R" : "C";
+        key += (key.empty() ? "" : " ") + o->kind + "@" + lane;
+    }
+    return key;
+}
+
 void LevelCheck::Judge(std::vector<Report>& reports) {
     const Report* before = nullptr;
     for (Report& r : reports) {
@@ -687,6 +701,20 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                                  "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) +
                                  " points easier than the one before");
         before = &r;
+    }
+
+    // No two levels of the set open the same way: the same hazards on the same lanes in the
+    // first units beat the same players the same way, however their numbers differ.
+    for (size_t k = 0; k < reports.size(); ++k) {
+        if (!reports[k].valid || !reports[k].level) continue;
+        const std::string key = Opening(*reports[k].level);
+        for (size_t j = 0; j < k; ++j)
+            if (reports[j].valid && reports[j].level && Opening(*reports[j].level) == key) {
+                reports[k].failures.push_back("it opens like level " + std::to_string(reports[j].number) + " (" + key +
+                                              " in the first " + Fixed(kOpeningLength, 0) +
+                                              " units); no two levels may share their opening");
+                break;
+            }
     }
 
     // Rules over the set: they need every level of the range checked and played.

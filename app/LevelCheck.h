@@ -130,6 +130,12 @@ public:
     /// length and width hold that place, else the nearest object that changes health just
     /// behind it; -1 when none.
     static int KillerAt(const LevelFile& level, float distance, float lateral);
+    /// How a level opens: the kinds of its objects other than decorations in the first
+    /// kOpeningLength units, in distance order, each with its lane (L, C or R by the sign of its
+    /// offset, C within kCentreBand of the middle). Distances and settings do not count, so two
+    /// levels with the same key open the same way for a player, however their numbers differ.
+    static std::string Opening(const LevelFile& level);
+    static constexpr float kOpeningLength = 60.0f, kCentreBand = 0.5f;
     /// Applies the failure rules to every report (fills failures).
     static void Judge(std::vector<Report>& reports);
     /// The reports as text for a terminal, one block per level and a closing table.

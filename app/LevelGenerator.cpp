@@ -124,7 +124,7 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
     LevelDraft d(Mix(seed, index), 8.0f);
     const int width = d.Int(0, 4);
     d.roadWidth = width == 0 ? 6.0f : width == 1 ? 7.0f : 8.0f;
-    LevelSections::Opening(d, d.Int(0, LevelSections::kOpenings - 1));
+    LevelSections::Opening(d, d.Int(0, LevelSections::Openings() - 1));
 
     // The plan: a fever rush first, or a gauntlet somewhere among the others; then others
     // in a drawn order until the track is long enough.
@@ -197,17 +197,7 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
     return p;
 }
 
-std::string LevelGenerator::Opening(const LevelFile& level) {
-    std::vector<const LevelFile::Object*> first;
-    for (const LevelFile::Object& o : level.objects)
-        if (o.distance < 60.0f && o.kind != "decoration") first.push_back(&o);
-    std::stable_sort(first.begin(), first.end(),
-                     [](const LevelFile::Object* a, const LevelFile::Object* b) { return a->distance < b->distance; });
-    std::string key;
-    for (const LevelFile::Object* o : first)
-        key += o->kind + "@" + std::to_string(static_cast<int>(std::lround(o->offset))) + o->settings.dump() + ";";
-    return key;
-}
+std::string LevelGenerator::Opening(const LevelFile& level) { return LevelCheck::Opening(level); }
 
 std::string LevelGenerator::Text(const ojson& doc) {
     std::string out = "{\n";

@@ -43,7 +43,8 @@ public:
 
     /// The candidate `index` of the seed, as its file would be written.
     static Proposal Propose(unsigned long long seed, int index);
-    /// The first 60 units of a level as a key: two levels with the same key open the same way.
+    /// The first 60 units of a level as a key, by the check's rule: two levels with the same key
+    /// open the same way.
     static std::string Opening(const LevelFile& level);
     /// The file's text as written: one line per point list and per object.
     static std::string Text(const nlohmann::ordered_json& doc);

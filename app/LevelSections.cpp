@@ -249,9 +249,33 @@ void LevelDraft::Pair(float distance, const std::string& good, const std::string
 
 std::string LevelSections::Label(char op, int value) { return std::string(1, op) + std::to_string(value); }
 
-void LevelSections::Opening(LevelDraft& d, int variant) {
+namespace {
+// The openings: a portal and hazards that end the runs of the players who do not steer. Each
+// puts two hazards on the middle (the second for the replay without the first) and one flush
+// with each edge, at least eight apart, so the bot at the start's low health keeps a lane;
+// they differ in the kinds and lanes a player meets, and where the portal stands among them.
+// 'm' is a mine just off the middle on the side of its sign (so the bot coming out of a
+// portal's middle gate knows which way to go), 'e' a mine at the edge of its sign, 's' a mine
+// swaying across the middle.
+struct Step {
+    char what;
+    int side;
+};
+const std::vector<std::vector<Step>>& Hazards() {
+    static const std::vector<std::vector<Step>> hazards{
+        {{'m', 1}, {'e', -1}, {'e', 1}, {'m', -1}},  // mines on the middle, the edges between
+        {{'m', 1}, {'e', 1}, {'e', -1}, {'m', -1}},  // the edges, the first on the side of the first mine
+        {{'s', 0}, {'e', -1}, {'e', 1}, {'m', 1}},   // a swaying mine, then the edges
+        {{'s', 0}, {'e', -1}, {'e', 1}, {'s', 0}},   // two swaying mines round the edges
+        {{'m', 1}, {'e', -1}, {'s', 0}, {'e', 1}},   // the middle between the edges
+    };
+    return hazards;
+}
+// The portal stands before the hazards, after the first to fourth of them.
+constexpr int kPortalPlaces = 5;
+
+void PlacePortal(LevelDraft& d, float at) {
     static const char* forms[] = {"Fire", "Heart", "Thunder", "Water", "Human"};
-    const float portal = static_cast<float>(d.Int(10, 15));
     std::vector<std::string> gates;
     const int n = d.Int(2, 3);
     while (static_cast<int>(gates.size()) < n) {
@@ -261,20 +285,35 @@ void LevelSections::Opening(LevelDraft& d, int variant) {
     int way = 0;
     for (size_t k = 0; k < gates.size(); ++k)
         if (gates[k] != "Human") way = static_cast<int>(k);
-    d.Place("portal", portal, 0, ojson{{"gates", gates}}, way);
-    // Mines that end the runs of the players who do not steer: two on the middle (the second
-    // for the replay without the first), one flush with each edge, six or more apart.
+    d.Place("portal", at, 0, ojson{{"gates", gates}}, way);
+}
+}  // namespace
+
+int LevelSections::Openings() { return 2 * kPortalPlaces * static_cast<int>(Hazards().size()); }
+
+void LevelSections::Opening(LevelDraft& d, int variant) {
+    // The variant picks the hazards, their mirror image or not, and the portal's place.
+    const std::vector<Step>& hazards = Hazards()[static_cast<size_t>(variant / (2 * kPortalPlaces)) % Hazards().size()];
+    const float mirror = variant % 2 == 0 ? 1.0f : -1.0f;
+    const size_t portalAfter = static_cast<size_t>(variant / 2 % kPortalPlaces);
+    std::vector<Step> shape = hazards;
+    shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(portalAfter), Step{'P', 0});
     const float e = d.Edge();
-    // Near the middle first, then the edges in either order, then the middle again: ten units
-    // between the middle and an edge leave the bot a lane at the start's low health.
-    const bool leftFirst = variant % 2 == 0;
-    // Just off the middle, so the bot coming out of a portal's middle gate knows which way to go.
-    const float centre = variant / 2 == 0 ? 0.8f : -0.8f;
-    const std::vector<float> lanes{centre, leftFirst ? -e : e, leftFirst ? e : -e, -centre};
-    float at = portal + static_cast<float>(d.Int(12, 14));
-    for (size_t k = 0; k < lanes.size(); ++k) {
-        d.Place("mine", at, lanes[k], ojson::object());
-        at += k == 1 ? static_cast<float>(d.Int(8, 9)) : 10.0f;
+    float at = portalAfter == 0 ? static_cast<float>(d.Int(10, 15)) : static_cast<float>(d.Int(14, 16));
+    for (const Step& step : shape) {
+        const float side = mirror * static_cast<float>(step.side);
+        if (step.what == 'P') {
+            // Ten units past a hazard, and the first hazard twelve or more past the portal.
+            PlacePortal(d, at);
+            at += static_cast<float>(d.Int(12, 14));
+            continue;
+        }
+        ojson settings = ojson::object();
+        if (step.what == 's')
+            settings["sway"] = ojson{
+                {"amplitude", Tenth(d.Real(0.5f, 0.7f))}, {"period", d.Int(3, 4)}, {"phase", Tenth(d.Real(0, 1))}};
+        d.Place("mine", at, step.what == 'e' ? side * e : step.what == 'm' ? side * 0.8f : 0.0f, settings);
+        at += step.what == 'e' ? static_cast<float>(d.Int(9, 10)) : 10.0f;
     }
     // The first pair, at the start health: a gain against a multiplier.
     const int h = d.Health();
@@ -283,8 +322,9 @@ void LevelSections::Opening(LevelDraft& d, int variant) {
     const int gain = d.Int(8, 25);
     const std::string plus = Label('+', gain);
     const bool plusBetter = After(plus, h) > After(mul, h);
-    d.Pair(at + 4.0f, plusBetter ? plus : mul, plusBetter ? mul : plus, d.Coin());
-    d.at = at + 10.0f;
+    at = std::max(at + 4.0f, 60.0f);
+    d.Pair(at, plusBetter ? plus : mul, plusBetter ? mul : plus, d.Coin());
+    d.at = at + 6.0f;
 }
 
 const std::vector<LevelSections::Section>& LevelSections::All() {

@@ -62,10 +62,10 @@ public:
         std::function<void(LevelDraft&)> add;
     };
 
-    /// The opening (variant 0 to kOpenings - 1): portal, mines against the players who do not
-    /// steer, and the first pair, ending near 66 units.
+    /// The opening (variant 0 to Openings() - 1): a portal and mines against the players who do
+    /// not steer, each variant with its own kinds and lanes, and the first pair, near 60 units.
     static void Opening(LevelDraft& d, int variant);
-    static constexpr int kOpenings = 4;
+    static int Openings();
     /// Every middle section.
     static const std::vector<Section>& All();
     static const Section* Find(const std::string& tag);
