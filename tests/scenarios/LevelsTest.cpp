@@ -474,6 +474,70 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TappingLandsFarther", 2, {Ran("sprint_0", "win", 4.0), Ran("sprint_10", "win", 8.0)}, ""}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
+// Two levels open alike when the kinds and lanes of their first 60 units agree, whatever the
+// distances and settings; each case gives the second level's first objects.
+struct OpeningCase {
+    const char* name;
+    const char* objects;
+    bool alike;
+};
+
+class LevelCheckOpenings : public Levels, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(LevelCheckOpenings, TwoLevelsShareAnOpeningByKindsAndLanes) {
+    const OpeningCase& c = GetParam();
+    auto parse = [](const std::string& objects, const char* name) {
+        LevelFile level;
+        std::string error;
+        EXPECT_TRUE(
+            LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100],[0,0,200]], "objects": [)" + objects +
+                                 R"(, {"kind": "gate_pair", "distance": 70, "settings": {"left": "+15", "right": "x2"}},
+            {"kind": "tackle_start", "distance": 160}]})",
+                             name, level, error))
+            << error;
+        return level;
+    };
+    const std::string first = R"({"kind": "portal", "distance": 12, "settings": {"gates": ["Fire", "Water"]}},
+        {"kind": "mine", "distance": 26, "offset": 0.8},
+        {"kind": "mine", "distance": 36, "offset": -3.3},
+        {"kind": "decoration", "distance": 40, "offset": 6, "settings": {"look": "tree"}})";
+    std::vector<LevelCheck::Report> set{LevelCheck::Examine(parse(first, "Level3.json"), 3),
+                                        LevelCheck::Examine(parse(c.objects, "Level4.json"), 4)};
+    LevelCheck::Judge(set);
+    std::string all;
+    for (const std::string& f : set[1].failures) all += f + "\n";
+    EXPECT_EQ(all.find("it opens like level 3 (portal@C mine@R mine@L in the first 60 units)") != std::string::npos,
+              c.alike)
+        << all;
+    for (const std::string& f : set[0].failures) EXPECT_EQ(f.find("opens like"), std::string::npos) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckOpenings,
+    ::testing::Values(
+        OpeningCase{"OtherDistancesOffsetsAndSettingsAreAlike",
+                    R"({"kind": "portal", "distance": 18, "settings": {"gates": ["Heart", "Thunder", "Fire"]}},
+                       {"kind": "mine", "distance": 30, "offset": 1.4, "settings": {"sway": {"amplitude": 0.6, "period": 3}}},
+                       {"kind": "mine", "distance": 44, "offset": -2.3})",
+                    true},
+        OpeningCase{"AMineOnTheOtherLaneDiffers",
+                    R"({"kind": "portal", "distance": 12, "settings": {"gates": ["Fire", "Water"]}},
+                       {"kind": "mine", "distance": 26, "offset": 0.3},
+                       {"kind": "mine", "distance": 36, "offset": -3.3})",
+                    false},
+        OpeningCase{"ThePortalAfterTheMinesDiffers",
+                    R"({"kind": "mine", "distance": 16, "offset": 0.8},
+                       {"kind": "mine", "distance": 26, "offset": -3.3},
+                       {"kind": "portal", "distance": 40, "settings": {"gates": ["Fire", "Water"]}})",
+                    false},
+        OpeningCase{"AnObjectPastSixtyUnitsDoesNotCount",
+                    R"({"kind": "portal", "distance": 12, "settings": {"gates": ["Fire", "Water"]}},
+                       {"kind": "mine", "distance": 26, "offset": 0.8},
+                       {"kind": "mine", "distance": 36, "offset": -3.3},
+                       {"kind": "mine", "distance": 62, "offset": 3.3})",
+                    true}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
 // Over the set: the greedy player may win at most half of levels 5 to 12, and the one-step
 // player not all of 7 to 12.
 TEST_F(Levels, TheSetRulesNameTheGreedyAndTheOneStepPlayersWins) {
