@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/LevelCheck.h"
+#include "content/GameContent.h"
+#include "content/gameplay/LevelLibrary.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,6 +73,21 @@ TEST_F(LevelGenerator, TwoLevelsFromASeedPassTheCheckAndComeOutTheSameTwice) {
     ASSERT_EQ(report["levels"].size(), 2u);
     EXPECT_NE(report["levels"][0]["signature"], report["levels"][1]["signature"]);
     EXPECT_GE(report["tried"].size(), 2u);
+
+    // Neither opens like a level made by hand, by the check's rule (kinds and lanes).
+    RegisterContent(ContentOptions{});
+    std::string error;
+    std::set<std::string> openings;
+    for (const auto& [n, path] : LevelLibrary::LevelFiles(LevelLibrary::DefaultFolder(), error)) {
+        LevelFile level;
+        if (n <= 12 && LevelFile::Load(path, level, error)) openings.insert(LevelCheck::Opening(level));
+    }
+    EXPECT_EQ(openings.size(), 12u) << error;
+    for (const char* name : {"Level13.json", "Level14.json"}) {
+        LevelFile level;
+        ASSERT_TRUE(LevelFile::Load((dir / "a" / name).string(), level, error)) << error;
+        EXPECT_TRUE(openings.insert(LevelCheck::Opening(level)).second) << name << ": " << LevelCheck::Opening(level);
+    }
 
     // The real check, on the files as written, with every player and the rules over the set.
     const std::string files =
