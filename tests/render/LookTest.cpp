@@ -600,12 +600,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
                    std::fabs(d.z) > body.extents.z;
         },
         2.0, &bot);
-    // At the hit only the glass, the labels and the words are held to the limits; the figures
-    // of the character and the enemy are printed: the grown monster stands over the enemy and
-    // the camera is still gliding to its side view.
-    Figures hit = Measure("hit", true, true);
-    hit.character = hit.enemy = hit.enemyUnhidden = -1;
-    Check(hit);
+    // The hit is seen from the tackle's side view: the enemy beside the monster, not behind it.
+    Check(Measure("hit", true, true));
     Wait(0.8, &bot);
     Check(Measure("flight", false, true));
 
