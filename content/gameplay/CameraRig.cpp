@@ -24,7 +24,7 @@ std::vector<CameraScript::CameraValues> CameraRig::Poses() {
         // Within reach: square from the side and a little ahead, the character and the enemy
         // side by side in frame for the hit, neither in front of the other. This offset is read
         // across, up and along the run toward the enemy; the camera looks between the two.
-        {T::EndTackle, {9.0f, 4.0f, 2.0f}, {16, -90, 0}},
+        {T::EndTackle, {22.0f, 7.0f, 4.0f}, {15, -90, 0}},
         // The enemy's flight: behind and above it, the numbered platforms ahead.
         {T::End, {0, 7.0f, -15.0f}, {22, 0, 0}},
         // The landing: high over the final platform, looking down on it.
