@@ -10,6 +10,8 @@ bash scripts/format.sh --check
 echo "test: format checked"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
+# The fuzz and soak builds (scripts/) read it too.
+export VALTORIS_WERROR="$werror"
 # quiet <log> <command...>: keeps a step's output in its log and shows it only when the step fails.
 quiet() {
   local log="$1"

@@ -93,7 +93,9 @@ const char* UsageText() {
            "  --gallery [--variant V]    the interface kit gallery\n"
            "  --check-levels [FILE...]   validate the level files (default: the shipped ones) and report on each\n"
            "  --level FILE               play this one level file instead of the shipped levels\n"
-           "  --watch                    with --level: restart the level whenever the file changes\n";
+           "  --watch                    with --level: restart the level whenever the file changes\n"
+           "  --generate-levels N --out DIR [--first K] [--candidates M]\n"
+           "                             write N checked levels LevelK.json on (default 13), from --seed\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -200,6 +202,19 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
                 error = "--sprint-taps needs a number of taps a second from 0 to 60, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--generate-levels" || a == "--first" || a == "--candidates") {
+            if (!value(v)) return false;
+            unsigned long long n = 0;
+            const unsigned long long most = a == "--first" ? 9999 : 100000;
+            if (!ParseUnsigned(v, most, n) || n < 1) {
+                error = a + " needs a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
+                return false;
+            }
+            (a == "--generate-levels" ? o.generateLevels
+             : a == "--first"         ? o.firstLevel
+                                      : o.candidates) = static_cast<int>(n);
+        } else if (a == "--out") {
+            if (!value(v) || !ParsePath(a, v, o.outDir, error)) return false;
         } else if (a == "--autoplay")
             o.autoplay = 1;
         else if (a.rfind("--autoplay=", 0) == 0) {
@@ -225,6 +240,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     if (!o.levelFile.empty() && (o.checkLevels || o.gallery)) {
         error = o.checkLevels ? "--level cannot be used with --check-levels; give the file to --check-levels"
                               : "--level cannot be used with --gallery";
+        return false;
+    }
+    if ((o.generateLevels > 0) != !o.outDir.empty()) {
+        error = "--generate-levels N and --out DIR go together";
         return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {

@@ -28,6 +28,10 @@ struct Options {
     std::string levelFile;                     // --level FILE: play this one level file; "" = the shipped levels
     bool watch = false;                        // --watch: restart the --level file's level whenever it changes
     bool help = false;
+    int generateLevels = 0;  // --generate-levels N: write N generated levels; 0 = off
+    std::string outDir;      // --out DIR: where they go
+    int firstLevel = 13;     // --first K: the number of the first one
+    int candidates = 0;      // --candidates M: candidates tried at most; 0 = 20 a level
 };
 
 /// Parses argv. On a bad argument returns false with a message for standard error.

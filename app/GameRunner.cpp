@@ -12,6 +12,7 @@
 #include "Autopilot.h"
 #include "FrameTrace.h"
 #include "LevelCheck.h"
+#include "LevelGenerator.h"
 #include "LevelWatch.h"
 #include "Report.h"
 #include "RunTrace.h"
@@ -366,6 +367,7 @@ int GameRun::Finish() {
 int RunGame(const Options& o) {
     // The level check plays each level in a headless process of its own; it needs no window.
     if (o.checkLevels) return LevelCheck::Run(o);
+    if (o.generateLevels > 0) return LevelGenerator::Run(o);
     Refusal refusal;
     if (RefuseUnbuilt(o, refusal.message)) {
         std::fprintf(stderr, "valtoris: %s\n", refusal.message.c_str());

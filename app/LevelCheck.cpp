@@ -39,6 +39,7 @@ constexpr float kSteepestGrade = 12.0f;
 // The difficulty curve: the first level is for everyone, the twelfth for few, and none is
 // much easier than the one before it.
 constexpr double kFirstLevelShare = 0.9, kTwelfthLevelShare = 0.3, kEasierAtMost = 0.10;
+constexpr double kBandLow = 0.15, kBandHigh = 0.35;
 
 std::string Fixed(double v, int digits = 1) {
     char buf[64];
@@ -670,11 +671,17 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
             r.failures.push_back("only " + Percent(r.survivalShare) +
                                  " of the ways through survive; the first level should forgive almost every choice (" +
                                  Percent(kFirstLevelShare) + " or more)");
-        if (r.number >= 12 && r.survivalShare > kTwelfthLevelShare)
+        if (r.number == 12 && r.survivalShare > kTwelfthLevelShare)
             r.failures.push_back(Percent(r.survivalShare) +
-                                 " of the ways through survive; from the twelfth level on at most " +
+                                 " of the ways through survive; on the twelfth level at most " +
                                  Percent(kTwelfthLevelShare));
-        if (before && before->number == r.number - 1 && r.survivalShare > before->survivalShare + kEasierAtMost + 1e-9)
+        // Past the twelfth the curve goes on in a band, where a player who looks ahead wins and
+        // most others do not; the thirteenth starts the band afresh.
+        if (r.number > 12 && (r.survivalShare < kBandLow - 1e-9 || r.survivalShare > kBandHigh + 1e-9))
+            r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive; past the twelfth level " +
+                                 Percent(kBandLow) + " to " + Percent(kBandHigh));
+        if (before && before->number == r.number - 1 && r.number != 13 &&
+            r.survivalShare > before->survivalShare + kEasierAtMost + 1e-9)
             r.failures.push_back(Percent(r.survivalShare) + " of the ways through survive against " +
                                  Percent(before->survivalShare) + " on level " + std::to_string(before->number) +
                                  "; a level may be at most " + Fixed(kEasierAtMost * 100, 0) +
@@ -699,6 +706,18 @@ void LevelCheck::Judge(std::vector<Report>& reports) {
                     r->failures.push_back("the greedy player (the bigger number, whatever the operation) wins " +
                                           std::to_string(wins) +
                                           " of levels 5 to 12, this one among them; at most half");
+    }
+    // Past the twelfth, the one-step player loses more than half of the levels.
+    int last = 0;
+    for (const Report& r : reports) last = std::max(last, r.number);
+    if (last > 12 && range(13, last, levels)) {
+        int wins = 0;
+        for (Report* r : levels) wins += Won(r->players, "one_step") ? 1 : 0;
+        if (wins * 2 >= static_cast<int>(levels.size()))
+            for (Report* r : levels)
+                if (Won(r->players, "one_step"))
+                    r->failures.push_back("the one-step player wins " + std::to_string(wins) + " of levels 13 to " +
+                                          std::to_string(last) + ", this one among them; it must lose more than half");
     }
     if (range(7, 12, levels)) {
         bool all = true;

@@ -106,14 +106,15 @@ private:
     bool haveBest_ = false, haveWorst_ = false;
 };
 
-PaperWalk::Result WalkSteps(const LevelFile& level, float sprintAt, PaperRun start, float from) {
+// The objects that change a runner's numbers or offer a choice, in distance order, with the
+// choices listed in r.
+std::vector<Step> StepsOf(const LevelFile& level, float sprintAt, float from, PaperWalk::Result& r) {
     std::vector<const LevelFile::Object*> inOrder;
     for (const LevelFile::Object& o : level.objects)
         if (o.distance < sprintAt && o.distance > from) inOrder.push_back(&o);
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const LevelFile::Object* a, const LevelFile::Object* b) { return a->distance < b->distance; });
     std::vector<Step> steps;
-    PaperWalk::Result r;
     for (const LevelFile::Object* o : inOrder) {
         const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find(o->kind);
         if (!kind || !kind->prepare) continue;
@@ -129,7 +130,12 @@ PaperWalk::Result WalkSteps(const LevelFile& level, float sprintAt, PaperRun sta
         }
         steps.push_back(std::move(step));
     }
+    return steps;
+}
 
+PaperWalk::Result WalkSteps(const LevelFile& level, float sprintAt, PaperRun start, float from) {
+    PaperWalk::Result r;
+    std::vector<Step> steps = StepsOf(level, sprintAt, from, r);
     Walker walker(std::move(steps), sprintAt);
     walker.start_ = start;
     if (walker.total() <= PaperWalk::kMostWalked) {
@@ -159,4 +165,19 @@ float PaperWalk::SprintAt(const LevelFile& level) {
     for (const LevelFile::Object& o : level.objects)
         if (o.kind == "tackle_start" && (at < 0.0f || o.distance < at)) at = o.distance;
     return at < 0.0f ? level.trackLength : at;
+}
+
+PaperRun::Result PaperWalk::Follow(const LevelFile& level, float sprintAt, int32_t startHealth,
+                                   const std::function<int(const Choice&, const PaperRun&)>& pick) {
+    Result r;
+    PaperRun run(startHealth);
+    for (const Step& s : StepsOf(level, sprintAt, -1.0f, r)) {
+        if (!run.alive()) break;
+        run.RunTo(s.distance);
+        int way = 0;
+        if (s.meet.ways > 1) way = std::clamp(pick(r.choices[static_cast<size_t>(s.choice)], run), 0, s.meet.ways - 1);
+        if (s.meet.meet) s.meet.meet(way, run);
+    }
+    if (run.alive()) run.RunTo(sprintAt);
+    return run.Finish();
 }

@@ -7,6 +7,7 @@
 // curve; the way to the most health is the best line a bot can follow, and the first choice
 // after which a combination can no longer survive is what a designer retunes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     /// Walks the rest of the level from `from` units on, with `health` there; the choices are
     /// those after `from`.
     static Result WalkFrom(const LevelFile& level, float sprintAt, int32_t health, float from);
+    /// One way through from the start: at each choice `pick` names the way from the run so far.
+    static PaperRun::Result Follow(const LevelFile& level, float sprintAt, int32_t startHealth,
+                                   const std::function<int(const Choice&, const PaperRun&)>& pick);
     /// Where the sprint starts (the first tackle_start), or the track's length when none.
     static float SprintAt(const LevelFile& level);
 

@@ -171,6 +171,21 @@ sweep4=$(value bench_levels LevelSweep/4/ frame_median_us)
 sweep16=$(value bench_levels LevelSweep/16/ frame_median_us)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a"}'; }
 
+# The level generator, checks included, on every core: 24 levels from seed 7. Prints the wall
+# seconds in all, the seconds per accepted level and the levels accepted of the candidates tried.
+generation_speed() {
+  local d t0 t1
+  d=$(mktemp -d)
+  t0=$(date +%s.%N)
+  "./$build/valtoris" --generate-levels 24 --out "$d" --seed 7 >/dev/null 2>&1 || true
+  t1=$(date +%s.%N)
+  python3 -c 'import json,sys
+r = json.load(open(sys.argv[1])); s = float(sys.argv[3]) - float(sys.argv[2]); n = r["accepted"]
+print("%.1f %s %d/%d" % (s, "%.2f" % (s / n) if n else "n/a", n, r["candidates"]))' "$d/generate-report.json" "$t0" "$t1" 2>/dev/null || echo "n/a n/a n/a"
+  rm -rf "$d"
+}
+read -r gen_seconds gen_per_level gen_accepted <<<"$(generation_speed)"
+
 # What one frame of each phase of level 1 asks of the GPU at most (the whole game played by the
 # autopilot under the renderer's benchmark): draw calls (of them, the scene's meshes and the
 # shadow map's casters), triangles and the bytes of the textures the context holds. The budget
@@ -215,6 +230,8 @@ row "finales played by the autopilot (5 seeds x 12 levels)" "$(value bench_final
 row "  walls smashed: first / middle / last" "$(value bench_finale Finales wall1_hit) / $(value bench_finale Finales wall2_hit) / $(value bench_finale Finales wall3_hit)"
 row "  walls reached: first / middle / last" "$(value bench_finale Finales wall1_reached) / $(value bench_finale Finales wall2_reached) / $(value bench_finale Finales wall3_reached)" "= smashed"
 row "  platform contacts / bounces / final landings" "$(value bench_finale Finales platform_contacts) / $(value bench_finale Finales bounces) / $(value bench_finale Finales final_landings)"
+row "level generation, 24 levels with their checks, all cores (s)" "$gen_seconds" "<= 180" "$(ratio "$gen_seconds" 180)"
+row "  per accepted level (s); accepted / candidates" "$gen_per_level; $gen_accepted"
 row "bare frame loop, empty / 10000 updates (us)" "$(value bench_frame_loop FrameLoop/0 real_time) / $(value bench_frame_loop FrameLoop/10000 real_time)"
 row "start-up to first interactive frame, first / returning (ms)" "$(value bench_game StartUp/0 startup_median_ms) / $(value bench_game StartUp/1 startup_median_ms)"
 row "peak memory, whole run of the game binary (MB)" "$(value bench_game PeakMemory peak_rss_mb)" "< 64" "$(ratio "$(value bench_game PeakMemory peak_rss_mb)" 64)"

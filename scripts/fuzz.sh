@@ -29,10 +29,10 @@ build=build-fuzz
 # The compiler is chosen when the folder is first configured (naming it again later would make
 # CMake start the cache afresh and drop the options).
 if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DVALTORIS_FUZZ=ON -DVALTORIS_DESKTOP=OFF >/dev/null
+  cmake -S . -B "$build" -DVALTORIS_FUZZ=ON -DVALTORIS_DESKTOP=OFF -DVALTORIS_WERROR="${VALTORIS_WERROR:-OFF}" >/dev/null
 else
   CC="$cc" CXX="$cxx" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_FUZZ=ON \
-    -DVALTORIS_DESKTOP=OFF >/dev/null
+    -DVALTORIS_DESKTOP=OFF -DVALTORIS_WERROR="${VALTORIS_WERROR:-OFF}" >/dev/null
 fi
 # The build's lines go to its log, shown only when it fails.
 if ! ninja -C "$build" -j "${FUZZ_JOBS:-4}" "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1; then

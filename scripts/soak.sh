@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 levels="${1:-61}"
 seed="${2:-1}"
 build="${SOAK_BUILD:-build-asan}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_SANITIZE=ON -DVALTORIS_DESKTOP=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_SANITIZE=ON -DVALTORIS_DESKTOP=OFF \
+  -DVALTORIS_WERROR="${VALTORIS_WERROR:-OFF}" >/dev/null
 # The build's lines go to its log, shown only when it fails.
 if ! ninja -C "$build" -j "${SOAK_JOBS:-4}" test_reliability >"$build/build.log" 2>&1; then
   cat "$build/build.log" >&2

@@ -6,12 +6,8 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* obj = nullptr;
-    uint32_t generation = 1;
-};
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+    std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used
     std::vector<uint32_t> freeList;
     size_t live = 0;
 };
@@ -29,7 +25,9 @@ Object::Object() {
         r.freeList.pop_back();
     } else {
         index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
+        r.slots.push_back(ObjectSlot{});
+        slots_ = r.slots.data();
+        slotCount_ = r.slots.size();
     }
     r.slots[index].obj = this;
     handle_ = {index, r.slots[index].generation};
@@ -38,19 +36,11 @@ Object::Object() {
 
 Object::~Object() {
     Registry& r = registry();
-    Slot& s = r.slots[handle_.index];
+    ObjectSlot& s = r.slots[handle_.index];
     s.obj = nullptr;
     ++s.generation;
     r.freeList.push_back(handle_.index);
     --r.live;
-}
-
-Object* Object::Resolve(ObjectHandle h) {
-    if (h.generation == 0) return nullptr;
-    Registry& r = registry();
-    if (h.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[h.index];
-    return s.generation == h.generation ? s.obj : nullptr;
 }
 
 size_t Object::LiveCount() { return registry().live; }

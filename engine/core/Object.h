@@ -15,6 +15,13 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+class Object;
+/// One registry slot: the object living there and the generation its handles must carry.
+struct ObjectSlot {
+    Object* obj = nullptr;
+    uint32_t generation = 1;
+};
+
 class Object {
 public:
     Object();
@@ -29,8 +36,13 @@ public:
     /// True once Destroy was called; the object is freed at the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
 
-    /// Looks a handle up; nullptr when its object has been freed.
-    static Object* Resolve(ObjectHandle h);
+    /// Looks a handle up; nullptr when its object has been freed. Inline: every Ref read
+    /// comes through here, hundreds of times a step.
+    static Object* Resolve(ObjectHandle h) {
+        if (h.generation == 0 || h.index >= slotCount_) return nullptr;
+        const ObjectSlot& s = slots_[h.index];
+        return s.generation == h.generation ? s.obj : nullptr;
+    }
     /// Marks a game object (with its children) or a component for destruction at the end of
     /// the frame, or after delay seconds of scaled time. Null is ignored.
     static void Destroy(Object* obj, float delay = 0.0f);
@@ -43,6 +55,10 @@ protected:
     bool destroyRequested_ = false;
 
 private:
+    // The registry's slots as Resolve reads them (kept by the constructor whenever the
+    // registry grows; plain values, so they are set before any object can exist).
+    static inline const ObjectSlot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
     ObjectHandle handle_;
 };
 

@@ -1,8 +1,10 @@
 #include "PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "../core/GameObject.h"
@@ -76,12 +78,89 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Every object in the world but the static colliders standing alone, in the world's own order:
+// a level holds hundreds of those, and Bullet's per-step loops over every object would visit
+// each of them to do nothing (a static collider's box never changes and it is never woken)
+// or to set what it already holds (no island, no solver body, a whole step's hit fraction).
+// A static collider's flags are set before it enters the world and kept until it leaves.
+class MovingObjects {
+public:
+    void Added(btCollisionObject* o) {
+        if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject()) return;
+        list_.push_back(o);
+        sorted_ = false;
+    }
+    void Removed(btCollisionObject* o) {
+        auto it = std::find(list_.begin(), list_.end(), o);
+        if (it == list_.end()) return;
+        list_.erase(it);
+        sorted_ = false;  // Bullet fills the gap with its last object
+    }
+    const std::vector<btCollisionObject*>& InWorldOrder() {
+        if (!sorted_) {
+            std::sort(list_.begin(), list_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            sorted_ = true;
+        }
+        return list_;
+    }
+
+private:
+    std::vector<btCollisionObject*> list_;
+    bool sorted_ = true;
+};
+
+// Bullet's island bookkeeping over the moving objects only. Bullet gives every static or
+// kinematic object no island (-1) and no solver body (-2) each step and every object a hit
+// fraction of 1; a static collider alone has held those since it was made (nothing sweeps it
+// or puts it in the solver), so leaving it out changes nothing. The moving objects are
+// visited in world order, so the islands are numbered as Bullet numbers them.
+class MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(MovingObjects& objects) : objects_(objects) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* o : objects_.InWorldOrder()) {
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* o : objects_.InWorldOrder()) {
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    MovingObjects& objects_;
+};
+
 // A fast body sweeps only against what it could pass through in one step: what stands still
 // or is moved by code. Two moving bodies (a ragdoll's limbs) travel together and meet by
 // contact; a sweep of one against the other finds nothing the contacts do not, at the cost of
 // a time-of-impact search per pair and step.
 struct SweepingWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SweepingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands;
+        m_ownsIslandManager = false;
+    }
     void createPredictiveContacts(btScalar dt) override {
         gSweeping = true;
         btDiscreteDynamicsWorld::createPredictiveContacts(dt);
@@ -92,6 +171,30 @@ struct SweepingWorld : btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         gSweeping = false;
     }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        moving.Added(o);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+        moving.Removed(b);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        moving.Removed(o);
+    }
+    // Only awake objects get new boxes, and a static collider alone never wakes.
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        for (btCollisionObject* o : moving.InWorldOrder())
+            if (o->isActive()) updateSingleAabb(o);
+    }
+
+    MovingObjects moving;
+    MovingIslands islands{moving};
 };
 
 struct AabbWaker : btBroadphaseAabbCallback {
@@ -714,7 +817,13 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.getSolverInfo().m_erp = kJointErp * share;
     ScaleJointLimits(share);
     // One Bullet step of exactly dt: the runtime already does the fixed stepping.
-    impl_->world.stepSimulation(dt, 0, dt);
+    if (timeBullet_) {
+        const auto t0 = std::chrono::steady_clock::now();
+        impl_->world.stepSimulation(dt, 0, dt);
+        bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+        impl_->world.stepSimulation(dt, 0, dt);
+    }
     BalanceStaticTree();
     WriteBack();
     // With every object asleep no contact can have begun or ended: the pairs stand as they are.

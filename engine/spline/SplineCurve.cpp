@@ -16,6 +16,13 @@ void FrameFromForward(SplineSample& s) {
     s.right = r.sqrMagnitude() > 1e-10f ? r.normalized() : Vec3::right();
     s.up = Vec3::Cross(s.forward, s.right).normalized();
 }
+
+Vec3 Lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+float LargestCoordinate(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+// Beyond this the boxes' squared distances could overflow; such curves and points are
+// searched chord by chord.
+constexpr float kBoundedExtent = 1e15f;
 }  // namespace
 
 void SplineCurve::SetPoints(std::vector<Vec3> points) {
@@ -113,6 +120,8 @@ SplineSample SplineCurve::SampleAt(double u, float distance) const {
 void SplineCurve::Rebuild() const {
     dirty_ = false;
     samples_.clear();
+    blocks_.clear();
+    extent_ = 0.0f;
     length_ = 0.0f;
     int n = pointCount();
     if (n == 0) return;
@@ -142,6 +151,29 @@ void SplineCurve::Rebuild() const {
     samples_.back().position = points_.back();
     samples_.back().distance = length_;
     samples_.back().percent = 1.0;
+    BuildBlocks();
+}
+
+void SplineCurve::BuildBlocks() const {
+    const int chords = static_cast<int>(samples_.size()) - 1;
+    for (const SplineSample& smp : samples_) extent_ = std::max(extent_, LargestCoordinate(smp.position));
+    // Short curves, and any too large for the boxes to bound the search, are searched chord by
+    // chord.
+    if (chords < 2 * kChordsPerBlock || !(extent_ < kBoundedExtent)) return;
+    blocks_.reserve(static_cast<size_t>((chords + kChordsPerBlock - 1) / kChordsPerBlock));
+    for (int first = 0; first < chords; first += kChordsPerBlock) {
+        ChordBlock b;
+        b.first = first;
+        b.end = std::min(first + kChordsPerBlock, chords);
+        b.min = b.max = samples_[first].position;
+        for (int i = first + 1; i <= b.end; ++i) {
+            b.min = Lower(b.min, samples_[i].position);
+            b.max = Upper(b.max, samples_[i].position);
+        }
+        b.firstDistance = samples_[first].distance;
+        b.lastDistance = samples_[b.end].distance;
+        blocks_.push_back(b);
+    }
 }
 
 int SplineCurve::SampleIndexAtDistance(float d) const {
@@ -193,17 +225,13 @@ double SplineCurve::Travel(double fromPercent, float distance) const {
     return std::clamp(from + distance / static_cast<double>(length_), 0.0, 1.0);
 }
 
-SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) const {
-    if (dirty_) Rebuild();
-    if (samples_.size() < 2) return samples_.empty() ? SplineSample{} : samples_[0];
-    double lo = std::clamp(std::min(fromPercent, toPercent), 0.0, 1.0) * length_;
-    double hi = std::clamp(std::max(fromPercent, toPercent), 0.0, 1.0) * length_;
-    float bestSq = INFINITY;
-    double bestD = lo;
-    // Nearest point on each chord of the sampled polyline, kept inside [lo, hi].
-    for (size_t i = 0; i + 1 < samples_.size(); ++i) {
-        const SplineSample& a = samples_[i];
-        const SplineSample& b = samples_[i + 1];
+void SplineCurve::NearestOnChords(Vec3 p, double lo, double hi, int first, int end, Nearest& best) const {
+    // Nearest point on each chord of the sampled polyline, kept inside [lo, hi]. A chord wins
+    // when it is nearer, or as near and earlier along the curve, so that the order the chords
+    // are looked at in does not change the answer.
+    for (int i = first; i < end; ++i) {
+        const SplineSample& a = samples_[static_cast<size_t>(i)];
+        const SplineSample& b = samples_[static_cast<size_t>(i) + 1];
         if (b.distance < lo || a.distance > hi) continue;
         Vec3 ab = b.position - a.position;
         float len2 = ab.sqrMagnitude();
@@ -212,12 +240,63 @@ SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) 
         float span = b.distance - a.distance;
         float tc = span > 1e-9f ? static_cast<float>((d - a.distance) / span) : 0.0f;
         float sq = (a.position + ab * tc - p).sqrMagnitude();
-        if (sq < bestSq) {
-            bestSq = sq;
-            bestD = d;
+        if (sq < best.sq || (sq == best.sq && best.chord >= 0 && i < best.chord)) {
+            best.sq = sq;
+            best.distance = d;
+            best.chord = i;
         }
     }
-    return EvaluateAtDistance(static_cast<float>(bestD));
+}
+
+SplineSample SplineCurve::ProjectBySearchingEveryChord(Vec3 p, double fromPercent, double toPercent) const {
+    if (dirty_) Rebuild();
+    if (samples_.size() < 2) return samples_.empty() ? SplineSample{} : samples_[0];
+    double lo = std::clamp(std::min(fromPercent, toPercent), 0.0, 1.0) * length_;
+    double hi = std::clamp(std::max(fromPercent, toPercent), 0.0, 1.0) * length_;
+    Nearest best;
+    best.distance = lo;
+    NearestOnChords(p, lo, hi, 0, static_cast<int>(samples_.size()) - 1, best);
+    return EvaluateAtDistance(static_cast<float>(best.distance));
+}
+
+SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) const {
+    if (dirty_) Rebuild();
+    if (blocks_.empty() || !p.IsFinite() || !(LargestCoordinate(p) < kBoundedExtent))
+        return ProjectBySearchingEveryChord(p, fromPercent, toPercent);
+    double lo = std::clamp(std::min(fromPercent, toPercent), 0.0, 1.0) * length_;
+    double hi = std::clamp(std::max(fromPercent, toPercent), 0.0, 1.0) * length_;
+    // Every point a chord's search computes lies in its block's box but for rounding, which
+    // stays far below a hundred-thousandth of the largest coordinate; grown by that much, the
+    // box's distance to p is a true lower bound of every distance the chords give.
+    const float grow = 1e-5f * std::max({extent_, LargestCoordinate(p), 1.0f});
+    auto boxSq = [&](const ChordBlock& b) {
+        if (b.lastDistance < lo || b.firstDistance > hi) return INFINITY;
+        Vec3 q = Upper(b.min - Vec3::one() * grow, Lower(p, b.max + Vec3::one() * grow));
+        return (q - p).sqrMagnitude();
+    };
+    // The block nearest p first: its chords give a bound that rules out nearly every other.
+    int start = -1;
+    float startSq = INFINITY;
+    for (size_t k = 0; k < blocks_.size(); ++k) {
+        float sq = boxSq(blocks_[k]);
+        if (sq < startSq) {
+            startSq = sq;
+            start = static_cast<int>(k);
+        }
+    }
+    Nearest best;
+    best.distance = lo;
+    if (start < 0) return EvaluateAtDistance(static_cast<float>(lo));  // no chord in the range
+    NearestOnChords(p, lo, hi, blocks_[start].first, blocks_[start].end, best);
+    // A block is skipped only when its box lies clearly farther than the best chord yet, so
+    // that none of its chords could be as near (ties are looked at: the earlier chord wins).
+    for (size_t k = 0; k < blocks_.size(); ++k) {
+        if (static_cast<int>(k) == start) continue;
+        float sq = boxSq(blocks_[k]);
+        if (sq == INFINITY || sq > best.sq * (1.0f + 1e-5f)) continue;
+        NearestOnChords(p, lo, hi, blocks_[k].first, blocks_[k].end, best);
+    }
+    return EvaluateAtDistance(static_cast<float>(best.distance));
 }
 
 }  // namespace engine

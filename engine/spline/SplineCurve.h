@@ -52,8 +52,13 @@ public:
     /// clamped to 0..1.
     double Travel(double fromPercent, float distance) const;
     /// The point of the curve nearest to p, searched over [fromPercent, toPercent] (default the
-    /// whole curve).
+    /// whole curve). Of chords equally near, the first along the curve wins. Only the chords
+    /// of blocks whose boxes could hold a nearer point are looked at; the answer is exactly
+    /// ProjectBySearchingEveryChord's.
     SplineSample Project(Vec3 p, double fromPercent = 0.0, double toPercent = 1.0) const;
+    /// Project by looking at every chord of the sampled polyline in turn (the reference the
+    /// block search must equal, and its fallback where its bounds cannot be trusted).
+    SplineSample ProjectBySearchingEveryChord(Vec3 p, double fromPercent = 0.0, double toPercent = 1.0) const;
 
 private:
     void Rebuild() const;
@@ -64,9 +69,26 @@ private:
     /// Index of the last sample whose distance is <= d.
     int SampleIndexAtDistance(float d) const;
 
+    // A run of consecutive chords and the box around their samples, for Project to skip.
+    struct ChordBlock {
+        Vec3 min, max;
+        float firstDistance, lastDistance;
+        int first, end;  // chords first .. end - 1 (chord i runs from sample i to i + 1)
+    };
+    struct Nearest {
+        float sq = INFINITY;
+        double distance = 0.0;
+        int chord = -1;
+    };
+    static constexpr int kChordsPerBlock = 16;
+    void BuildBlocks() const;
+    void NearestOnChords(Vec3 p, double lo, double hi, int first, int end, Nearest& best) const;
+
     std::vector<Vec3> points_;
     int sampleRate_ = 16;
     mutable std::vector<SplineSample> samples_;
+    mutable std::vector<ChordBlock> blocks_;
+    mutable float extent_ = 0.0f;  // largest coordinate of any sample, by magnitude
     mutable float length_ = 0.0f;
     mutable bool dirty_ = true;
 };

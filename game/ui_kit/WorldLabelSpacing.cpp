@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "HudPiece.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -44,6 +45,9 @@ bool IsCharacterNumber(const TextMesh& t) {
 }  // namespace
 
 void WorldLabelSpacing::LateUpdate() {
+    // Which label stands back only changes what a drawn frame shows; nothing in the game reads
+    // it, and projecting every label each frame would cost a headless run most of its speed.
+    if (Application::isBatchMode) return;
     Camera* cam = Camera::main();
     std::vector<TextMesh*> texts;
     std::vector<Label> labels;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <vector>
 
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/Ref.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
@@ -118,6 +123,60 @@ TEST_F(SplineTest, ProjectFindsTheNearestPointOverTheWholeCurve) {
     SplineSample first = hairpin->Project({9, 0, 5}, 0.0, 0.4);
     EXPECT_NEAR(first.position.x, 0.0f, 0.5f);
     EXPECT_LE(first.percent, 0.4);
+}
+
+// Project skips blocks of chords by their boxes; it must give exactly what looking at every
+// chord gives, on the shipped tracks and on a long one that winds back past itself, for points
+// on, beside, above and far off the track, at block edges and over part of the curve.
+TEST_F(SplineTest, ProjectEqualsTheSearchOfEveryChord) {
+    std::vector<Points> tracks;
+    for (int n = 1;; ++n) {
+        std::ifstream in(std::filesystem::path(LevelLibrary::DefaultFolder()) /
+                         ("Level" + std::to_string(n) + ".json"));
+        if (!in) break;
+        const nlohmann::json level = nlohmann::json::parse(in);
+        Points pts;
+        for (const auto& q : level["points"]) pts.push_back({q[0].get<float>(), q[1].get<float>(), q[2].get<float>()});
+        tracks.push_back(pts);
+    }
+    ASSERT_GE(tracks.size(), 2u);
+    Points winding;
+    for (int i = 0; i < 60; ++i)
+        winding.push_back({40.0f * std::sin(i * 0.35f), 2.0f * std::sin(i * 0.9f), 12.0f * i - 0.12f * i * i});
+    tracks.push_back(winding);
+    std::mt19937 rng(7);
+    for (const Points& pts : tracks) {
+        SplineCurve* curve = MakeCurve(pts);
+        std::vector<Vec3> probes;
+        const auto& samples = curve->samples();
+        ASSERT_GT(samples.size(), 64u) << "long enough to be searched by blocks";
+        Vec3 lo = samples[0].position, hi = lo;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const SplineSample& smp = samples[i];
+            lo = {std::min(lo.x, smp.position.x), std::min(lo.y, smp.position.y), std::min(lo.z, smp.position.z)};
+            hi = {std::max(hi.x, smp.position.x), std::max(hi.y, smp.position.y), std::max(hi.z, smp.position.z)};
+            if (i % 5 == 0 || i % 16 == 0) {  // every block's edge among them
+                probes.push_back(smp.position);
+                probes.push_back(smp.position + smp.right * 3.5f);
+                probes.push_back(smp.position - smp.right * 7.0f + smp.up * 2.0f);
+            }
+        }
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        for (int i = 0; i < 400; ++i) {
+            Vec3 span = hi - lo + Vec3::one() * 60.0f;
+            probes.push_back(lo - Vec3::one() * 30.0f + Vec3{span.x * u(rng), span.y * u(rng), span.z * u(rng)});
+        }
+        probes.push_back({1e6f, 0, -1e6f});
+        const std::pair<double, double> ranges[] = {{0.0, 1.0}, {0.2, 0.45}, {0.9, 0.1}, {0.5, 0.5}, {-1.0, 0.03}};
+        for (const Vec3& p : probes)
+            for (auto [from, to] : ranges) {
+                SplineSample fast = curve->Project(p, from, to),
+                             every = curve->ProjectBySearchingEveryChord(p, from, to);
+                ASSERT_EQ(fast.distance, every.distance)
+                    << p.x << "," << p.y << "," << p.z << " in " << from << ".." << to;
+                ASSERT_EQ(fast.position, every.position);
+            }
+    }
 }
 
 TEST_F(SplineTest, TravelMovesByLengthAndClampsAtTheEnds) {

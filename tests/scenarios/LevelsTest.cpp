@@ -1,4 +1,5 @@
-// The twelve shipped levels and the level check that guards them: every file valid and played
+// The shipped levels (twelve made by hand, then the generated ones) and the level check that
+// guards them: every file valid and played
 // in turn, the set covering every object kind, every form, fever and each element's top stage,
 // difficulty that rises, the check's health lines on small made-up levels, and the bot winning
 // every level through the game's own command line.
@@ -55,9 +56,9 @@ protected:
     std::vector<LevelCheck::Report> reports;
 };
 
-TEST_F(Levels, TwelveValidFilesArePlayedInTurnAndNoneNeedsASecondLook) {
-    EXPECT_EQ(LevelLibrary::levelCount, 12);
-    ASSERT_EQ(reports.size(), 12u);
+TEST_F(Levels, ThirtySixValidFilesArePlayedInTurnAndNoneNeedsASecondLook) {
+    EXPECT_EQ(LevelLibrary::levelCount, 36);
+    ASSERT_EQ(reports.size(), 36u);
     for (size_t i = 0; i < reports.size(); ++i) {
         const LevelCheck::Report& r = reports[i];
         SCOPED_TRACE(r.file);
@@ -88,12 +89,16 @@ TEST_F(Levels, TheSetUsesEveryKindOffersEveryFormAndReachesFeverAndEachTopStage)
     EXPECT_GE(climbing, 3) << "tracks should climb";
 }
 
-TEST_F(Levels, SurvivalShareFallsAlongTheCurve) {
-    ASSERT_EQ(reports.size(), 12u);
+TEST_F(Levels, SurvivalShareFallsAlongTheCurveAndGoesOnInTheBand) {
+    ASSERT_EQ(reports.size(), 36u);
     EXPECT_GE(reports.front().survivalShare, 0.9);
-    EXPECT_LE(reports.back().survivalShare, 0.3);
+    EXPECT_LE(reports[11].survivalShare, 0.3);
     for (size_t i = 1; i < reports.size(); ++i)
-        EXPECT_LE(reports[i].survivalShare, reports[i - 1].survivalShare + 0.1 + 1e-9) << reports[i].file;
+        if (i != 12) EXPECT_LE(reports[i].survivalShare, reports[i - 1].survivalShare + 0.1 + 1e-9) << reports[i].file;
+    for (size_t i = 12; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i].survivalShare, 0.15 - 1e-9) << reports[i].file;
+        EXPECT_LE(reports[i].survivalShare, 0.35 + 1e-9) << reports[i].file;
+    }
     for (const LevelCheck::Report& r : reports) EXPECT_TRUE(r.best.survives) << r.file;
 }
 
@@ -248,7 +253,7 @@ TEST_F(Levels, CheckLevelsCommandReportsEveryLevelAndTheBotWinsEach) {
     json j = ReadJson(report);
     ASSERT_TRUE(j.is_object());
     EXPECT_EQ(j["all_good"], true);
-    ASSERT_EQ(j["levels"].size(), 12u);
+    ASSERT_EQ(j["levels"].size(), 36u);
     for (const json& l : j["levels"]) {
         SCOPED_TRACE(l["file"].get<std::string>());
         EXPECT_GT(l["track_length"].get<double>(), 250.0);
@@ -259,7 +264,7 @@ TEST_F(Levels, CheckLevelsCommandReportsEveryLevelAndTheBotWinsEach) {
     }
     std::ifstream out(fs::path(dataDir) / "out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("12 of 12 levels valid; the autopilot won 12 of 12 runs"), std::string::npos) << text;
+    EXPECT_NE(text.find("36 of 36 levels valid; the autopilot won 36 of 36 runs"), std::string::npos) << text;
 }
 
 // A designer's files, wherever they lie: each checked by the same rules and played through the
@@ -312,23 +317,24 @@ TEST_F(Levels, CheckLevelsWithFilesChecksJustThoseWhereverTheyLie) {
         << bad.dump();
 }
 
-// The twelve levels in a row, as a player meets them, with each of five seeds (one test per
-// seed, about five seconds each, so ctest runs them side by side).
+// The twelve hand-made levels in a row and on into the first generated ones, as a player meets
+// them, with each of five seeds (one test per seed, about five seconds each, so ctest runs them
+// side by side).
 class LevelsAutoplay : public SceneFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LevelsAutoplay, AllTwelveLevelsWonInOrder) {
+TEST_P(LevelsAutoplay, FirstFourteenLevelsWonInOrder) {
     ASSERT_TRUE(fs::exists(Game())) << Game();
     const int seed = GetParam();
     fs::path data = fs::path(dataDir) / "data", report = fs::path(dataDir) / "report.json";
     fs::create_directories(data);
-    int rc = RunGame("--headless --autoplay=12 --seed " + std::to_string(seed) + " --data-dir '" + data.string() +
+    int rc = RunGame("--headless --autoplay=14 --seed " + std::to_string(seed) + " --data-dir '" + data.string() +
                          "' --report '" + report.string() + "'",
                      dataDir);
     EXPECT_EQ(rc, 0);
     json j = ReadJson(report);
     ASSERT_TRUE(j.is_object());
-    ASSERT_EQ(j["levels"].size(), 12u) << j["levels"].dump();
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(j["levels"].size(), 14u) << j["levels"].dump();
+    for (int i = 0; i < 14; ++i) {
         const json& l = j["levels"][static_cast<size_t>(i)];
         SCOPED_TRACE("Level" + std::to_string(i + 1));
         EXPECT_EQ(l["number"], i + 1);
@@ -336,7 +342,7 @@ TEST_P(LevelsAutoplay, AllTwelveLevelsWonInOrder) {
         EXPECT_GT(l["seconds"].get<double>(), 30.0);
         EXPECT_GT(l["final_health"].get<int>(), 0);
     }
-    EXPECT_EQ(j["values"]["currentLevel"], 12);
+    EXPECT_EQ(j["values"]["currentLevel"], 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelsAutoplay, ::testing::Values(1, 2, 3, 4, 5));
