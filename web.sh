@@ -5,7 +5,7 @@
 #   VALTORIS_WEB_PORT=N      another port; VALTORIS_WEB_BIND=0.0.0.0 to let a phone on the same
 #                            network reach it (the page has no secrets, but nothing else is
 #                            served from this machine that way either: opt in)
-# build-web/ then holds index.html, valtoris.<hash>.js, .wasm and .data (levels, settings, the
+# build-web/ then holds index.html, valtoris.<hash>.js, .wasm and .data (levels, themes, settings, the
 # kit's fonts cut to the glyphs the game draws, privacy page), the web app manifest, its icons and
 # the service worker for offline play, each with a brotli (.br) and a gzip (.gz) copy that
 # web/serve.mjs sends to browsers that accept them.
@@ -59,7 +59,7 @@ mkdir -p "$out/icons"
 #    fonts.list names, each cut to the glyphs the game can draw. No system font ships: the kit's
 #    plain sans draws the texts without a face of their own (the subset step checks it holds
 #    every character they use).
-package=("$root/assets/levels@/assets/levels" "$root/assets/settings.json@/assets/settings.json"
+package=("$root/assets/levels@/assets/levels" "$root/assets/themes@/assets/themes" "$root/assets/settings.json@/assets/settings.json"
          "$root/assets/fonts/fonts.list@/assets/fonts/fonts.list" "$root/assets/privacy@/assets/privacy")
 rm -rf "$out/fonts"
 fonts=$(/usr/bin/python3 web/subset-fonts.py "$root" "$out/fonts") || { echo "web.sh: the fonts cannot be cut" >&2; exit 1; }

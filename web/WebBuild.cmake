@@ -1,7 +1,7 @@
 # The browser build (Emscripten, WebGL 2), configured by ./web.sh with Emscripten's CMake
 # toolchain. The same sources as the desktop game, with engine/platform/web in place of SDL and
 # Bullet built from Debian's source package by scripts/web-bullet.sh. Produces valtoris.js,
-# valtoris.wasm and valtoris.data (levels, settings, fonts, privacy page) in the build folder;
+# valtoris.wasm and valtoris.data (levels, themes, settings, fonts, privacy page) in the build folder;
 # web.sh adds the page, the manifest, the icons and the service worker beside them.
 
 set(VALTORIS_WEB_BULLET "" CACHE PATH "Bullet built for the browser (include/ and lib/)")

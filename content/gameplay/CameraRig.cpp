@@ -21,8 +21,10 @@ std::vector<CameraScript::CameraValues> CameraRig::Poses() {
         // The sprint: high enough over the monster's shoulders that the end enemy ahead stays
         // in view above it, whatever the monster's size.
         {T::TackleRun, {0, 13.0f, -13.0f}, {34, 0, 0}},
-        // Within reach: from the side, the character and the enemy both in frame for the hit.
-        {T::EndTackle, {8.0f, 5.0f, -5.0f}, {18, -45, 0}},
+        // Within reach: square from the side and a little ahead, the character and the enemy
+        // side by side in frame for the hit, neither in front of the other. This offset is read
+        // across, up and along the run toward the enemy; the camera looks between the two.
+        {T::EndTackle, {22.0f, 7.0f, 4.0f}, {15, -90, 0}},
         // The enemy's flight: behind and above it, the numbered platforms ahead.
         {T::End, {0, 7.0f, -15.0f}, {22, 0, 0}},
         // The landing: high over the final platform, looking down on it.

@@ -13,7 +13,8 @@
 namespace engine {
 
 namespace {
-uint32_t seedCounter = 0x9E3779B9u;
+constexpr uint32_t kFirstSeed = 0x9E3779B9u;
+uint32_t seedCounter = kFirstSeed;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
@@ -27,6 +28,9 @@ ParticleSystem::ParticleSystem() {
 ParticleSystem::~ParticleSystem() {
     LeaveLive();
     RenderRegistry<ParticleSystem>::Remove(this);
+    // With the last system gone (the scene torn down) the seeds start over: a scene built again
+    // in the same process draws the effects it drew the first time.
+    if (RenderRegistry<ParticleSystem>::list().empty()) seedCounter = kFirstSeed;
 }
 
 void ParticleSystem::JoinLive() { JoinSlotList(live_, this, &ParticleSystem::liveSlot_); }

@@ -84,7 +84,9 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
         case CameraType::End: {
             std::optional<Vec3> hip = EnemyHipPosition();
             if (!hip) return std::nullopt;
-            return *hip + pose.pos;
+            PlayerScript* player = PlayerScript::scr.get();
+            if (!player || !player->tr) return *hip + pose.pos;
+            return ClearSightOver(*hip + pose.pos, *hip, CharacterBody(*player));
         }
         case CameraType::Follow: {
             Transform* followed = FollowedTransform(pose.type);
@@ -103,12 +105,118 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             Transform* followed = FollowedTransform(pose.type);
             if (!followed) return std::nullopt;
             Vec3 desired = followed->position() + pose.pos;
+            if (pose.type == CameraType::EndTackle)
+                if (std::optional<Vec3> side = TackleSideView(pose)) return side;
             // The running views behind the character keep the road ahead in sight as it grows.
             if (pose.type == CameraType::Fever || pose.type == CameraType::TackleRun)
                 desired = ClearViewAhead(desired, pose);
             return desired;
         }
     }
+}
+
+namespace {
+// The run's own frame at the tackle: from the character toward the enemy, level, and the side
+// to its right. Empty without both or when they stand on one spot.
+struct TackleFrame {
+    Vec3 character, enemy, ahead, side;
+};
+std::optional<TackleFrame> CurrentTackleFrame() {
+    PlayerScript* player = PlayerScript::scr.get();
+    EndEnemy* enemy = EndEnemy::scr.get();
+    if (!player || !player->tr || !enemy || !enemy->tr) return std::nullopt;
+    TackleFrame f{player->tr->position(), enemy->tr->position(), {}, {}};
+    Vec3 ahead = f.enemy - f.character;
+    ahead.y = 0.0f;
+    if (ahead.sqrMagnitude() < 1e-4f) return std::nullopt;
+    f.ahead = ahead.normalized();
+    f.side = Vec3::Cross(Vec3::up(), f.ahead);
+    return f;
+}
+
+// Whether the segment from a to b passes through the box (slab test).
+bool SegmentHitsBox(Vec3 a, Vec3 b, const Bounds& box) {
+    const Vec3 lo = box.min(), hi = box.max();
+    const float from[3] = {a.x, a.y, a.z}, d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-6f) {
+            if (from[i] < l[i] || from[i] > h[i]) return false;
+            continue;
+        }
+        float t0 = (l[i] - from[i]) / d[i], t1 = (h[i] - from[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CameraScript::EnemyNear(Vec3 hip, const Bounds& body, float reaches) {
+    const float size = std::max(body.extents.x, std::max(body.extents.y, body.extents.z));
+    return (hip - body.center).magnitude() <= reaches * size + 2.0f;
+}
+
+Vec3 CameraScript::ClearSightOver(Vec3 desired, Vec3 target, const Bounds& body) {
+    // Still inside the body, the enemy cannot be seen from anywhere: no lift helps then. Just
+    // out of it, the headroom is left out.
+    if (body.Contains(target)) return desired;
+    const float room = 2.0f * kOverHeadClearance;
+    Bounds cover(body.center, 2.0f * body.extents + Vec3{room, room, room});
+    if (cover.Contains(target)) cover = body;
+    if (!SegmentHitsBox(desired, target, cover)) return desired;
+    // The lowest lift whose sight line clears the box: found by halving between none and one
+    // that surely clears (level with the box's top plus its height again).
+    float low = 0.0f, high = std::max(1.0f, cover.max().y + (cover.max().y - cover.min().y) - desired.y);
+    const Vec3 up = Vec3::up();
+    if (SegmentHitsBox(desired + up * high, target, cover)) return desired + up * high;
+    for (int i = 0; i < 16; ++i) {
+        float mid = 0.5f * (low + high);
+        (SegmentHitsBox(desired + up * mid, target, cover) ? low : high) = mid;
+    }
+    return desired + up * high;
+}
+
+std::optional<Vec3> CameraScript::TackleSideView(const CameraValues& pose) {
+    // The offset is read in the run's frame (to the side, up, ahead toward the enemy), so the
+    // view is square to the tackle wherever the road turns; it backs off with the monster's
+    // size as the running view does, one unit per 20 health.
+    std::optional<TackleFrame> f = CurrentTackleFrame();
+    if (!f) return std::nullopt;
+    PlayerScript* player = PlayerScript::scr.get();
+    const float health = player ? static_cast<float>(player->health) : 0.0f;
+    const Vec3 offset = pose.pos + pose.pos.normalized() * (health / 20.0f);
+    return f->character + f->side * offset.x + Vec3::up() * offset.y + f->ahead * offset.z;
+}
+
+Quat CameraScript::DesiredRotation(Vec3 position) const {
+    const Quat own = Quat::Euler(currentValues ? currentValues->rot : Vec3::zero());
+    if (!currentValues) return own;
+    if (currentValues->type == CameraType::EndTackle) {
+        // Square to the tackle: the view centres between the character and the enemy.
+        std::optional<TackleFrame> f = CurrentTackleFrame();
+        PlayerScript* player = PlayerScript::scr.get();
+        if (!f || !player) return own;
+        const Bounds body = CharacterBody(*player);
+        Vec3 between = (body.center + f->enemy) * 0.5f;
+        Vec3 look = between - position;
+        if (look.sqrMagnitude() < 1e-4f) return own;
+        return Quat::LookRotation(look.normalized(), Vec3::up());
+    }
+    if (currentValues->type != CameraType::End) return own;
+    std::optional<Vec3> hip = EnemyHipPosition();
+    PlayerScript* player = PlayerScript::scr.get();
+    if (!hip || !player || !player->tr) return own;
+    // While the enemy is still close to the monster the camera watches the enemy itself
+    // (lifted over the monster, the pose's own angle would lose it below the frame); once it
+    // is clear, the pose's angle shows the platforms ahead.
+    if (!EnemyNear(*hip, CharacterBody(*player), 2.0f)) return own;
+    Vec3 look = *hip - position;
+    if (look.sqrMagnitude() < 1e-4f) return own;
+    return Quat::LookRotation(look.normalized(), Vec3::up());
 }
 
 Vec3 CameraScript::KeepInView(Vec3 desired) const {
@@ -208,6 +316,23 @@ void CameraScript::FixedUpdate() {
     }
     factor = Mathf::Clamp01(factor);
     Vec3 current = own->position();
-    own->SetPositionAndRotation(current + (*desired - current) * factor,
-                                Quat::Lerp(own->rotation(), Quat::Euler(currentValues->rot), factor));
+    Vec3 next = current + (*desired - current) * factor;
+    float turn = factor;
+    if (currentValues->type == CameraType::End) {
+        // On the way from the tackle's side view to the flight's, the monster must not come
+        // between the camera and the enemy it has just hit: the glide itself keeps over it, and
+        // the camera turns quickly onto the enemy.
+        std::optional<Vec3> hip = EnemyHipPosition();
+        PlayerScript* player = PlayerScript::scr.get();
+        if (hip && player && player->tr) {
+            const Bounds body = CharacterBody(*player);
+            // The tackle's side view sees the two apart: it holds until the enemy is clear of
+            // the monster, turning after it, and only then glides behind the flight.
+            next = EnemyNear(*hip, body) ? current : ClearSightOver(next, *hip, body);
+        }
+        turn = Mathf::Clamp01(4.0f * factor);
+    } else if (currentValues->type == CameraType::EndTackle) {
+        turn = Mathf::Clamp01(2.0f * factor);
+    }
+    own->SetPositionAndRotation(next, Quat::Lerp(own->rotation(), DesiredRotation(next), turn));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Bounds.h"
 
@@ -64,6 +65,23 @@ public:
     /// the ground no more than kClearReach beyond its front, backing off where the lift alone
     /// would look down too steeply to keep the character in the picture.
     Vec3 ClearViewAhead(Vec3 desired, const CameraValues& pose) const;
+    /// Headroom kept between the sight line to the flying enemy and the top of the character's
+    /// body, world units.
+    static constexpr float kOverHeadClearance = 0.6f;
+    /// Lifts a desired flight position until the sight line from it to the enemy's hip passes
+    /// over the character's body: at the hit the grown monster stands right behind the enemy,
+    /// between it and a camera that follows from behind.
+    static Vec3 ClearSightOver(Vec3 desired, Vec3 target, const Bounds& body);
+    /// Whether the enemy's hip is still within this many times the body's largest half size
+    /// (plus two units) of its centre: just hit, close to the monster.
+    static bool EnemyNear(Vec3 hip, const Bounds& body, float reaches = 1.0f);
+    /// The tackle's side view: the pose's offset read across, up and ahead of the run toward
+    /// the enemy, backed off with health; empty without a character and an enemy.
+    static std::optional<Vec3> TackleSideView(const CameraValues& pose);
+    /// The rotation the current pose wants from this position: its own angles, or, in the
+    /// tackle, a look between the character and the enemy, and in the enemy's first flight, a
+    /// look at the enemy.
+    Quat DesiredRotation(Vec3 position) const;
     /// Where the current pose wants the camera this step (the followed point plus the offset,
     /// by the pose's rule); empty when nothing is followed or the pose holds still.
     std::optional<Vec3> DesiredPosition() const;

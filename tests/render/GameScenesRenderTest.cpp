@@ -16,6 +16,7 @@
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/Config.h"
@@ -26,6 +27,7 @@
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "game/track/MulScript.h"
+#include "game/ui_kit/Resources.h"
 #include "tests/render/GlTestFixture.h"
 
 namespace {
@@ -86,6 +88,22 @@ TEST_F(GameScenesRenderTest, LevelOnePlayedThroughShowsEveryPhase) {
     EXPECT_GT(Luma(loading.Mean(0.2f, 0.42f, 0.8f, 0.58f)), Luma(loading.Mean(0.0f, 0.9f, 1.0f, 1.0f)) + 0.3f)
         << "a bright dialog box over the darker loading screen";
     EXPECT_GT(loading.EdgeDensity(0.1f, 0.35f, 0.9f, 0.65f), 0.004f) << "the dialog's words";
+    // The dialog speaks the kit's type, centred, and keeps clear of the title and "LOADING".
+    {
+        AlertDialog* dialog = AlertDialog::Current();
+        ASSERT_NE(dialog, nullptr);
+        const auto kitFont = ui_kit::Resources::GetFont();
+        for (Text* t : dialog->gameObject()->GetComponentsInChildren<Text>()) {
+            EXPECT_EQ(t->font, kitFont) << t->text;
+            EXPECT_EQ(t->alignment, TextAnchor::MiddleCenter) << t->text;
+        }
+        const Rect box = dialog->boxRect();
+        for (const char* word : {"GameTitle", "LoadingText"}) {
+            GameObject* go = GameObject::Find(word);
+            ASSERT_NE(go, nullptr) << word;
+            EXPECT_FALSE(go->GetComponent<RectTransform>()->screenRect().Overlaps(box)) << "the dialog covers " << word;
+        }
+    }
 
     // The menu over the world: sky above, road below, the caption.
     ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 1; }, 20.0, &bot));

@@ -441,8 +441,8 @@ protected:
         Picture full = Capture();
         if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
             full.SavePng(std::string(dir) + "/" + Name() + "_" + phase + ".png");
-        // The README's pictures of the lose panel, a death, fever, a fused monster and the four
-        // themes come from here.
+        // The README's pictures of the lose panel, a death, fever, a fused monster, the hit and the
+        // four themes come from here.
         if (const char* dir = std::getenv("VALTORIS_UPDATE_SCREENSHOTS"); dir && *dir) {
             const struct {
                 int level;
@@ -450,7 +450,7 @@ protected:
                 const char* file;
             } wanted[] = {{1, "lose", "lose"},         {4, "fever", "fever"},      {4, "smash", "monster"},
                           {4, "death", "death"},       {1, "run", "theme-meadow"}, {4, "run", "theme-desert"},
-                          {8, "run", "theme-glacier"}, {12, "run", "theme-dusk"}};
+                          {8, "run", "theme-glacier"}, {12, "run", "theme-dusk"},  {1, "hit", "hit"}};
             for (const auto& w : wanted)
                 if (w.level == Level() && frameWidth == 720 && frameHeight == 1280 && phase == w.phase)
                     full.SavePng(std::string(dir) + "/" + w.file + ".png");
@@ -600,12 +600,8 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
                    std::fabs(d.z) > body.extents.z;
         },
         2.0, &bot);
-    // At the hit only the glass, the labels and the words are held to the limits; the figures
-    // of the character and the enemy are printed: the grown monster stands over the enemy and
-    // the camera is still gliding to its side view.
-    Figures hit = Measure("hit", true, true);
-    hit.character = hit.enemy = hit.enemyUnhidden = -1;
-    Check(hit);
+    // The hit is seen from the tackle's side view: the enemy beside the monster, not behind it.
+    Check(Measure("hit", true, true));
     Wait(0.8, &bot);
     Check(Measure("flight", false, true));
 
