@@ -44,6 +44,16 @@ GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, reinterpret_cast<void*>(24));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(28));
+        // The model and normal matrices come one per instance from the shared instance buffer.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizei is = sizeof(InstanceData);
+        for (GLuint i = 0; i < 7; ++i) {
+            bool model = i < 4;
+            size_t offset = model ? i * 16 : 64 + (i - 4) * 12;
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribPointer(4 + i, model ? 4 : 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(4 + i, 1);
+        }
         glBindVertexArray(0);
         mesh.rendererData = fresh;
         d = fresh.get();

@@ -72,6 +72,11 @@ private:
         // shadow, and draws with the shader that does not look it up.
         bool inShadowBox;
     };
+    // What the mesh shaders read per instance: the model matrix and the normal matrix.
+    struct InstanceData {
+        float model[16];
+        float normal[9];
+    };
     struct BillboardVertex {
         float x, y, z, u, v;
         uint32_t color;
@@ -115,7 +120,11 @@ private:
     // Scene pass (GlScenePass.cpp): visible meshes, opaque queue, sky.
     void CollectVisibleMeshes(Camera& cam, const Matrix4& viewProj, Vec3 camPos);
     void DrawOpaqueMeshes(const Matrix4& viewProj, Vec3 camPos, const Light* sun);
-    void DrawMesh(const DrawItem& it, const GlShader& shader);
+    // Draws items [first, first + count) of `items`, which share a mesh, a material and how
+    // they take shadows, in one instanced call.
+    void DrawMeshes(const DrawItem* const* items, size_t count, const GlShader& shader);
+    // Fills the instance buffer with the model matrices of `count` renderers.
+    void UploadInstances(const MeshRenderer* const* renderers, size_t count, bool normals);
     void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
     void DrawSky(Camera& cam);
 
@@ -170,6 +179,11 @@ private:
     // Bound to the shadow sampler when no shadow map was drawn this frame.
     GLuint litShadowTex_ = 0;
     std::vector<DrawItem> opaque_, transparent_;
+    // One instance buffer for every mesh draw, refilled before each call.
+    GLuint instanceVbo_ = 0;
+    std::vector<InstanceData> instances_;
+    std::vector<const DrawItem*> batch_;
+    std::vector<const MeshRenderer*> casters_;
     std::vector<BillboardVertex> billboard_;
     std::vector<UiVertex> ui_;
     std::vector<UiBatch> uiBatches_;

@@ -1,5 +1,8 @@
 // The scene pass: the meshes the camera sees, split into opaque and blended queues; the opaque
 // ones front to back with the shadow map; then the sky behind them.
+#include <map>
+#include <tuple>
+
 #include "../../core/GameObject.h"
 #include "../../core/Transform.h"
 #include "../Camera.h"
@@ -62,14 +65,40 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* s
     glActiveTexture(GL_TEXTURE0);
     SetMeshFrameUniforms(unshadowedMeshShader_, vp, camPos, sun);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
+    // Meshes that share a mesh, a material and their shadow lookup draw as one instanced call.
+    // The groups keep the order of their nearest member, so the front-to-back order still
+    // holds between groups.
+    std::vector<const DrawItem*>& order = batch_;
+    order.clear();
+    std::vector<std::pair<size_t, size_t>> groups;  // first index in `order`, count
+    {
+        std::vector<std::vector<const DrawItem*>> members;
+        std::map<std::tuple<const Mesh*, const Material*, int>, size_t> index;
+        for (const DrawItem& it : opaque_) {
+            int flags = (it.inShadowBox ? 1 : 0) | (it.renderer->receiveShadows ? 2 : 0) |
+                        (Determinant3(it.renderer->transform()->localToWorldMatrix()) < 0 ? 4 : 0);
+            auto key = std::make_tuple(it.mesh, static_cast<const Material*>(it.material), flags);
+            auto found = index.find(key);
+            if (found == index.end()) {
+                found = index.emplace(key, members.size()).first;
+                members.emplace_back();
+            }
+            members[found->second].push_back(&it);
+        }
+        for (const auto& g : members) {
+            groups.emplace_back(order.size(), g.size());
+            order.insert(order.end(), g.begin(), g.end());
+        }
+    }
     const GlShader* current = &meshShader_;
-    for (const DrawItem& it : opaque_) {
+    for (auto [first, count] : groups) {
+        const DrawItem& it = *order[first];
         const GlShader& want = it.inShadowBox ? meshShader_ : unshadowedMeshShader_;
         if (&want != current) {
             want.Use();
             current = &want;
         }
-        DrawMesh(it, want);
+        DrawMeshes(&order[first], count, want);
     }
 }
 
@@ -90,14 +119,26 @@ void GlRenderer::SetMeshFrameUniforms(const GlShader& sh, const Matrix4& vp, Vec
     SetFogUniforms(sh, camPos);
 }
 
-void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
+void GlRenderer::UploadInstances(const MeshRenderer* const* renderers, size_t count, bool normals) {
+    instances_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Matrix4& model = renderers[i]->transform()->localToWorldMatrix();
+        std::copy(model.m, model.m + 16, instances_[i].model);
+        if (normals) NormalMatrix(model, instances_[i].normal);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawMeshes(const DrawItem* const* items, size_t count, const GlShader& meshShader_) {
+    const DrawItem& it = *items[0];
     GlMeshData* d = MeshFor(*it.mesh);
-    if (d->indexCount == 0) return;
+    if (d->indexCount == 0 || count == 0) return;
+    casters_.resize(count);
+    for (size_t i = 0; i < count; ++i) casters_[i] = items[i]->renderer;
+    UploadInstances(casters_.data(), count, true);
     const Matrix4& model = it.renderer->transform()->localToWorldMatrix();
-    float nm[9];
-    NormalMatrix(model, nm);
-    glUniformMatrix4fv(meshShader_.Uniform("uModel"), 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(meshShader_.Uniform("uNormalMat"), 1, GL_FALSE, nm);
     const Material& m = *it.material;
     int mode = m.shader == ShaderKind::Lit ? 0 : (m.shader == ShaderKind::VerticalFog ? 2 : 1);
     glUniform1i(meshShader_.Uniform("uMode"), mode);
@@ -117,13 +158,13 @@ void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
         glBindTexture(GL_TEXTURE_2D, whiteTex_);
         glUniform1i(meshShader_.Uniform("uHasTex"), 0);
     }
-    // A mirroring scale turns the winding around.
+    // A mirroring scale turns the winding around (a batch holds only one kind).
     glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(d->vao);
-    glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    ++stats_.meshes;
-    stats_.triangles += d->indexCount / 3;
+    stats_.meshes += static_cast<int>(count);
+    stats_.triangles += static_cast<int>(count) * (d->indexCount / 3);
 }
 
 void GlRenderer::DrawSky(Camera& cam) {

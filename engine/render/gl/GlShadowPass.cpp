@@ -1,9 +1,12 @@
 // The shadow pass: the depth of the shadow casters as the main directional light sees them,
 // in a box fitted around the near part of the view.
+#include <map>
+
 #include "../../core/Transform.h"
 #include "../Camera.h"
 #include "../Light.h"
 #include "../Material.h"
+#include "../Mesh.h"
 #include "../MeshRenderer.h"
 #include "../QualitySettings.h"
 #include "GlRenderHelpers.h"
@@ -86,24 +89,29 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     glPolygonOffset(1.5f, 3.0f);
     depthShader_.Use();
     glUniformMatrix4fv(depthShader_.Uniform("uLightVP"), 1, GL_FALSE, lightVP_.m);
-    GLint modelLoc = depthShader_.Uniform("uModel");
     Plane planes[6];
     FrustumPlanes(lightVP_, planes);
+    // Depth needs only the mesh and the winding: every caster of one mesh draws in one call.
+    std::map<std::pair<const Mesh*, bool>, std::vector<const MeshRenderer*>> groups;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !r->isVisible() || r->destroyRequested()) continue;
         const Material* m = r->sharedMaterials[0].get();
         if (m->shader != ShaderKind::Lit || m->transparent()) continue;
         if (!BoxVisible(planes, r->bounds())) continue;
-        GlMeshData* d = MeshFor(*r->mesh);
+        bool mirrored = Determinant3(r->transform()->localToWorldMatrix()) < 0;
+        groups[{r->mesh.get(), mirrored}].push_back(r);
+    }
+    for (const auto& [key, casters] : groups) {
+        GlMeshData* d = MeshFor(*key.first);
         if (!d->indexCount) continue;
-        const Matrix4& model = r->transform()->localToWorldMatrix();
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
-        glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
+        UploadInstances(casters.data(), casters.size(), false);
+        glFrontFace(key.second ? GL_CCW : GL_CW);
         glBindVertexArray(d->vao);
-        glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(casters.size()));
         ++stats_.drawCalls;
-        stats_.triangles += d->indexCount / 3;
-        ++stats_.shadowCasters;
+        stats_.triangles += static_cast<int>(casters.size()) * (d->indexCount / 3);
+        stats_.shadowCasters += static_cast<int>(casters.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);
