@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,7 @@ private:
     struct InstanceData {
         float model[16];
         float normal[9];
+        float tint[4];
     };
     struct BillboardVertex {
         float x, y, z, u, v;
@@ -124,7 +126,9 @@ private:
     // they take shadows, in one instanced call.
     void DrawMeshes(const DrawItem* const* items, size_t count, const GlShader& shader);
     // Fills the instance buffer with the model matrices of `count` renderers.
-    void UploadInstances(const MeshRenderer* const* renderers, size_t count, bool normals);
+    // Fills the instance buffer with the model matrices of `count` renderers (and, for the
+    // scene, their normal matrices and their materials' colours).
+    void UploadInstances(const MeshRenderer* const* renderers, const Material* const* materials, size_t count);
     void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
     void DrawSky(Camera& cam);
 
@@ -151,6 +155,7 @@ private:
     struct GlMeshData;
     GlMeshData* MeshFor(const Mesh& mesh);
     void EnsureQuadIndices(size_t quads);
+    void BindInstanceAttributes();
 
     bool ok_ = false;
     std::string error_;
@@ -184,6 +189,10 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<const DrawItem*> batch_;
     std::vector<const MeshRenderer*> casters_;
+    std::vector<const Material*> tints_;
+    std::vector<size_t> batchOrder_;
+    std::vector<std::array<size_t, 3>> batchGroups_;  // nearest item, first in batch_, count
+    std::vector<const MeshRenderer*> shadowCasters_;
     std::vector<BillboardVertex> billboard_;
     std::vector<UiVertex> ui_;
     std::vector<UiBatch> uiBatches_;

@@ -1,6 +1,6 @@
 // The scene pass: the meshes the camera sees, split into opaque and blended queues; the opaque
 // ones front to back with the shadow map; then the sky behind them.
-#include <map>
+#include <algorithm>
 #include <tuple>
 
 #include "../../core/GameObject.h"
@@ -50,6 +50,17 @@ void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPo
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
+namespace {
+// What a batch shares of its materials: everything but the colour, which goes per instance.
+// Copies of one material made for a renderer (each with its own colour) so still draw together.
+using MaterialLook = std::tuple<int, const void*, float, float, float, const void*>;
+MaterialLook BatchKey(const Material& m) {
+    // The vertical fog reads its own properties: those materials batch only with themselves.
+    const void* own = m.shader == ShaderKind::VerticalFog ? &m : nullptr;
+    return {static_cast<int>(m.shader), m.mainTexture.get(), m.emission.r, m.emission.g, m.emission.b, own};
+}
+}  // namespace
+
 void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* sun) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -68,30 +79,38 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* s
     // Meshes that share a mesh, a material and their shadow lookup draw as one instanced call.
     // The groups keep the order of their nearest member, so the front-to-back order still
     // holds between groups.
-    std::vector<const DrawItem*>& order = batch_;
-    order.clear();
-    std::vector<std::pair<size_t, size_t>> groups;  // first index in `order`, count
-    {
-        std::vector<std::vector<const DrawItem*>> members;
-        std::map<std::tuple<const Mesh*, const Material*, int>, size_t> index;
-        for (const DrawItem& it : opaque_) {
-            int flags = (it.inShadowBox ? 1 : 0) | (it.renderer->receiveShadows ? 2 : 0) |
-                        (Determinant3(it.renderer->transform()->localToWorldMatrix()) < 0 ? 4 : 0);
-            auto key = std::make_tuple(it.mesh, static_cast<const Material*>(it.material), flags);
-            auto found = index.find(key);
-            if (found == index.end()) {
-                found = index.emplace(key, members.size()).first;
-                members.emplace_back();
-            }
-            members[found->second].push_back(&it);
+    // Sorting the items by their batch (then by distance) gathers each batch; the batches
+    // then go in the order of their nearest member. The vectors are kept, so a steady frame
+    // allocates nothing.
+    auto keyOf = [this](size_t i) {
+        const DrawItem& it = opaque_[i];
+        int flags = (it.inShadowBox ? 1 : 0) | (it.renderer->receiveShadows ? 2 : 0) |
+                    (Determinant3(it.renderer->transform()->localToWorldMatrix()) < 0 ? 4 : 0);
+        return std::make_tuple(it.mesh, BatchKey(*it.material), flags, i);
+    };
+    batchOrder_.resize(opaque_.size());
+    for (size_t i = 0; i < opaque_.size(); ++i) batchOrder_[i] = i;
+    std::sort(batchOrder_.begin(), batchOrder_.end(), [&](size_t x, size_t y) { return keyOf(x) < keyOf(y); });
+    batchGroups_.clear();
+    for (size_t i = 0; i < batchOrder_.size();) {
+        auto k = keyOf(batchOrder_[i]);
+        size_t j = i + 1;
+        while (j < batchOrder_.size()) {
+            auto n = keyOf(batchOrder_[j]);
+            if (std::get<0>(n) != std::get<0>(k) || std::get<1>(n) != std::get<1>(k) ||
+                std::get<2>(n) != std::get<2>(k))
+                break;
+            ++j;
         }
-        for (const auto& g : members) {
-            groups.emplace_back(order.size(), g.size());
-            order.insert(order.end(), g.begin(), g.end());
-        }
+        batchGroups_.push_back({batchOrder_[i], i, j - i});
+        i = j;
     }
+    std::sort(batchGroups_.begin(), batchGroups_.end());
+    batch_.resize(batchOrder_.size());
+    for (size_t i = 0; i < batchOrder_.size(); ++i) batch_[i] = &opaque_[batchOrder_[i]];
+    std::vector<const DrawItem*>& order = batch_;
     const GlShader* current = &meshShader_;
-    for (auto [first, count] : groups) {
+    for (auto [nearest, first, count] : batchGroups_) {
         const DrawItem& it = *order[first];
         const GlShader& want = it.inShadowBox ? meshShader_ : unshadowedMeshShader_;
         if (&want != current) {
@@ -119,12 +138,16 @@ void GlRenderer::SetMeshFrameUniforms(const GlShader& sh, const Matrix4& vp, Vec
     SetFogUniforms(sh, camPos);
 }
 
-void GlRenderer::UploadInstances(const MeshRenderer* const* renderers, size_t count, bool normals) {
+void GlRenderer::UploadInstances(const MeshRenderer* const* renderers, const Material* const* materials, size_t count) {
     instances_.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const Matrix4& model = renderers[i]->transform()->localToWorldMatrix();
         std::copy(model.m, model.m + 16, instances_[i].model);
-        if (normals) NormalMatrix(model, instances_[i].normal);
+        if (!materials) continue;
+        NormalMatrix(model, instances_[i].normal);
+        Rgba c = materials[i]->color;
+        instances_[i].tint[0] = c.r, instances_[i].tint[1] = c.g, instances_[i].tint[2] = c.b,
+        instances_[i].tint[3] = c.a;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances_.data(),
@@ -136,13 +159,13 @@ void GlRenderer::DrawMeshes(const DrawItem* const* items, size_t count, const Gl
     GlMeshData* d = MeshFor(*it.mesh);
     if (d->indexCount == 0 || count == 0) return;
     casters_.resize(count);
-    for (size_t i = 0; i < count; ++i) casters_[i] = items[i]->renderer;
-    UploadInstances(casters_.data(), count, true);
+    tints_.resize(count);
+    for (size_t i = 0; i < count; ++i) casters_[i] = items[i]->renderer, tints_[i] = items[i]->material;
+    UploadInstances(casters_.data(), tints_.data(), count);
     const Matrix4& model = it.renderer->transform()->localToWorldMatrix();
     const Material& m = *it.material;
     int mode = m.shader == ShaderKind::Lit ? 0 : (m.shader == ShaderKind::VerticalFog ? 2 : 1);
     glUniform1i(meshShader_.Uniform("uMode"), mode);
-    glUniform4f(meshShader_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     SetRgb(meshShader_.Uniform("uEmission"), m.emission);
     glUniform1i(meshShader_.Uniform("uShadowOn"), shadowValid_ && mode == 0 && it.renderer->receiveShadows ? 1 : 0);
     if (mode == 2) {
@@ -161,6 +184,7 @@ void GlRenderer::DrawMeshes(const DrawItem* const* items, size_t count, const Gl
     // A mirroring scale turns the winding around (a batch holds only one kind).
     glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(d->vao);
+    BindInstanceAttributes();
     glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.meshes += static_cast<int>(count);

@@ -21,10 +21,10 @@ layout(location = 3) in vec2 aUv;
 // Per instance: meshes that share a mesh and a material draw in one call.
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aTint;  // the material's colour, which instances of one batch may differ in
 uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform int uMode;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -41,7 +41,7 @@ out vec2 vUv;
 out vec4 vLightPos;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
-    vec4 base = uColor * aColor;
+    vec4 base = aTint * aColor;
     vec3 lit = base.rgb;
     vec3 shadowed = base.rgb;
     vAlpha = base.a;

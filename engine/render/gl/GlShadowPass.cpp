@@ -1,6 +1,6 @@
 // The shadow pass: the depth of the shadow casters as the main directional light sees them,
 // in a box fitted around the near part of the view.
-#include <map>
+#include <algorithm>
 
 #include "../../core/Transform.h"
 #include "../Camera.h"
@@ -92,26 +92,36 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     Plane planes[6];
     FrustumPlanes(lightVP_, planes);
     // Depth needs only the mesh and the winding: every caster of one mesh draws in one call.
-    std::map<std::pair<const Mesh*, bool>, std::vector<const MeshRenderer*>> groups;
+    shadowCasters_.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !r->isVisible() || r->destroyRequested()) continue;
         const Material* m = r->sharedMaterials[0].get();
         if (m->shader != ShaderKind::Lit || m->transparent()) continue;
         if (!BoxVisible(planes, r->bounds())) continue;
-        bool mirrored = Determinant3(r->transform()->localToWorldMatrix()) < 0;
-        groups[{r->mesh.get(), mirrored}].push_back(r);
+        shadowCasters_.push_back(r);
     }
-    for (const auto& [key, casters] : groups) {
+    auto keyOf = [](const MeshRenderer* r) {
+        return std::make_pair(r->mesh.get(), Determinant3(r->transform()->localToWorldMatrix()) < 0);
+    };
+    std::sort(shadowCasters_.begin(), shadowCasters_.end(),
+              [&](const MeshRenderer* a, const MeshRenderer* b) { return keyOf(a) < keyOf(b); });
+    for (size_t i = 0; i < shadowCasters_.size();) {
+        auto key = keyOf(shadowCasters_[i]);
+        size_t j = i + 1;
+        while (j < shadowCasters_.size() && keyOf(shadowCasters_[j]) == key) ++j;
+        size_t count = j - i;
         GlMeshData* d = MeshFor(*key.first);
-        if (!d->indexCount) continue;
-        UploadInstances(casters.data(), casters.size(), false);
-        glFrontFace(key.second ? GL_CCW : GL_CW);
-        glBindVertexArray(d->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(casters.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(casters.size()) * (d->indexCount / 3);
-        stats_.shadowCasters += static_cast<int>(casters.size());
+        if (d->indexCount) {
+            UploadInstances(&shadowCasters_[i], nullptr, count);
+            glFrontFace(key.second ? GL_CCW : GL_CW);
+            glBindVertexArray(d->vao);
+            BindInstanceAttributes();
+            glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(count) * (d->indexCount / 3);
+            stats_.shadowCasters += static_cast<int>(count);
+        }
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);
