@@ -1,5 +1,6 @@
 // The GPU copies of the engine's assets: mesh buffers and textures made on first use and
 // remade when the asset changes or the context was replaced; the shared quad index buffer.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,21 @@ struct GlTextureData {
     }
 };
 }  // namespace
+
+// The model and normal matrices and the tint come one per instance from the renderer's own
+// instance buffer. They are pointed at it on every draw: a mesh's arrays outlive a renderer,
+// and a later renderer on the same context has a buffer of its own.
+void GlRenderer::BindInstanceAttributes() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei is = sizeof(InstanceData);
+    for (GLuint i = 0; i < 8; ++i) {
+        bool model = i < 4, tint = i == 7;
+        size_t offset = model ? i * 16 : (tint ? offsetof(InstanceData, tint) : 64 + (i - 4) * 12);
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, model || tint ? 4 : 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+}
 
 GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
     auto* d = static_cast<GlMeshData*>(mesh.rendererData.get());

@@ -52,8 +52,8 @@ GlRenderer::~GlRenderer() {
     GLuint texs[] = {shadowTex_, whiteTex_, litShadowTex_};
     glDeleteTextures(3, texs);
     GlTextureMemory::Clear();
-    GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_};
-    glDeleteBuffers(3, bufs);
+    GLuint bufs[] = {billboardVbo_, quadIbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(4, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     GlContext::live = false;
@@ -73,6 +73,7 @@ bool GlRenderer::Init() {
     if (!skyShader_.Build("sky", kSkyVS, kSkyFS, error_)) return false;
     if (!billboardShader_.Build("billboard", kBillboardVS, kBillboardFS, error_)) return false;
     if (!uiShader_.Build("interface", kUiVS, kUiFS, error_)) return false;
+    glGenBuffers(1, &instanceVbo_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The sample counts the driver really offers for colour targets.
 #if defined(__EMSCRIPTEN__)

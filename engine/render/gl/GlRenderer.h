@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,6 +73,12 @@ private:
         // shadow, and draws with the shader that does not look it up.
         bool inShadowBox;
     };
+    // What the mesh shaders read per instance: the model matrix and the normal matrix.
+    struct InstanceData {
+        float model[16];
+        float normal[9];
+        float tint[4];
+    };
     struct BillboardVertex {
         float x, y, z, u, v;
         uint32_t color;
@@ -115,7 +122,13 @@ private:
     // Scene pass (GlScenePass.cpp): visible meshes, opaque queue, sky.
     void CollectVisibleMeshes(Camera& cam, const Matrix4& viewProj, Vec3 camPos);
     void DrawOpaqueMeshes(const Matrix4& viewProj, Vec3 camPos, const Light* sun);
-    void DrawMesh(const DrawItem& it, const GlShader& shader);
+    // Draws items [first, first + count) of `items`, which share a mesh, a material and how
+    // they take shadows, in one instanced call.
+    void DrawMeshes(const DrawItem* const* items, size_t count, const GlShader& shader);
+    // Fills the instance buffer with the model matrices of `count` renderers.
+    // Fills the instance buffer with the model matrices of `count` renderers (and, for the
+    // scene, their normal matrices and their materials' colours).
+    void UploadInstances(const MeshRenderer* const* renderers, const Material* const* materials, size_t count);
     void SetMeshFrameUniforms(const GlShader& s, const Matrix4& vp, Vec3 camPos, const Light* sun);
     void DrawSky(Camera& cam);
 
@@ -142,6 +155,7 @@ private:
     struct GlMeshData;
     GlMeshData* MeshFor(const Mesh& mesh);
     void EnsureQuadIndices(size_t quads);
+    void BindInstanceAttributes();
 
     bool ok_ = false;
     std::string error_;
@@ -170,6 +184,15 @@ private:
     // Bound to the shadow sampler when no shadow map was drawn this frame.
     GLuint litShadowTex_ = 0;
     std::vector<DrawItem> opaque_, transparent_;
+    // One instance buffer for every mesh draw, refilled before each call.
+    GLuint instanceVbo_ = 0;
+    std::vector<InstanceData> instances_;
+    std::vector<const DrawItem*> batch_;
+    std::vector<const MeshRenderer*> casters_;
+    std::vector<const Material*> tints_;
+    std::vector<size_t> batchOrder_;
+    std::vector<std::array<size_t, 3>> batchGroups_;  // nearest item, first in batch_, count
+    std::vector<const MeshRenderer*> shadowCasters_;
     std::vector<BillboardVertex> billboard_;
     std::vector<UiVertex> ui_;
     std::vector<UiBatch> uiBatches_;

@@ -1,5 +1,8 @@
 // The scene pass: the meshes the camera sees, split into opaque and blended queues; the opaque
 // ones front to back with the shadow map; then the sky behind them.
+#include <algorithm>
+#include <tuple>
+
 #include "../../core/GameObject.h"
 #include "../../core/Transform.h"
 #include "../Camera.h"
@@ -47,6 +50,17 @@ void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPo
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
+namespace {
+// What a batch shares of its materials: everything but the colour, which goes per instance.
+// Copies of one material made for a renderer (each with its own colour) so still draw together.
+using MaterialLook = std::tuple<int, const void*, float, float, float, const void*>;
+MaterialLook BatchKey(const Material& m) {
+    // The vertical fog reads its own properties: those materials batch only with themselves.
+    const void* own = m.shader == ShaderKind::VerticalFog ? &m : nullptr;
+    return {static_cast<int>(m.shader), m.mainTexture.get(), m.emission.r, m.emission.g, m.emission.b, own};
+}
+}  // namespace
+
 void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* sun) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -62,14 +76,48 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4& vp, Vec3 camPos, const Light* s
     glActiveTexture(GL_TEXTURE0);
     SetMeshFrameUniforms(unshadowedMeshShader_, vp, camPos, sun);
     SetMeshFrameUniforms(meshShader_, vp, camPos, sun);
+    // Meshes that share a mesh, a material and their shadow lookup draw as one instanced call.
+    // The groups keep the order of their nearest member, so the front-to-back order still
+    // holds between groups.
+    // Sorting the items by their batch (then by distance) gathers each batch; the batches
+    // then go in the order of their nearest member. The vectors are kept, so a steady frame
+    // allocates nothing.
+    auto keyOf = [this](size_t i) {
+        const DrawItem& it = opaque_[i];
+        int flags = (it.inShadowBox ? 1 : 0) | (it.renderer->receiveShadows ? 2 : 0) |
+                    (Determinant3(it.renderer->transform()->localToWorldMatrix()) < 0 ? 4 : 0);
+        return std::make_tuple(it.mesh, BatchKey(*it.material), flags, i);
+    };
+    batchOrder_.resize(opaque_.size());
+    for (size_t i = 0; i < opaque_.size(); ++i) batchOrder_[i] = i;
+    std::sort(batchOrder_.begin(), batchOrder_.end(), [&](size_t x, size_t y) { return keyOf(x) < keyOf(y); });
+    batchGroups_.clear();
+    for (size_t i = 0; i < batchOrder_.size();) {
+        auto k = keyOf(batchOrder_[i]);
+        size_t j = i + 1;
+        while (j < batchOrder_.size()) {
+            auto n = keyOf(batchOrder_[j]);
+            if (std::get<0>(n) != std::get<0>(k) || std::get<1>(n) != std::get<1>(k) ||
+                std::get<2>(n) != std::get<2>(k))
+                break;
+            ++j;
+        }
+        batchGroups_.push_back({batchOrder_[i], i, j - i});
+        i = j;
+    }
+    std::sort(batchGroups_.begin(), batchGroups_.end());
+    batch_.resize(batchOrder_.size());
+    for (size_t i = 0; i < batchOrder_.size(); ++i) batch_[i] = &opaque_[batchOrder_[i]];
+    std::vector<const DrawItem*>& order = batch_;
     const GlShader* current = &meshShader_;
-    for (const DrawItem& it : opaque_) {
+    for (auto [nearest, first, count] : batchGroups_) {
+        const DrawItem& it = *order[first];
         const GlShader& want = it.inShadowBox ? meshShader_ : unshadowedMeshShader_;
         if (&want != current) {
             want.Use();
             current = &want;
         }
-        DrawMesh(it, want);
+        DrawMeshes(&order[first], count, want);
     }
 }
 
@@ -90,18 +138,34 @@ void GlRenderer::SetMeshFrameUniforms(const GlShader& sh, const Matrix4& vp, Vec
     SetFogUniforms(sh, camPos);
 }
 
-void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
+void GlRenderer::UploadInstances(const MeshRenderer* const* renderers, const Material* const* materials, size_t count) {
+    instances_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Matrix4& model = renderers[i]->transform()->localToWorldMatrix();
+        std::copy(model.m, model.m + 16, instances_[i].model);
+        if (!materials) continue;
+        NormalMatrix(model, instances_[i].normal);
+        Rgba c = materials[i]->color;
+        instances_[i].tint[0] = c.r, instances_[i].tint[1] = c.g, instances_[i].tint[2] = c.b,
+        instances_[i].tint[3] = c.a;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawMeshes(const DrawItem* const* items, size_t count, const GlShader& meshShader_) {
+    const DrawItem& it = *items[0];
     GlMeshData* d = MeshFor(*it.mesh);
-    if (d->indexCount == 0) return;
+    if (d->indexCount == 0 || count == 0) return;
+    casters_.resize(count);
+    tints_.resize(count);
+    for (size_t i = 0; i < count; ++i) casters_[i] = items[i]->renderer, tints_[i] = items[i]->material;
+    UploadInstances(casters_.data(), tints_.data(), count);
     const Matrix4& model = it.renderer->transform()->localToWorldMatrix();
-    float nm[9];
-    NormalMatrix(model, nm);
-    glUniformMatrix4fv(meshShader_.Uniform("uModel"), 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(meshShader_.Uniform("uNormalMat"), 1, GL_FALSE, nm);
     const Material& m = *it.material;
     int mode = m.shader == ShaderKind::Lit ? 0 : (m.shader == ShaderKind::VerticalFog ? 2 : 1);
     glUniform1i(meshShader_.Uniform("uMode"), mode);
-    glUniform4f(meshShader_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     SetRgb(meshShader_.Uniform("uEmission"), m.emission);
     glUniform1i(meshShader_.Uniform("uShadowOn"), shadowValid_ && mode == 0 && it.renderer->receiveShadows ? 1 : 0);
     if (mode == 2) {
@@ -117,13 +181,14 @@ void GlRenderer::DrawMesh(const DrawItem& it, const GlShader& meshShader_) {
         glBindTexture(GL_TEXTURE_2D, whiteTex_);
         glUniform1i(meshShader_.Uniform("uHasTex"), 0);
     }
-    // A mirroring scale turns the winding around.
+    // A mirroring scale turns the winding around (a batch holds only one kind).
     glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(d->vao);
-    glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
+    BindInstanceAttributes();
+    glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    ++stats_.meshes;
-    stats_.triangles += d->indexCount / 3;
+    stats_.meshes += static_cast<int>(count);
+    stats_.triangles += static_cast<int>(count) * (d->indexCount / 3);
 }
 
 void GlRenderer::DrawSky(Camera& cam) {

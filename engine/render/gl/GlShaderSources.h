@@ -18,12 +18,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: meshes that share a mesh and a material draw in one call.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aTint;  // the material's colour, which instances of one batch may differ in
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform mat4 uLightVP;
 uniform int uMode;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -39,13 +40,13 @@ out float vFog;
 out vec2 vUv;
 out vec4 vLightPos;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vec4 base = uColor * aColor;
+    vec4 w = aModel * vec4(aPos, 1.0);
+    vec4 base = aTint * aColor;
     vec3 lit = base.rgb;
     vec3 shadowed = base.rgb;
     vAlpha = base.a;
     if (uMode == 0) {
-        vec3 n = normalize(uNormalMat * aNormal);
+        vec3 n = normalize(aNormalMat * aNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
         vec3 direct = uLightColor * ndl;
         lit = base.rgb * (uAmbient + direct);
@@ -107,9 +108,9 @@ void main() {
 
 inline const char* kDepthVS = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * (uModel * vec4(aPos, 1.0)); }
+void main() { gl_Position = uLightVP * (aModel * vec4(aPos, 1.0)); }
 )";
 
 inline const char* kDepthFS = R"(

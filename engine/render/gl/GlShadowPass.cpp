@@ -1,9 +1,12 @@
 // The shadow pass: the depth of the shadow casters as the main directional light sees them,
 // in a box fitted around the near part of the view.
+#include <algorithm>
+
 #include "../../core/Transform.h"
 #include "../Camera.h"
 #include "../Light.h"
 #include "../Material.h"
+#include "../Mesh.h"
 #include "../MeshRenderer.h"
 #include "../QualitySettings.h"
 #include "GlRenderHelpers.h"
@@ -86,24 +89,39 @@ void GlRenderer::RenderShadowMap(Camera& cam) {
     glPolygonOffset(1.5f, 3.0f);
     depthShader_.Use();
     glUniformMatrix4fv(depthShader_.Uniform("uLightVP"), 1, GL_FALSE, lightVP_.m);
-    GLint modelLoc = depthShader_.Uniform("uModel");
     Plane planes[6];
     FrustumPlanes(lightVP_, planes);
+    // Depth needs only the mesh and the winding: every caster of one mesh draws in one call.
+    shadowCasters_.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !r->isVisible() || r->destroyRequested()) continue;
         const Material* m = r->sharedMaterials[0].get();
         if (m->shader != ShaderKind::Lit || m->transparent()) continue;
         if (!BoxVisible(planes, r->bounds())) continue;
-        GlMeshData* d = MeshFor(*r->mesh);
-        if (!d->indexCount) continue;
-        const Matrix4& model = r->transform()->localToWorldMatrix();
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
-        glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(d->vao);
-        glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += d->indexCount / 3;
-        ++stats_.shadowCasters;
+        shadowCasters_.push_back(r);
+    }
+    auto keyOf = [](const MeshRenderer* r) {
+        return std::make_pair(r->mesh.get(), Determinant3(r->transform()->localToWorldMatrix()) < 0);
+    };
+    std::sort(shadowCasters_.begin(), shadowCasters_.end(),
+              [&](const MeshRenderer* a, const MeshRenderer* b) { return keyOf(a) < keyOf(b); });
+    for (size_t i = 0; i < shadowCasters_.size();) {
+        auto key = keyOf(shadowCasters_[i]);
+        size_t j = i + 1;
+        while (j < shadowCasters_.size() && keyOf(shadowCasters_[j]) == key) ++j;
+        size_t count = j - i;
+        GlMeshData* d = MeshFor(*key.first);
+        if (d->indexCount) {
+            UploadInstances(&shadowCasters_[i], nullptr, count);
+            glFrontFace(key.second ? GL_CCW : GL_CW);
+            glBindVertexArray(d->vao);
+            BindInstanceAttributes();
+            glDrawElementsInstanced(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(count) * (d->indexCount / 3);
+            stats_.shadowCasters += static_cast<int>(count);
+        }
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);

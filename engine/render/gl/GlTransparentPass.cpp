@@ -4,6 +4,7 @@
 #include "../../core/Transform.h"
 #include "../Camera.h"
 #include "../Material.h"
+#include "../MeshRenderer.h"
 #include "../ParticleSystem.h"
 #include "GlRenderHelpers.h"
 
@@ -17,7 +18,22 @@ void GlRenderer::DrawTransparentMeshes(const Matrix4& vp, Vec3 camPos, const Lig
     glDepthMask(GL_FALSE);
     if (!transparent_.empty()) {
         SetMeshFrameUniforms(blendShader_, vp, camPos, sun);
-        for (const DrawItem& it : transparent_) DrawMesh(it, blendShader_);
+        // Back to front must hold, so only neighbours in that order that share a mesh and a
+        // material draw together.
+        auto same = [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh == b.mesh && a.material == b.material &&
+                   a.renderer->receiveShadows == b.renderer->receiveShadows &&
+                   (Determinant3(a.renderer->transform()->localToWorldMatrix()) < 0) ==
+                       (Determinant3(b.renderer->transform()->localToWorldMatrix()) < 0);
+        };
+        for (size_t i = 0; i < transparent_.size();) {
+            batch_.clear();
+            size_t j = i;
+            while (j < transparent_.size() && same(transparent_[i], transparent_[j]))
+                batch_.push_back(&transparent_[j++]);
+            DrawMeshes(batch_.data(), batch_.size(), blendShader_);
+            i = j;
+        }
     }
 }
 
