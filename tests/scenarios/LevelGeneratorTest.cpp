@@ -15,6 +15,7 @@
 #include "app/LevelCheck.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "tests/support/ParseArgs.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -113,11 +114,9 @@ TEST_F(LevelGenerator, ABudgetThatCannotFillTheLevelsFailsClearlyAndWritesNoLeve
     for (const Case& c : {Case{{"--generate-levels", "3"}, "go together"}, Case{{"--out", "x"}, "go together"},
                           Case{{"--generate-levels", "0", "--out", "x"}, "--generate-levels needs a whole number"},
                           Case{{"--generate-levels", "2", "--out", "x", "--first", "-3"}, "--first needs"}}) {
-        std::vector<char*> argv{const_cast<char*>("valtoris")};
-        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
         Options o;
         std::string error;
-        EXPECT_FALSE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error)) << c.args[0];
+        EXPECT_FALSE(ParseArgs(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }

@@ -6,33 +6,25 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-
-namespace {
-bool Parse(std::vector<std::string> args, Options& o, std::string& error) {
-    args.insert(args.begin(), "valtoris");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error);
-}
-}  // namespace
+#include "tests/support/ParseArgs.h"
 
 TEST(CommandLineLevelFlags, LevelWatchAndCheckedFiles) {
     Options o;
     std::string error;
-    ASSERT_TRUE(Parse({"--level", "my.json", "--watch", "--headless", "--autoplay=2"}, o, error)) << error;
+    ASSERT_TRUE(ParseArgs({"--level", "my.json", "--watch", "--headless", "--autoplay=2"}, o, error)) << error;
     EXPECT_EQ(o.levelFile, "my.json");
     EXPECT_TRUE(o.watch);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.autoplay, 2);
 
     Options c;
-    ASSERT_TRUE(Parse({"--check-levels", "a.json", "dir/b.json", "--seed", "3"}, c, error)) << error;
+    ASSERT_TRUE(ParseArgs({"--check-levels", "a.json", "dir/b.json", "--seed", "3"}, c, error)) << error;
     EXPECT_TRUE(c.checkLevels);
     EXPECT_EQ(c.checkLevelFiles, (std::vector<std::string>{"a.json", "dir/b.json"}));
     EXPECT_EQ(c.seed, 3u);
 
     Options all;
-    ASSERT_TRUE(Parse({"--check-levels"}, all, error)) << error;
+    ASSERT_TRUE(ParseArgs({"--check-levels"}, all, error)) << error;
     EXPECT_TRUE(all.checkLevelFiles.empty());
 }
 
@@ -52,7 +44,7 @@ TEST(CommandLineLevelFlags, MeaninglessCombinationsAreRefusedByName) {
     for (const Case& c : cases) {
         Options o;
         std::string error;
-        EXPECT_FALSE(Parse(c.args, o, error)) << c.error;
+        EXPECT_FALSE(ParseArgs(c.args, o, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
 }

@@ -6,24 +6,16 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-
-namespace {
-bool Parse(std::vector<std::string> args, Options& o, std::string& error) {
-    args.insert(args.begin(), "valtoris");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error);
-}
-}  // namespace
+#include "tests/support/ParseArgs.h"
 
 TEST(CommandLinePlayerFlags, APlayerAndATapRateForTheBot) {
     Options o;
     std::string error;
-    ASSERT_TRUE(Parse({"--autoplay", "--player", "missed", "--sprint-taps", "2.5"}, o, error)) << error;
+    ASSERT_TRUE(ParseArgs({"--autoplay", "--player", "missed", "--sprint-taps", "2.5"}, o, error)) << error;
     EXPECT_EQ(o.player, "missed");
     EXPECT_DOUBLE_EQ(o.sprintTaps, 2.5);
     Options plain;
-    ASSERT_TRUE(Parse({"--autoplay"}, plain, error)) << error;
+    ASSERT_TRUE(ParseArgs({"--autoplay"}, plain, error)) << error;
     EXPECT_EQ(plain.player, "");
     EXPECT_LT(plain.sprintTaps, 0.0);
 
@@ -37,7 +29,7 @@ TEST(CommandLinePlayerFlags, APlayerAndATapRateForTheBot) {
     };
     for (const auto& [args, message] : refused) {
         Options bad;
-        EXPECT_FALSE(Parse(args, bad, error)) << message;
+        EXPECT_FALSE(ParseArgs(args, bad, error)) << message;
         EXPECT_EQ(error, message);
     }
 }
