@@ -2,13 +2,16 @@
 // How far a swaying track object (a mine, a spike trap, a single building) stands from the
 // place its level file gives it, across the road, at a moment of the run. The one rule for the
 // object in the game, the paper walk, the autopilot and the level check, so that all four see
-// the object in the same place at the same moment.
+// the object in the same place at the same moment. The sine is the game's own, so a swing is
+// the same natively and in the browser.
 //
 // The clock is the run clock: seconds of scaled game time since the run began (the tap that
 // starts the character running), 0 before it. A runner that reaches distance d after t seconds
 // of running meets the object at OffsetAt(t) from its placed offset.
 #include <algorithm>
 #include <cmath>
+
+#include "engine/math/Maths.h"
 
 struct Sway {
     /// Units to either side of the placed offset; 0 stands still.
@@ -27,7 +30,7 @@ struct Sway {
         if (still()) return 0.0f;
         constexpr double kTwoPi = 6.283185307179586;
         const double turns = static_cast<double>(runSeconds) / period + phase;
-        return amplitude * static_cast<float>(std::sin(kTwoPi * (turns - std::floor(turns))));
+        return amplitude * static_cast<float>(engine::Maths::Sin(kTwoPi * (turns - std::floor(turns))));
     }
 
     /// The same for a runner `distanceAhead` units before the object, running on at `speed`
