@@ -166,6 +166,21 @@ void StartUp(benchmark::State& state) {
 }
 BENCHMARK(StartUp)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Runs the game binary with args to its end and puts its peak resident memory (the kernel's
+// high-water mark of the child) in the state's counters; false when it could not be run.
+bool PlayForPeakMemory(benchmark::State& state, const std::vector<std::string>& args) {
+    std::string error;
+    ChildProcess child = ChildProcess::Start(args, error);
+    if (!child.running()) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    ChildProcess::Exit exit = child.Wait();
+    if (!exit.Succeeded()) state.SkipWithError("the game did not exit cleanly");
+    state.counters["peak_rss_mb"] = static_cast<double>(exit.peakRssKb) / 1024.0;
+    return true;
+}
+
 // The game binary from exec to exit, playing every shipped level: its peak resident memory
 // (the kernel's high-water mark of the child), and its own figure of simulation speed.
 void PeakMemory(benchmark::State& state) {
@@ -180,18 +195,9 @@ void PeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         fs::path dir = FreshFolder("memory");
         std::string report = (dir / "report.json").string();
-        std::string error;
-        ChildProcess child =
-            ChildProcess::Start({game.string(), "--headless", "--autoplay=" + std::to_string(levels), "--seed", "1",
-                                 "--data-dir", (dir / "data").string(), "--report", report},
-                                error);
-        if (!child.running()) {
-            state.SkipWithError(error.c_str());
+        if (!PlayForPeakMemory(state, {game.string(), "--headless", "--autoplay=" + std::to_string(levels), "--seed",
+                                       "1", "--data-dir", (dir / "data").string(), "--report", report}))
             break;
-        }
-        ChildProcess::Exit exit = child.Wait();
-        if (!exit.Succeeded()) state.SkipWithError("the game did not exit cleanly");
-        state.counters["peak_rss_mb"] = static_cast<double>(exit.peakRssKb) / 1024.0;
         std::ifstream in(report);
         nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
         if (r.is_object()) {
@@ -235,17 +241,9 @@ void LimitLevelMemory(benchmark::State& state) {
         fs::path dir = FreshFolder("limits");
         const fs::path level = dir / "limits.json";
         std::ofstream(level) << json{{"points", {{0, 0, 0}, {0, 0, length}}}, {"objects", objects}}.dump();
-        std::string error;
-        ChildProcess child = ChildProcess::Start({game.string(), "--headless", "--level", level.string(),
-                                                  "--autoplay=1", "--seed", "1", "--data-dir", (dir / "data").string()},
-                                                 error);
-        if (!child.running()) {
-            state.SkipWithError(error.c_str());
+        if (!PlayForPeakMemory(state, {game.string(), "--headless", "--level", level.string(), "--autoplay=1", "--seed",
+                                       "1", "--data-dir", (dir / "data").string()}))
             break;
-        }
-        ChildProcess::Exit exit = child.Wait();
-        if (!exit.Succeeded()) state.SkipWithError("the game did not exit cleanly");
-        state.counters["peak_rss_mb"] = static_cast<double>(exit.peakRssKb) / 1024.0;
         state.counters["objects"] = static_cast<double>(objects.size());
         fs::remove_all(dir);
     }
