@@ -17,14 +17,17 @@ void SplineFollower::SetSpline(SplineCurve* curve) {
     Place(result_, LateralOffset());
 }
 
-float SplineFollower::LateralOffset() const {
-    return Vec3::Dot(transform()->position() - result_.position, result_.right) - motionOffset.x;
-}
+float SplineFollower::LateralOffset() const { return result_.SidewaysOf(transform()->position()) - motionOffset.x; }
 
 void SplineFollower::Place(const SplineSample& s, float lateral) {
-    Vec3 p = s.position + s.right * (lateral + motionOffset.x) + s.up * motionOffset.y;
+    Vec3 p = s.Beside(lateral + motionOffset.x) + s.up * motionOffset.y;
     transform()->SetPositionAndRotation(p, s.rotation());
     placed_ = true;
+}
+
+void SplineFollower::MoveAcross(float by) {
+    Transform* own = transform();
+    own->SetPosition(own->position() + result_.right * by);
 }
 
 void SplineFollower::SetPercent(double percent) {

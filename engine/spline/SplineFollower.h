@@ -57,6 +57,12 @@ public:
     /// Jumps to a percent, ready to run to the end (and raise onEndReached) again.
     void Restart(double percent = 0.0);
 
+    /// Moves the object `by` units across the curve, along the right of the sample it was last
+    /// placed at, leaving it where it is along and above the curve. Code that must move the
+    /// object sideways does it here, so that the follower alone writes where the object stands
+    /// on the curve; the next Update carries the new offset along.
+    void MoveAcross(float by);
+
     /// Each frame while follow is on: measure the sideways offset, advance, place and turn.
     void Update() override;
 

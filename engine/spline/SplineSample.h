@@ -19,6 +19,13 @@ struct SplineSample {
     /// World units along the curve from its start.
     float distance = 0.0f;
 
+    /// The point `sideways` units to the right of this one (negative: to the left), across the
+    /// curve: where an object that far off the centre line stands at this distance.
+    Vec3 Beside(float sideways) const { return position + right * sideways; }
+    /// How far p lies to the right of this point, across the curve (negative: to the left);
+    /// Beside's inverse for a point level with the curve.
+    float SidewaysOf(Vec3 p) const { return Vec3::Dot(p - position, right); }
+
     /// The orientation that looks along forward with up.
     Quat rotation() const { return Quat::LookRotation(forward, up); }
 };
