@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "game/gameplay/RoadRules.h"
 
 class LevelFile {
 public:
@@ -29,7 +30,7 @@ public:
     /// The environment's theme (assets/themes/<theme>.json); empty for the default look.
     std::string theme;
     /// Width of the road drawn along the track.
-    float roadWidth = 8.0f;
+    float roadWidth = RoadRules::kDefaultWidth;
     /// Length of the track in world units (from the points).
     float trackLength = 0.0f;
     std::vector<Object> objects;

@@ -24,12 +24,13 @@
 
 #include "LevelObjectPlacement.h"
 #include "LevelSettings.h"
+#include "game/gameplay/RoadRules.h"
 
 class PaperRun;
 
 /// What a kind's check may need to know of the level around the object.
 struct LevelObjectContext {
-    float roadWidth = 8.0f;
+    float roadWidth = RoadRules::kDefaultWidth;
     float offset = 0.0f;
 };
 

@@ -2,6 +2,7 @@
 // The root of every level template: names the level's track curve and collects its humans.
 #include <vector>
 
+#include "RoadRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -15,7 +16,7 @@ public:
     /// (editor) The level's track curve, inside the template.
     Ref<SplineCurve> spline;
     /// (editor) Width of the road along the track; the character is held on it.
-    float roadWidth = 8.0f;
+    float roadWidth = RoadRules::kDefaultWidth;
     /// The level's humans that are active before its first frame, in hierarchy order.
     std::vector<Ref<HumanScript>> humans;
 

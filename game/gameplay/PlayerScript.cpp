@@ -11,6 +11,7 @@
 #include "DebugScript.h"
 #include "GameManager.h"
 #include "LevelController.h"
+#include "RoadRules.h"
 #include "RunRules.h"
 #include "Settings.h"
 #include "engine/anim/Animator.h"
@@ -132,10 +133,13 @@ void PlayerScript::FixedUpdate() {
     if (!moveNormal) timeOnBuilding += step;
 }
 
-float PlayerScript::RoadLimit() const {
+float PlayerScript::RoadWidth() const {
     GameManager* spawner = GameManager::scr.get();
     LevelController* level = spawner ? spawner->lvl.get() : nullptr;
-    float halfRoad = (level ? level->roadWidth : 8.0f) * 0.5f;
+    return level ? level->roadWidth : RoadRules::kDefaultWidth;
+}
+
+float PlayerScript::HalfWidth() const {
     // The trigger volume is what meets the track's objects, so its width is the character's:
     // measured across its own x axis, which the follower keeps across the track.
     float halfOwn = 0.0f;
@@ -154,15 +158,16 @@ float PlayerScript::RoadLimit() const {
         }
         halfOwn += std::fabs(shape.center.x);
     }
-    return std::max(0.0f, halfRoad - halfOwn);
+    return halfOwn;
 }
+
+float PlayerScript::RoadLimit() const { return RoadRules::Limit(RoadWidth(), HalfWidth()); }
 
 float PlayerScript::RoadOffset() const {
     const SplineFollower* follower = splineFollower.get();
     const Transform* own = tr.get();
     if (!follower || !own || !follower->spline()) return 0.0f;
-    const SplineSample& s = follower->result();
-    return Vec3::Dot(own->position() - s.position, s.right);
+    return follower->result().SidewaysOf(own->position());
 }
 
 Vec3 PlayerScript::HoldOnRoad(Vec3 velocity, float step) {
@@ -174,10 +179,10 @@ Vec3 PlayerScript::HoldOnRoad(Vec3 velocity, float step) {
     const SplineSample& s = follower->result();
     Vec3 right = s.right;
     float limit = RoadLimit();
-    float offset = Vec3::Dot(own->position() - s.position, right);
+    float offset = s.SidewaysOf(own->position());
     if (std::fabs(offset) > limit) {
         float held = Mathf::Clamp(offset, -limit, limit);
-        own->SetPosition(own->position() + right * (held - offset));
+        follower->MoveAcross(held - offset);
         offset = held;
     }
     // The sideways speed that would reach the edge exactly within this step, at most.

@@ -227,8 +227,13 @@ public:
     float secondsOnBuilding() const { return timeOnBuilding; }
     /// Forms collected since creation; it picks the slot the next one fills.
     int32_t fusionsCollected() const { return fusionCollect; }
-    /// How far the character's centre may stray from the track's centre line: half the
-    /// level's road width less the character's own half width (never below 0).
+    /// Width of the road the character runs on: the level's, or the default before a level.
+    float RoadWidth() const;
+    /// Half the character's width across the track, from the trigger volume that meets the
+    /// track's objects.
+    float HalfWidth() const;
+    /// How far the character's centre may stray from the track's centre line: the road's limit
+    /// for a body of the character's half width.
     float RoadLimit() const;
     /// The character's signed distance from the track's centre line (right positive) at its
     /// current distance along the track; 0 before it is on a track.
