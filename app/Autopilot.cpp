@@ -28,6 +28,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/gameplay/PortalTrigger.h"
+#include "game/gameplay/RoadRules.h"
 #include "game/gameplay/RunRules.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/GameScript.h"
@@ -88,14 +89,6 @@ Memory& memory() {
 
 constexpr float kGravity = 9.81f;
 
-// How far from the centre line the bot aims at most: the level's road holds the character's
-// centre within half its width, less the body.
-float RoadHalf() {
-    GameManager* gm = GameManager::scr.get();
-    LevelController* level = gm ? gm->lvl.get() : nullptr;
-    return level ? std::max(level->roadWidth * 0.5f - 0.7f, 0.5f) : 3.3f;
-}
-
 SplineCurve* Track() {
     GameManager* gm = GameManager::scr.get();
     LevelController* level = gm ? gm->lvl.get() : nullptr;
@@ -113,8 +106,8 @@ void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
     for (T* t : FindObjectsOfType<T>()) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
-        into.push_back({t, s.distance, Vec3::Dot(p - s.position, s.right), HalfWidth(*t, fallbackWidth),
-                        SwayScript::Of(*t->gameObject())});
+        into.push_back(
+            {t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject())});
     }
 }
 
@@ -293,6 +286,10 @@ Autopilot::Phase Autopilot::CurrentPhase() const {
     return Phase::Running;
 }
 
+float Autopilot::AimLimit(const PlayerScript& character) {
+    return RoadRules::Limit(character.RoadWidth(), character.HalfWidth() + kAimInside);
+}
+
 float Autopilot::TargetOffset() {
     PlayerScript* p = PlayerScript::scr.get();
     SplineFollower* follower = p ? p->splineFollower.get() : nullptr;
@@ -302,7 +299,7 @@ float Autopilot::TargetOffset() {
     int32_t health = p->health;
 
     const SplineSample& here = follower->result();
-    const float lateral = Vec3::Dot(p->tr->position() - here.position, here.right);
+    const float lateral = here.SidewaysOf(p->tr->position());
     Memory& mm = memory();
     // A choice is behind once the character is past it; the position players remember where
     // across they went through the last one.
@@ -343,7 +340,7 @@ float Autopilot::TargetOffset() {
             }
         target = sum / static_cast<float>(std::max(row, 1));
     }
-    const float kRoadHalf = RoadHalf();
+    const float kRoadHalf = AimLimit(*p);
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
     return AroundHazards(target, d0);
 }
@@ -455,7 +452,7 @@ float Autopilot::AroundHazards(float target, float d0) const {
         return false;
     };
     if (!blocked(target)) return target;
-    const float kRoadHalf = RoadHalf();
+    const float kRoadHalf = p ? AimLimit(*p) : 0.0f;
     float best = target;
     // Where no place is free of them all, the nearer ones come first: the farther ones can be
     // dodged once these are behind.
@@ -483,7 +480,7 @@ float Autopilot::AroundHazards(float target, float d0) const {
     float here = target;
     if (p && p->splineFollower) {
         const SplineSample& s = p->splineFollower->result();
-        here = Vec3::Dot(p->tr->position() - s.position, s.right);
+        here = s.SidewaysOf(p->tr->position());
     }
     const Spot* wall = nullptr;
     for (const Spot& hz : m.hazards)
@@ -601,7 +598,7 @@ void Autopilot::StartLevel(double now, std::vector<InputEvent>& out) {
 void Autopilot::SteerRun(std::vector<InputEvent>& out) {
     PlayerScript* p = PlayerScript::scr.get();
     const SplineSample& s = p->splineFollower->result();
-    const float lateral = Vec3::Dot(p->tr->position() - s.position, s.right);
+    const float lateral = s.SidewaysOf(p->tr->position());
     const float target = TargetOffset();
     float want = Mathf::Clamp((target - lateral) * 3.0f, -12.0f, 12.0f);
     if (std::fabs(target - lateral) < 0.15f) want = 0.0f;

@@ -19,6 +19,7 @@
 #include "engine/math/Vec2.h"
 
 class GameManager;
+class PlayerScript;
 
 class Autopilot {
 public:
@@ -46,6 +47,11 @@ public:
     bool finished() const { return finished_; }
     /// Levels ended since the bot started.
     int levelsEnded() const;
+    /// How far from the centre line the bot aims at most: the road's limit for a body this
+    /// much wider on each side than the character, so that it steers short of the edge the
+    /// character is held at instead of pressing into it.
+    static constexpr float kAimInside = 0.1f;
+    static float AimLimit(const PlayerScript& character);
     /// Seconds of game clock the bot waits in one level before it counts the run as stuck.
     static constexpr double kStuckSeconds = 600.0;
 
