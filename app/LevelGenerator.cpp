@@ -16,6 +16,7 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "game/gameplay/RoadRules.h"
 #include "game/gameplay/RunRules.h"
 
 namespace {
@@ -121,9 +122,9 @@ Before ReadBefore(const std::string& outDir, int first) {
 }  // namespace
 
 LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int index) {
-    LevelDraft d(Mix(seed, index), 8.0f);
+    LevelDraft d(Mix(seed, index), RoadRules::kDefaultWidth);
     const int width = d.Int(0, 4);
-    d.roadWidth = width == 0 ? 6.0f : width == 1 ? 7.0f : 8.0f;
+    d.roadWidth = width == 0 ? 6.0f : width == 1 ? 7.0f : RoadRules::kDefaultWidth;
     LevelSections::Opening(d, d.Int(0, LevelSections::Openings() - 1));
 
     // The plan: a fever rush first, or a gauntlet somewhere among the others; then others
@@ -175,8 +176,11 @@ LevelGenerator::Proposal LevelGenerator::Propose(unsigned long long seed, int in
     p.signature = sig;
     std::string about;
     for (const std::string& a : abouts) about += (about.empty() ? "" : "; ") + a;
-    p.about = Title(about) +
-              (d.roadWidth < 8.0f ? "; a " + std::to_string(static_cast<int>(d.roadWidth)) + "-unit road" : "") + ".";
+    p.about =
+        Title(about) +
+        (d.roadWidth < RoadRules::kDefaultWidth ? "; a " + std::to_string(static_cast<int>(d.roadWidth)) + "-unit road"
+                                                : "") +
+        ".";
     const std::string second = used.size() > 1 ? used[1] : std::string("run");
     p.doc = ojson{{"name", Title(used.front()) + " " + second},
                   {"_about", p.about},

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Autopilot.h"
+#include "content/gameplay/CharacterTemplate.h"
 #include "content/gameplay/LevelObjectKinds.h"
+#include "game/gameplay/RoadRules.h"
 #include "game/gameplay/RunRules.h"
 
 namespace {
@@ -213,6 +216,10 @@ LevelDraft::LevelDraft(unsigned long long seed, float width)
 int LevelDraft::Int(int lo, int hi) {
     if (hi <= lo) return lo;
     return lo + static_cast<int>(random() % static_cast<unsigned long long>(hi - lo + 1));
+}
+
+float LevelDraft::Edge() const {
+    return RoadRules::Limit(roadWidth, CharacterTemplate::kHalfWidth + Autopilot::kAimInside);
 }
 
 float LevelDraft::Real(float lo, float hi) {

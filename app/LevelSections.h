@@ -39,8 +39,9 @@ public:
     int Int(int lo, int hi);
     float Real(float lo, float hi);
     bool Coin(double p = 0.5);
-    /// Half the road less the character's half width: where a finger dragged to one side keeps it.
-    float Edge() const { return roadWidth * 0.5f - 0.7f; }
+    /// How far to one side the line may go: where the autopilot aims at most, just short of the
+    /// road's limit for the character, so that the bot that checks the level takes it there.
+    float Edge() const;
 
     /// Places an object; for a choice, `way` is the one the line takes (0: left / through / first gate).
     void Place(const std::string& kind, float distance, float offset, nlohmann::ordered_json settings, int way = 0,

@@ -98,7 +98,7 @@ Prefab CharacterTemplate::Make() {
             auto* volume = root.AddComponent<CapsuleCollider>();
             volume->SetIsTrigger(true);
             volume->SetCenter({0, 1.0f, 0});
-            volume->SetRadius(0.6f);
+            volume->SetRadius(kHalfWidth);
             volume->SetHeight(2.0f);
 
             GameObject* pivot = GameObject::Create("Rotate", root.transform());

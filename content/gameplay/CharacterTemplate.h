@@ -7,5 +7,10 @@
 
 class CharacterTemplate {
 public:
+    /// Half the character's width across the track: the radius of its trigger volume, which
+    /// is what meets the track's objects. The level generator lays a level out by it before any
+    /// character exists; in the scene the character measures its volume.
+    static constexpr float kHalfWidth = 0.6f;
+
     static Prefab Make();
 };
