@@ -1,12 +1,17 @@
 // Shipped levels played headless by a careless player: one tap to start, a short drag to one
 // side, and the finger left resting on the glass from then on. The road holds the character at
-// its edge, the run meets what stands there, and the level still comes to an end.
+// its edge (on the narrowest shipped road too), the run meets what stands there, and the level
+// still comes to an end.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
+#include "content/gameplay/CharacterTemplate.h"
+#include "content/gameplay/LevelFile.h"
+#include "content/gameplay/LevelLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/spline/SplineFollower.h"
@@ -87,6 +92,19 @@ TEST_P(HeldFinger, StaysOnTheRoadMeetsWhatStandsThereAndTheLevelEnds) {
     ASSERT_TRUE(PlayerScript::scr);
     EXPECT_TRUE(reachedEdge) << "the drag never carried the character to the edge";
     EXPECT_LE(worst, p->RoadLimit() + 1e-3f) << "the character left the road";
+    // The same edge as the level file, the character's template and the bot see it: the side
+    // of the body reaches the edge of the road the file gives and no further, and the bot aims
+    // short of where the character is held by its margin alone.
+    LevelFile file;
+    std::string error;
+    ASSERT_TRUE(
+        LevelFile::Load(LevelLibrary::DefaultFolder() + "/Level" + std::to_string(c.level) + ".json", file, error))
+        << error;
+    EXPECT_EQ(p->RoadWidth(), file.roadWidth);
+    EXPECT_EQ(p->HalfWidth(), CharacterTemplate::kHalfWidth);
+    EXPECT_LE(worst + CharacterTemplate::kHalfWidth, file.roadWidth * 0.5f + 1e-3f) << "the body went over the edge";
+    EXPECT_GT(worst + CharacterTemplate::kHalfWidth, file.roadWidth * 0.5f - 0.01f) << "the body stopped short";
+    EXPECT_NEAR(Autopilot::AimLimit(*p), p->RoadLimit() - Autopilot::kAimInside, 1e-5f);
     // Standing at the edge is no hiding place: the run met gates, humans or hazards there (a
     // mine flush with the edge may end it at the first of them).
     EXPECT_TRUE(RunRecord::health.size() > healthAtStart + 1 ||
@@ -96,6 +114,6 @@ TEST_P(HeldFinger, StaysOnTheRoadMeetsWhatStandsThereAndTheLevelEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, HeldFinger,
-                         ::testing::Values(HeldCase{1, 40.0f}, HeldCase{1, -40.0f}, HeldCase{6, 40.0f},
-                                           HeldCase{12, -40.0f}),
+                         ::testing::Values(HeldCase{1, 40.0f}, HeldCase{1, -40.0f}, HeldCase{5, 40.0f},
+                                           HeldCase{6, 40.0f}, HeldCase{12, -40.0f}),
                          CaseName);
