@@ -76,7 +76,7 @@ void RunTrace::Look() {
     SplineFollower* follower = p ? p->splineFollower.get() : nullptr;
     if (!follower || !p->tr) return;
     const SplineSample& at = follower->result();
-    const Sample now{follower->distance(), Vec3::Dot(p->tr->position() - at.position, at.right), p->health};
+    const Sample now{follower->distance(), at.SidewaysOf(p->tr->position()), p->health};
     // A new attempt starts over at the start.
     if (!s.recent.empty() && now.distance + 1.0f < s.recent.back().distance) {
         s.recent.clear();

@@ -55,7 +55,7 @@ nlohmann::json State(long frames) {
         // Across the road: what a drag changes (along it, the run does).
         if (player->splineFollower) {
             const SplineSample& on = player->splineFollower->result();
-            s["player"]["across"] = Vec3::Dot(p - on.position, on.right);
+            s["player"]["across"] = on.SidewaysOf(p);
         }
     }
     return s;
