@@ -262,6 +262,14 @@ TEST_F(SplineTest, FollowerKeepsTheSidewaysOffsetThatPhysicsGives) {
         Step();
         EXPECT_NEAR(f->distance(), before + 9.0f / 60, 1e-3f);
         EXPECT_NEAR(Vec3::Dot(f->transform()->position() - f->result().position, f->result().right), lateral, 1e-3f);
+        // Code moves the object across through the follower: the new offset is carried along,
+        // and it costs no distance either.
+        before = f->distance();
+        f->MoveAcross(-0.5f);
+        EXPECT_NEAR(f->result().SidewaysOf(f->transform()->position()), lateral - 0.5f, 1e-4f);
+        Step();
+        EXPECT_NEAR(f->result().SidewaysOf(f->transform()->position()), lateral - 0.5f, 1e-3f);
+        EXPECT_NEAR(f->distance(), before + 9.0f / 60, 1e-3f);
         Object::Destroy(curve->gameObject());
         Object::Destroy(f->gameObject());
         Step();
