@@ -22,6 +22,7 @@
 #include "content/gameplay/LevelObjectKinds.h"
 #include "content/track/TrackKinds.h"
 #include "engine/math/Maths.h"
+#include "game/gameplay/LevelNames.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
@@ -389,7 +390,7 @@ std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& fol
         for (; expected < number; ++expected) {
             Report gap;
             gap.number = expected;
-            gap.file = "Level" + std::to_string(expected) + ".json";
+            gap.file = LevelNames::File(expected);
             gap.error = gap.file + ": missing; the levels after it are never played";
             reports.push_back(gap);
         }
@@ -485,7 +486,7 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
                    const std::string& file, std::vector<std::string> how) -> bool {
         const Report& r = reports[i];
         fs::path dir =
-            fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
+            fs::path(workDir) / (LevelNames::Template(r.number) + "-" + name + "-seed" + std::to_string(seed));
         if (!PrepareRun(dir, r.number, error)) return false;
         Job j;
         j.report = i;
@@ -556,10 +557,10 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
                 continue;
             file["objects"].erase(static_cast<size_t>(run->killer));
             const std::string name = players[k].name + "_without";
-            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-file");
+            fs::path dir = fs::path(workDir) / (LevelNames::Template(r.number) + "-" + name + "-file");
             std::error_code ec;
             fs::create_directories(dir, ec);
-            const fs::path without = dir / ("Level" + std::to_string(r.number) + ".json");
+            const fs::path without = dir / LevelNames::File(r.number);
             std::ofstream out(without);
             out << file.dump(1) << "\n";
             if (!out) {
