@@ -20,12 +20,14 @@
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelObjectKinds.h"
-#include "content/track/TrackKinds.h"
 #include "engine/math/Maths.h"
+#include "game/environment/EnvironmentObjectSettings.h"
+#include "game/gameplay/LevelNames.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
+#include "game/track/TrackObjectSettings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -48,21 +50,6 @@ std::string Fixed(double v, int digits = 1) {
 }
 
 std::string Percent(double share) { return Fixed(share * 100.0, 0) + " %"; }
-
-std::vector<PortalFusion> PortalGates(const json& settings) {
-    if (!settings.contains("gates") || !settings.at("gates").is_array())
-        return {PortalFusion::Fire, PortalFusion::Water};
-    std::vector<PortalFusion> gates;
-    for (const json& g : settings.at("gates"))
-        for (int k = 0; k < kPortalFusionCount; ++k)
-            if (g.is_string() && g.get<std::string>() == PortalFusionName(static_cast<PortalFusion>(k)))
-                gates.push_back(static_cast<PortalFusion>(k));
-    return gates;
-}
-
-int Count(const json& settings) {
-    return settings.contains("count") && settings.at("count").is_number_integer() ? settings.at("count").get<int>() : 1;
-}
 
 std::string FormNames(const std::vector<PortalFusion>& forms) {
     std::string s;
@@ -116,13 +103,16 @@ std::string ObjectName(const LevelFile& level, int index) {
     const LevelFile::Object& o = level.objects[static_cast<size_t>(index)];
     std::string s = o.kind + " at " + Fixed(o.distance);
     if (o.offset != 0.0f) s += " (offset " + Fixed(o.offset) + ")";
-    if (o.kind == "gate_pair")
-        s += " (" + o.settings.value("left", std::string("+10")) + " | " +
-             o.settings.value("right", std::string("x2")) + ")";
-    else if (o.kind == "gate")
-        s += " (" + o.settings.value("op", std::string("+10")) + ")";
-    else if (o.kind == "building" && o.settings.contains("health"))
-        s += " (health " + o.settings["health"].dump() + ")";
+    if (o.kind == "gate_pair") {
+        const GatePairSettings pair = o.SettingsAs<GatePairSettings>();
+        s += " (" + pair.left.written + " | " + pair.right.written + ")";
+    } else if (o.kind == "gate") {
+        s += " (" + o.SettingsAs<GateSettings>().op.written + ")";
+    } else if (o.kind == "building") {
+        // Health 0 is a building whose height is rolled when it is built: nothing to show.
+        if (const int health = o.SettingsAs<BuildingSettings>().health; health > 0)
+            s += " (health " + std::to_string(health) + ")";
+    }
     return s;
 }
 
@@ -209,11 +199,11 @@ float ExamineObjects(const LevelFile& level, LevelCheck::Report& r) {
             ++sprints;
             if (sprintAt < 0.0f || o.distance < sprintAt) sprintAt = o.distance;
         } else if (o.kind == "portal") {
-            for (PortalFusion f : PortalGates(o.settings)) forms.insert(f);
+            for (PortalFusion f : o.SettingsAs<PortalSettings>().gates) forms.insert(f);
             if (firstPortal < 0.0f || o.distance < firstPortal) firstPortal = o.distance;
         } else if (o.kind == "human") {
             if (firstHuman < 0.0f || o.distance < firstHuman) firstHuman = o.distance;
-        } else if (o.kind == "building" && Count(o.settings) == 1 && std::fabs(o.offset) < 1.5f) {
+        } else if (o.kind == "building" && o.SettingsAs<BuildingSettings>().count == 1 && std::fabs(o.offset) < 1.5f) {
             r.warnings.push_back("the single building at " + Fixed(o.distance) +
                                  " stands near the middle; put it 2 units to one side so the other half is free");
         }
@@ -346,25 +336,25 @@ int LevelCheck::KillerAt(const LevelFile& level, float distance, float lateral) 
     float nearest = 1e9f;
     for (size_t i = 0; i < level.objects.size(); ++i) {
         const LevelFile::Object& o = level.objects[i];
-        const json& s = o.settings;
-        // A swaying object may stand anywhere within its swing.
-        const float swing = TrackKinds::SwayOf(s).amplitude;
         const float across = std::fabs(lateral - o.offset);
         float from = o.distance - 2.5f, to = o.distance + 1.5f;
         bool hits = false;
+        // A swaying object may stand anywhere within its swing.
         if (o.kind == "mine") {
-            hits = across < 2.0f + swing;
+            hits = across < 2.0f + o.SettingsAs<MineSettings>().sway.amplitude;
         } else if (o.kind == "spikes") {
-            to = o.distance + s.value("length", 3.0f) + 1.0f;
+            to = o.distance + o.SettingsAs<SpikeSettings>().length + 1.0f;
             hits = true;
         } else if (o.kind == "building") {
+            const BuildingSettings building = o.SettingsAs<BuildingSettings>();
             from = o.distance - 4.0f;
-            hits = s.value("count", 1) >= 2 || across < 3.0f + swing;
+            hits = building.count >= 2 || across < 3.0f + building.sway.amplitude;
         } else if (o.kind == "water") {
-            const float half = s.value("length", 10.0f) * 0.5f;
+            const WaterSettings water = o.SettingsAs<WaterSettings>();
+            const float half = water.length * 0.5f;
             from = o.distance - half - 1.0f;
             to = o.distance + half + 1.0f;
-            hits = across < s.value("width", 8.0f) * 0.5f + 1.0f;
+            hits = across < water.width * 0.5f + 1.0f;
         } else if (o.kind == "gate" || o.kind == "gate_pair") {
             hits = true;
         }
@@ -389,7 +379,7 @@ std::vector<LevelCheck::Report> LevelCheck::ExamineFolder(const std::string& fol
         for (; expected < number; ++expected) {
             Report gap;
             gap.number = expected;
-            gap.file = "Level" + std::to_string(expected) + ".json";
+            gap.file = LevelNames::File(expected);
             gap.error = gap.file + ": missing; the levels after it are never played";
             reports.push_back(gap);
         }
@@ -485,7 +475,7 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
                    const std::string& file, std::vector<std::string> how) -> bool {
         const Report& r = reports[i];
         fs::path dir =
-            fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-seed" + std::to_string(seed));
+            fs::path(workDir) / (LevelNames::Template(r.number) + "-" + name + "-seed" + std::to_string(seed));
         if (!PrepareRun(dir, r.number, error)) return false;
         Job j;
         j.report = i;
@@ -556,10 +546,10 @@ bool LevelCheck::Play(const std::string& game, std::vector<Report>& reports,
                 continue;
             file["objects"].erase(static_cast<size_t>(run->killer));
             const std::string name = players[k].name + "_without";
-            fs::path dir = fs::path(workDir) / ("Level" + std::to_string(r.number) + "-" + name + "-file");
+            fs::path dir = fs::path(workDir) / (LevelNames::Template(r.number) + "-" + name + "-file");
             std::error_code ec;
             fs::create_directories(dir, ec);
-            const fs::path without = dir / ("Level" + std::to_string(r.number) + ".json");
+            const fs::path without = dir / LevelNames::File(r.number);
             std::ofstream out(without);
             out << file.dump(1) << "\n";
             if (!out) {

@@ -16,6 +16,7 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "game/gameplay/LevelNames.h"
 #include "game/gameplay/RoadRules.h"
 #include "game/gameplay/RunRules.h"
 
@@ -304,7 +305,7 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
         for (int k = 0; k < kBatch && next < s.budget; ++k) {
             Candidate c;
             c.proposal = Propose(s.seed, next++);
-            const std::string name = "Level" + std::to_string(number) + ".json";
+            const std::string name = LevelNames::File(number);
             std::string why;
             if (!LevelFile::Parse(c.proposal.doc.dump(), name, c.level, why)) {
                 reject(c, "paper", {"refused: " + why});
@@ -449,7 +450,7 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
     ojson levels = ojson::array();
     for (size_t k = 0; k < accepted.size(); ++k) {
         const Candidate& c = accepted[k];
-        levels.push_back(ojson{{"file", "Level" + std::to_string(s.first + static_cast<int>(k)) + ".json"},
+        levels.push_back(ojson{{"file", LevelNames::File(s.first + static_cast<int>(k))},
                                {"candidate", c.proposal.index},
                                {"signature", c.proposal.signature},
                                {"about", c.proposal.about},
@@ -468,7 +469,7 @@ bool LevelGenerator::Generate(const Settings& s, ojson& report, std::vector<std:
     }
     for (size_t k = 0; k < accepted.size(); ++k) {
         ojson doc = accepted[k].proposal.doc;
-        files.push_back({"Level" + std::to_string(s.first + static_cast<int>(k)) + ".json", Text(doc)});
+        files.push_back({LevelNames::File(s.first + static_cast<int>(k)), Text(doc)});
     }
     return true;
 }

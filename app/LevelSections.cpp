@@ -1,6 +1,7 @@
 #include "LevelSections.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 #include "Autopilot.h"
@@ -15,12 +16,20 @@ using ojson = nlohmann::ordered_json;
 // Rounded to a tenth, so a file reads "24.3", not "24.299999".
 double Tenth(double v) { return static_cast<double>(std::lround(v * 10.0)) / 10.0; }
 
+// What meeting an object of the kind with these settings does, read by the kind's own reader
+// as the loader will read the written file.
+LevelObjectEncounter Encounter(const std::string& kind, const nlohmann::json& settings) {
+    const LevelObjectKinds::Kind* k = LevelObjectKinds::Find(kind);
+    if (!k || !k->read || !k->prepare) return {};
+    std::any record;
+    k->read(settings, nullptr, record);
+    return k->prepare(record);
+}
+
 // Health after a gate, from the health before, with the game's arithmetic.
 int After(const std::string& label, int health) {
     PaperRun run(health);
-    const LevelObjectKinds::Kind* kind = LevelObjectKinds::Find("gate");
-    if (!kind || !kind->prepare) return health;
-    LevelObjectEncounter e = kind->prepare(ojson{{"op", label}});
+    LevelObjectEncounter e = Encounter("gate", nlohmann::json{{"op", label}});
     if (e.meet) e.meet(0, run);
     return run.alive() ? run.health() : -1;
 }
@@ -236,7 +245,7 @@ void LevelDraft::Place(const std::string& kind, float distance, float offset, oj
     if (!about.empty()) o["_about"] = about;
     objects.push_back(o);
     if (const LevelObjectKinds::Kind* k = LevelObjectKinds::Find(kind); k && k->prepare) {
-        LevelObjectEncounter e = k->prepare(nlohmann::json::parse(settings.dump()));
+        LevelObjectEncounter e = Encounter(kind, nlohmann::json::parse(settings.dump()));
         line.RunTo(static_cast<float>(Tenth(distance)));
         if (e.meet && line.alive()) e.meet(way, line);
     }

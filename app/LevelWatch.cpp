@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/gameplay/LevelNames.h"
 #include "game/shell/SA.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ bool LevelWatch::Use(const std::string& path, std::string& error) {
     auto level = std::make_shared<LevelFile>();
     if (!LevelFile::Load(path, *level, error)) return false;
     // The one level there is: the spawner wraps any level number of the save onto it.
-    Resources::Replace("Levels/Level1", LevelLibrary::MakePrefab(level, "Level1"));
+    Resources::Replace(LevelNames::Resource(1), LevelLibrary::MakePrefab(level, LevelNames::Template(1)));
     LevelLibrary::levelCount = 1;
     return true;
 }

@@ -9,19 +9,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "game/environment/EnvironmentObjectSettings.h"
 
 namespace {
-struct Water {
-    float width = 8.0f;
-    float length = 10.0f;
-};
-
-struct Decoration {
-    std::string look = "tree";
-    float scale = 1.0f;
-    float turn = 0.0f;
-};
-
 GameObject* Place(const std::string& path, const LevelObjectPlacement& at) {
     GameObject* go = Instantiate(Resources::Load(path), at.levelRoot);
     if (go) at.PlaceOnTrack(*go);
@@ -30,13 +20,13 @@ GameObject* Place(const std::string& path, const LevelObjectPlacement& at) {
 
 // Water drowns the character at once; the paper runner steers round it, like round a mine.
 void RegisterWater() {
-    LevelObjectDescriptor<Water> water;
+    LevelObjectDescriptor<WaterSettings> water;
     water.name = "water";
-    water.read = [](LevelSettings& s, Water& v) {
+    water.read = [](LevelSettings& s, WaterSettings& v) {
         v.width = s.Number("width", v.width, 1.0f, 100.0f);
         v.length = s.Number("length", v.length, 1.0f, 200.0f);
     };
-    water.build = [](const Water& v, const LevelObjectPlacement& at) -> std::string {
+    water.build = [](const WaterSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Environment/Water", at);
         if (!go) return "template Environment/Water is not registered";
         go->transform()->SetLocalScale({v.width, 1.0f, v.length});
@@ -46,14 +36,14 @@ void RegisterWater() {
 }
 
 void RegisterDecoration() {
-    LevelObjectDescriptor<Decoration> decoration;
+    LevelObjectDescriptor<DecorationSettings> decoration;
     decoration.name = "decoration";
-    decoration.read = [](LevelSettings& s, Decoration& v) {
+    decoration.read = [](LevelSettings& s, DecorationSettings& v) {
         v.look = s.Word("look", v.look, EnvironmentTemplates::DecorationLooks());
         v.scale = s.Number("scale", v.scale, 0.1f, 20.0f);
         v.turn = s.Number("turn", v.turn, -360.0f, 360.0f);
     };
-    decoration.build = [](const Decoration& v, const LevelObjectPlacement& at) -> std::string {
+    decoration.build = [](const DecorationSettings& v, const LevelObjectPlacement& at) -> std::string {
         const std::string path = "Environment/Decoration/" + v.look;
         GameObject* go = Place(path, at);
         if (!go) return "template " + path + " is not registered";

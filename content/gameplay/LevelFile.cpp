@@ -9,6 +9,8 @@
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Utf8.h"
 #include "engine/spline/SplineCurve.h"
+#include "game/environment/EnvironmentObjectSettings.h"
+#include "game/track/TrackObjectSettings.h"
 
 namespace {
 using json = nlohmann::json;
@@ -70,22 +72,18 @@ struct Footprint {
     float halfWidth = 0.0f;   // across, about its offset; < 0 fills the road
 };
 
-float SettingOr(const nlohmann::json& settings, const char* field, float fallback) {
-    auto it = settings.find(field);
-    return it != settings.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 // What a runner standing at the start could touch before the start tap: everything that hurts
 // (or, for gates, changes health out of sight). Kinds not listed touch nothing that matters.
 bool StartFootprint(const LevelFile::Object& o, Footprint& f) {
     if (o.kind == "mine") {
         f = {0.7f, 0.7f};
     } else if (o.kind == "spikes") {
-        f = {SettingOr(o.settings, "length", 3.0f) * 0.5f, -1.0f};
+        f = {o.SettingsAs<SpikeSettings>().length * 0.5f, -1.0f};
     } else if (o.kind == "water") {
-        f = {SettingOr(o.settings, "length", 10.0f) * 0.5f, SettingOr(o.settings, "width", 8.0f) * 0.5f};
+        const WaterSettings water = o.SettingsAs<WaterSettings>();
+        f = {water.length * 0.5f, water.width * 0.5f};
     } else if (o.kind == "building") {
-        f = {2.2f, SettingOr(o.settings, "count", 1.0f) * 2.0f};
+        f = {2.2f, static_cast<float>(o.SettingsAs<BuildingSettings>().count) * 2.0f};
     } else if (o.kind == "gate") {
         f = {0.5f, 2.0f};
     } else if (o.kind == "gate_pair") {
@@ -214,15 +212,18 @@ Why ReadObject(const json& o, const std::string& at, const LevelFile& level, Lev
         obj.offset = static_cast<float>(offset);
     }
 
+    static const json kNoSettings = json::object();
+    const json* settings = &kNoSettings;
     if (o.contains("settings")) {
         if (!o["settings"].is_object()) return Field(at + ".settings", "expected an object");
-        obj.settings = o["settings"];
+        settings = &o["settings"];
     }
-    if (kind->check) {
+    // The one reading of the settings: everything after the loader takes the record made here.
+    if (kind->read) {
         LevelObjectContext context;
         context.roadWidth = level.roadWidth;
         context.offset = obj.offset;
-        if (std::string why = kind->check(obj.settings, context); !why.empty()) return at + "." + why;
+        if (std::string why = kind->read(*settings, &context, obj.settings); !why.empty()) return at + "." + why;
     }
     return {};
 }

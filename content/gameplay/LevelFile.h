@@ -1,9 +1,9 @@
 #pragma once
 // One level as its file holds it (assets/levels/LevelN.json): the track's control points and
 // the objects placed along it. Parse validates the whole file - structure, numbers, the track,
-// every object's kind and, where the kind offers a check, its settings - and refuses it with
+// every object's kind and its settings, read into the kind's typed record - and refuses it with
 // one message that names the file and the field. See assets/levels/README.md.
-#include <nlohmann/json.hpp>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,17 @@ public:
         std::string kind;
         float distance = 0.0f;
         float offset = 0.0f;
-        /// The kind's own settings (an object; empty when the file gives none).
-        nlohmann::json settings = nlohmann::json::object();
+        /// The kind's own settings as its descriptor read them, once, when the file was parsed:
+        /// its typed record (GateSettings, BuildingSettings, ...; see LevelObjectKinds). The
+        /// builder, the start check, the paper walk and the level check all take this record.
+        std::any settings;
+
+        /// The record as S; S's defaults when the object's kind keeps another record.
+        template <class S>
+        S SettingsAs() const {
+            const S* s = std::any_cast<S>(&settings);
+            return s ? *s : S{};
+        }
     };
 
     /// The file name the level came from ("Level2.json"), for messages.

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplineCurve.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelNames.h"
 
 namespace fs = std::filesystem;
 
@@ -124,7 +125,7 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
 }
 
 int LevelLibrary::NumberOfFileName(const std::string& fileName) {
-    const std::string prefix = "Level", suffix = ".json";
+    const std::string prefix = LevelNames::kFilePrefix, suffix = LevelNames::kFileSuffix;
     if (fileName.size() <= prefix.size() + suffix.size() || fileName.compare(0, prefix.size(), prefix) != 0 ||
         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
@@ -162,8 +163,8 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
     for (const auto& [number, path] : files) {
         // A gap ends the cycle there: every level after it would never be played.
         for (; expected < number; ++expected)
-            problems.push_back("Level" + std::to_string(expected) + ".json: missing; Level" + std::to_string(number) +
-                               ".json and the levels after it are never played");
+            problems.push_back(LevelNames::File(expected) + ": missing; " + LevelNames::File(number) +
+                               " and the levels after it are never played");
         ++expected;
         auto level = std::make_shared<LevelFile>();
         std::string error;
@@ -176,8 +177,7 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
             problems.push_back(error);
             continue;
         }
-        std::string name = "Level" + std::to_string(number);
-        Resources::Register("Levels/" + name, MakePrefab(level, name));
+        Resources::Register(LevelNames::Resource(number), MakePrefab(level, LevelNames::Template(number)));
         ok[number] = true;
         ++registered;
     }

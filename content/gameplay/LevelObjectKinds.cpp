@@ -21,14 +21,21 @@ void LevelObjectKinds::Register(Kind kind) {
     table()[name] = std::move(kind);
 }
 
-void LevelObjectKinds::Register(const std::string& kind, Factory build,
-                                std::function<std::string(const nlohmann::json&)> check) {
+void LevelObjectKinds::Register(
+    const std::string& kind,
+    std::function<std::string(const nlohmann::json& settings, const LevelObjectPlacement& at)> build,
+    std::function<std::string(const nlohmann::json&)> check) {
     Kind k;
     k.name = kind;
-    k.build = std::move(build);
-    if (check)
-        k.check = [check = std::move(check)](const nlohmann::json& settings, const LevelObjectContext&) {
-            return check(settings);
+    k.read = [check = std::move(check)](const nlohmann::json& settings, const LevelObjectContext* level,
+                                        std::any& record) {
+        record = settings;
+        return check && level ? check(settings) : std::string();
+    };
+    if (build)
+        k.build = [build = std::move(build)](const std::any& record, const LevelObjectPlacement& at) {
+            const nlohmann::json* settings = std::any_cast<nlohmann::json>(&record);
+            return build(settings ? *settings : nlohmann::json::object(), at);
         };
     Register(std::move(k));
 }

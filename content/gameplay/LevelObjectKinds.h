@@ -4,7 +4,10 @@
 // LevelObjectDescriptor: its settings with their defaults (the fields' initial values of the
 // settings struct S), the reader that checks each field, a check against the level it stands
 // in, the builder, and - where the kind touches health - what meeting it does to a runner.
-// The loader, the validator, `--check-levels` and the autopilot all go through it:
+// The loader reads each object's settings once, into S, and keeps that record with the object
+// (LevelFile::Object); the builder, the paper walk, `--check-levels` and the autopilot take it.
+// The records are named structs of the game (game/track/TrackObjectSettings.h,
+// game/environment/EnvironmentObjectSettings.h), so whatever needs a kind's field reads it by type:
 //
 //     struct SpikeSettings { float length = 3.0f; };
 //     LevelObjectDescriptor<SpikeSettings> spikes;
@@ -16,6 +19,8 @@
 //
 // Messages name the field ("settings.value: expected an integer"); the loader prefixes the file
 // and the object.
+#include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -64,26 +69,34 @@ struct LevelObjectDescriptor {
 
 class LevelObjectKinds {
 public:
-    /// Builds one object under at.levelRoot; returns "" or a message naming the bad field.
-    using Factory = std::function<std::string(const nlohmann::json& settings, const LevelObjectPlacement& at)>;
-    /// Checks settings without building anything; returns "" or a message naming the field.
-    using Check = std::function<std::string(const nlohmann::json& settings, const LevelObjectContext& level)>;
-    /// Reads settings for the paper run; only called on settings that passed the check.
-    using Prepare = std::function<LevelObjectEncounter(const nlohmann::json& settings)>;
+    /// Reads settings into record - the kind's typed record, its descriptor's S - and, when level
+    /// is given, checks them against the level around the object; returns "" or a message naming
+    /// the field. The record is filled even when a field is refused (what was read, defaults for
+    /// the rest). The loader calls it once per object; the builder and the preparation take the
+    /// record it made.
+    using Read =
+        std::function<std::string(const nlohmann::json& settings, const LevelObjectContext* level, std::any& record)>;
+    /// Builds one object under at.levelRoot from its record; returns "" or a message naming the bad field.
+    using Factory = std::function<std::string(const std::any& record, const LevelObjectPlacement& at)>;
+    /// What meeting the object does on paper, from its record.
+    using Prepare = std::function<LevelObjectEncounter(const std::any& record)>;
 
     struct Kind {
         std::string name;
+        Read read;
         Factory build;
-        Check check;
         Prepare prepare;
     };
 
     /// Registers (or replaces) a kind from its descriptor.
     template <class S>
     static void Register(const LevelObjectDescriptor<S>& d);
-    /// Registers (or replaces) a kind by its parts; check may take no level.
-    static void Register(const std::string& kind, Factory build,
-                         std::function<std::string(const nlohmann::json&)> check = nullptr);
+    /// Registers (or replaces) a kind by its parts, taking its settings as written (its record is
+    /// the settings object itself); check may take no level.
+    static void Register(
+        const std::string& kind,
+        std::function<std::string(const nlohmann::json& settings, const LevelObjectPlacement& at)> build,
+        std::function<std::string(const nlohmann::json&)> check = nullptr);
     static void Register(Kind kind);
     /// The kind, or nullptr when none is registered under that name.
     static const Kind* Find(const std::string& kind);
@@ -96,28 +109,27 @@ public:
 template <class S>
 void LevelObjectKinds::Register(const LevelObjectDescriptor<S>& d) {
     auto desc = std::make_shared<const LevelObjectDescriptor<S>>(d);
-    auto read = [desc](const nlohmann::json& settings, S& v, const LevelObjectContext* level) {
+    Kind k;
+    k.name = d.name;
+    k.read = [desc](const nlohmann::json& settings, const LevelObjectContext* level, std::any& record) {
+        S v{};
         LevelSettings s(settings);
         if (desc->read) desc->read(s, v);
         s.RefuseUnread();
         if (s.ok() && level && desc->fits) desc->fits(s, v, *level);
+        record = std::move(v);
         return s.error();
     };
-    Kind k;
-    k.name = d.name;
-    k.check = [read](const nlohmann::json& settings, const LevelObjectContext& level) {
-        S v{};
-        return read(settings, v, &level);
+    k.build = [desc](const std::any& record, const LevelObjectPlacement& at) -> std::string {
+        const S* v = std::any_cast<S>(&record);
+        if (!v) return "settings: not read by the \"" + desc->name + "\" kind";
+        return desc->build ? desc->build(*v, at) : std::string();
     };
-    k.build = [desc, read](const nlohmann::json& settings, const LevelObjectPlacement& at) -> std::string {
-        S v{};
-        if (std::string why = read(settings, v, nullptr); !why.empty()) return why;
-        return desc->build ? desc->build(v, at) : std::string();
-    };
-    k.prepare = [desc, read](const nlohmann::json& settings) {
-        S v{};
-        read(settings, v, nullptr);
+    k.prepare = [desc](const std::any& record) {
         LevelObjectEncounter e;
+        const S* found = std::any_cast<S>(&record);
+        if (!found) return e;
+        const S v = *found;
         e.ways = desc->ways ? std::max(desc->ways(v), 1) : 1;
         if (desc->meet) e.meet = [desc, v](int way, PaperRun& run) { desc->meet(v, way, run); };
         if (desc->wayName) e.wayName = [desc, v](int way) { return desc->wayName(v, way); };

@@ -10,13 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/gameplay/TackleTrigger.h"
+#include "game/track/TrackObjectSettings.h"
 
 namespace {
-struct TackleStart {
-    float width = 14.0f;
-    float depth = 1.0f;
-};
-
 std::string Num(double v) {
     std::ostringstream o;
     o << v;
@@ -25,22 +21,22 @@ std::string Num(double v) {
 }  // namespace
 
 void TackleStartKind::Register() {
-    LevelObjectDescriptor<TackleStart> start;
+    LevelObjectDescriptor<TackleStartSettings> start;
     start.name = "tackle_start";
-    start.read = [](LevelSettings& s, TackleStart& v) {
+    start.read = [](LevelSettings& s, TackleStartSettings& v) {
         v.width = s.Number("width", v.width, 2.0f, 60.0f);
         v.depth = s.Number("depth", v.depth, 0.2f, 10.0f);
     };
     // The road holds the character anywhere across it, so a trigger that leaves part of the road
     // uncovered lets a runner slip past the sprint, and the level would never end.
-    start.fits = [](LevelSettings& s, const TackleStart& v, const LevelObjectContext& level) {
+    start.fits = [](LevelSettings& s, const TackleStartSettings& v, const LevelObjectContext& level) {
         const float left = level.offset - v.width * 0.5f, right = level.offset + v.width * 0.5f;
         const float half = level.roadWidth * 0.5f;
         if (left > -half || right < half)
             s.Fail("width", "the trigger must span the road (" + Num(level.roadWidth) + " units wide), got " +
                                 Num(v.width) + (level.offset != 0.0f ? " at offset " + Num(level.offset) : ""));
     };
-    start.build = [](const TackleStart& v, const LevelObjectPlacement& at) -> std::string {
+    start.build = [](const TackleStartSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = GameObject::Create("TackleStart", at.levelRoot);
         at.PlaceOnTrack(*go);
         auto* box = go->AddComponent<BoxCollider>();

@@ -14,31 +14,27 @@
 #include "engine/core/Transform.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/SwayScript.h"
+#include "game/track/TrackObjectSettings.h"
 
 namespace {
 using json = nlohmann::json;
 
 const char* kGateHelp = "expected a gate like \"+10\", \"-5\", \"x2\" or \"/2\"";
 
-struct Gate {
-    MulScript::Type type = MulScript::Type::Add;
-    int value = 10;
-    std::string Label() const {
-        const char* symbol = MulScript::Symbol(type);
-        return std::string(symbol ? symbol : "?") + std::to_string(value);
-    }
-};
-
 // Reads a gate field; an absent one keeps the default.
-void ReadGate(LevelSettings& s, const std::string& field, Gate& g) {
+void ReadGate(LevelSettings& s, const std::string& field, GateOperation& g) {
     const json* v = s.Raw(field);
     if (!v) return;
     if (!v->is_string()) {
         s.Fail(field, kGateHelp);
         return;
     }
-    const std::string why = TrackKinds::ParseGate(v->get<std::string>(), g.type, g.value);
-    if (!why.empty()) s.Fail(field, why);
+    const std::string& text = v->get_ref<const std::string&>();
+    const std::string why = TrackKinds::ParseGate(text, g.type, g.value);
+    if (why.empty())
+        g.written = text;
+    else
+        s.Fail(field, why);
 }
 
 GameObject* Place(const char* path, const LevelObjectPlacement& at) {
@@ -103,40 +99,31 @@ void AddSway(GameObject& go, const Sway& sway, const LevelObjectPlacement& at) {
 
 // ---- gates ----
 
-struct SingleGate {
-    Gate op;
-};
-
-struct GatePair {
-    Gate left{MulScript::Type::Add, 10};
-    Gate right{MulScript::Type::Mul, 2};
-};
-
 void RegisterGates() {
-    LevelObjectDescriptor<SingleGate> gate;
+    LevelObjectDescriptor<GateSettings> gate;
     gate.name = "gate";
-    gate.read = [](LevelSettings& s, SingleGate& v) { ReadGate(s, "op", v.op); };
-    gate.build = [](const SingleGate& v, const LevelObjectPlacement& at) -> std::string {
+    gate.read = [](LevelSettings& s, GateSettings& v) { ReadGate(s, "op", v.op); };
+    gate.build = [](const GateSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/Gate", at);
         if (!go) return Missing("Track/Gate");
         TrackTemplates::SetGate(*go, v.op.type, v.op.value);
         return {};
     };
     // A lone gate fills half the road: through it, or beside it.
-    gate.ways = [](const SingleGate&) { return 2; };
-    gate.meet = [](const SingleGate& v, int way, PaperRun& run) {
+    gate.ways = [](const GateSettings&) { return 2; };
+    gate.meet = [](const GateSettings& v, int way, PaperRun& run) {
         if (way == 0) run.Gate(v.op.type, v.op.value, "gate");
     };
-    gate.wayName = [](const SingleGate& v, int way) { return (way == 0 ? "through " : "beside ") + v.op.Label(); };
+    gate.wayName = [](const GateSettings& v, int way) { return (way == 0 ? "through " : "beside ") + v.op.Label(); };
     LevelObjectKinds::Register(gate);
 
-    LevelObjectDescriptor<GatePair> pair;
+    LevelObjectDescriptor<GatePairSettings> pair;
     pair.name = "gate_pair";
-    pair.read = [](LevelSettings& s, GatePair& v) {
+    pair.read = [](LevelSettings& s, GatePairSettings& v) {
         ReadGate(s, "left", v.left);
         ReadGate(s, "right", v.right);
     };
-    pair.build = [](const GatePair& v, const LevelObjectPlacement& at) -> std::string {
+    pair.build = [](const GatePairSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/GatePair", at);
         if (!go) return Missing("Track/GatePair");
         if (Transform* l = go->transform()->Find("Left"))
@@ -145,12 +132,12 @@ void RegisterGates() {
             TrackTemplates::SetGate(*r->gameObject(), v.right.type, v.right.value);
         return {};
     };
-    pair.ways = [](const GatePair&) { return 2; };
-    pair.meet = [](const GatePair& v, int way, PaperRun& run) {
-        const Gate& g = way == 0 ? v.left : v.right;
+    pair.ways = [](const GatePairSettings&) { return 2; };
+    pair.meet = [](const GatePairSettings& v, int way, PaperRun& run) {
+        const GateOperation& g = way == 0 ? v.left : v.right;
         run.Gate(g.type, g.value, "gate_pair");
     };
-    pair.wayName = [](const GatePair& v, int way) {
+    pair.wayName = [](const GatePairSettings& v, int way) {
         return way == 0 ? "left " + v.left.Label() : "right " + v.right.Label();
     };
     LevelObjectKinds::Register(pair);
@@ -158,11 +145,7 @@ void RegisterGates() {
 
 // ---- portal ----
 
-struct Portal {
-    std::vector<PortalFusion> gates{PortalFusion::Fire, PortalFusion::Water};
-};
-
-void ReadPortal(LevelSettings& s, Portal& p) {
+void ReadPortal(LevelSettings& s, PortalSettings& p) {
     const json* v = s.Raw("gates");
     if (!v) return;
     const char* help = "expected a list of 1 to 3 of \"Human\", \"Fire\", \"Heart\", \"Thunder\", \"Water\"";
@@ -188,20 +171,20 @@ void ReadPortal(LevelSettings& s, Portal& p) {
 }
 
 void RegisterPortal() {
-    LevelObjectDescriptor<Portal> portal;
+    LevelObjectDescriptor<PortalSettings> portal;
     portal.name = "portal";
     portal.read = ReadPortal;
-    portal.build = [](const Portal& v, const LevelObjectPlacement& at) -> std::string {
+    portal.build = [](const PortalSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/Portal", at);
         if (!go) return Missing("Track/Portal");
         TrackTemplates::SetPortal(*go, v.gates);
         return {};
     };
-    portal.ways = [](const Portal& v) { return static_cast<int>(v.gates.size()); };
-    portal.meet = [](const Portal& v, int way, PaperRun& run) {
+    portal.ways = [](const PortalSettings& v) { return static_cast<int>(v.gates.size()); };
+    portal.meet = [](const PortalSettings& v, int way, PaperRun& run) {
         if (way >= 0 && way < static_cast<int>(v.gates.size())) run.Portal(v.gates[static_cast<size_t>(way)]);
     };
-    portal.wayName = [](const Portal& v, int way) {
+    portal.wayName = [](const PortalSettings& v, int way) {
         return std::string("portal ") + PortalFusionName(v.gates[static_cast<size_t>(way)]);
     };
     LevelObjectKinds::Register(portal);
@@ -209,19 +192,14 @@ void RegisterPortal() {
 
 // ---- humans ----
 
-struct Humans {
-    int count = 1;
-    float spacing = 1.4f;
-};
-
 void RegisterHumans() {
-    LevelObjectDescriptor<Humans> human;
+    LevelObjectDescriptor<HumanSettings> human;
     human.name = "human";
-    human.read = [](LevelSettings& s, Humans& v) {
+    human.read = [](LevelSettings& s, HumanSettings& v) {
         v.count = s.Integer("count", v.count, 1, 30);
         v.spacing = s.Number("spacing", v.spacing, 0.8f, 5.0f);
     };
-    human.build = [](const Humans& v, const LevelObjectPlacement& at) -> std::string {
+    human.build = [](const HumanSettings& v, const LevelObjectPlacement& at) -> std::string {
         // A small crowd: rows of three across, each row a step further along the track.
         for (int i = 0; i < v.count; ++i) {
             GameObject* go = Place("Track/Human", at);
@@ -234,32 +212,26 @@ void RegisterHumans() {
         return {};
     };
     // The paper runner collects every human of the crowd.
-    human.meet = [](const Humans& v, int, PaperRun& run) { run.Humans(v.count); };
+    human.meet = [](const HumanSettings& v, int, PaperRun& run) { run.Humans(v.count); };
     LevelObjectKinds::Register(human);
 }
 
 // ---- buildings ----
 
-struct Buildings {
-    int health = 0;
-    int count = 1;
-    Sway sway;
-};
-
 void RegisterBuildings() {
-    LevelObjectDescriptor<Buildings> building;
+    LevelObjectDescriptor<BuildingSettings> building;
     building.name = "building";
-    building.read = [](LevelSettings& s, Buildings& v) {
+    building.read = [](LevelSettings& s, BuildingSettings& v) {
         v.health = s.Integer("health", v.health, 0, 200);
         v.count = s.Integer("count", v.count, 1, 2);
         ReadSway(s, v.sway);
         // A pair fills the road; there is nowhere for it to swing to.
         if (s.ok() && v.count > 1 && !v.sway.still()) s.Fail("sway", "only a single building (count 1) can sway");
     };
-    building.fits = [](LevelSettings& s, const Buildings& v, const LevelObjectContext& level) {
+    building.fits = [](LevelSettings& s, const BuildingSettings& v, const LevelObjectContext& level) {
         SwayFits(s, v.sway, level);
     };
-    building.build = [](const Buildings& v, const LevelObjectPlacement& at) -> std::string {
+    building.build = [](const BuildingSettings& v, const LevelObjectPlacement& at) -> std::string {
         // The group object: buildings under one parent burst together during fever.
         GameObject* group = GameObject::Create("BuildingGroup", at.levelRoot);
         at.PlaceOnTrack(*group);
@@ -276,7 +248,7 @@ void RegisterBuildings() {
     };
     // A single building leaves half the road free; a pair fills it and one of the two has to
     // come down.
-    building.meet = [](const Buildings& v, int, PaperRun& run) {
+    building.meet = [](const BuildingSettings& v, int, PaperRun& run) {
         if (v.count >= 2) run.Building(v.health);
     };
     LevelObjectKinds::Register(building);
@@ -284,29 +256,17 @@ void RegisterBuildings() {
 
 // ---- hazards and power-ups ----
 
-struct Spikes {
-    float length = 3.0f;
-    Sway sway;
-};
-struct Mine {
-    Sway sway;
-};
-struct NoSettings {};
-struct PowerUp {
-    std::string type = "magnet";
-};
-
 void RegisterHazards() {
-    LevelObjectDescriptor<Spikes> spikes;
+    LevelObjectDescriptor<SpikeSettings> spikes;
     spikes.name = "spikes";
-    spikes.read = [](LevelSettings& s, Spikes& v) {
+    spikes.read = [](LevelSettings& s, SpikeSettings& v) {
         v.length = s.Number("length", v.length, 1.0f, 20.0f);
         ReadSway(s, v.sway);
     };
-    spikes.fits = [](LevelSettings& s, const Spikes& v, const LevelObjectContext& level) {
+    spikes.fits = [](LevelSettings& s, const SpikeSettings& v, const LevelObjectContext& level) {
         SwayFits(s, v.sway, level);
     };
-    spikes.build = [](const Spikes& v, const LevelObjectPlacement& at) -> std::string {
+    spikes.build = [](const SpikeSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/Spikes", at);
         if (!go) return Missing("Track/Spikes");
         go->transform()->SetLocalScale({1, 1, v.length});
@@ -314,15 +274,17 @@ void RegisterHazards() {
         return {};
     };
     // Spikes cover the road: every runner pays.
-    spikes.meet = [](const Spikes& v, int, PaperRun& run) { run.Spikes(v.length); };
+    spikes.meet = [](const SpikeSettings& v, int, PaperRun& run) { run.Spikes(v.length); };
     LevelObjectKinds::Register(spikes);
 
     // A mine fills a lane; the paper runner steps round it (it costs MineScript::kDamage).
-    LevelObjectDescriptor<Mine> mine;
+    LevelObjectDescriptor<MineSettings> mine;
     mine.name = "mine";
-    mine.read = [](LevelSettings& s, Mine& v) { ReadSway(s, v.sway); };
-    mine.fits = [](LevelSettings& s, const Mine& v, const LevelObjectContext& level) { SwayFits(s, v.sway, level); };
-    mine.build = [](const Mine& v, const LevelObjectPlacement& at) -> std::string {
+    mine.read = [](LevelSettings& s, MineSettings& v) { ReadSway(s, v.sway); };
+    mine.fits = [](LevelSettings& s, const MineSettings& v, const LevelObjectContext& level) {
+        SwayFits(s, v.sway, level);
+    };
+    mine.build = [](const MineSettings& v, const LevelObjectPlacement& at) -> std::string {
         GameObject* go = Place("Track/Mine", at);
         if (!go) return Missing("Track/Mine");
         AddSway(*go, v.sway, at);
@@ -332,17 +294,17 @@ void RegisterHazards() {
 }
 
 void RegisterPowerUps() {
-    LevelObjectDescriptor<PowerUp> power;
+    LevelObjectDescriptor<PowerUpSettings> power;
     power.name = "powerup";
-    power.read = [](LevelSettings& s, PowerUp& v) { v.type = s.Word("type", v.type, {"magnet", "none"}); };
-    power.build = [](const PowerUp& v, const LevelObjectPlacement& at) {
+    power.read = [](LevelSettings& s, PowerUpSettings& v) { v.type = s.Word("type", v.type, {"magnet", "none"}); };
+    power.build = [](const PowerUpSettings& v, const LevelObjectPlacement& at) {
         return PlaceOnly(v.type == "none" ? "Track/PowerUp" : "Track/Magnet", at);
     };
     LevelObjectKinds::Register(power);
 
-    LevelObjectDescriptor<NoSettings> magnet;
+    LevelObjectDescriptor<MagnetSettings> magnet;
     magnet.name = "magnet";
-    magnet.build = [](const NoSettings&, const LevelObjectPlacement& at) { return PlaceOnly("Track/Magnet", at); };
+    magnet.build = [](const MagnetSettings&, const LevelObjectPlacement& at) { return PlaceOnly("Track/Magnet", at); };
     LevelObjectKinds::Register(magnet);
 }
 }  // namespace
@@ -386,13 +348,6 @@ std::string TrackKinds::ParseGate(const std::string& text, MulScript::Type& type
     type = t;
     value = v;
     return {};
-}
-
-Sway TrackKinds::SwayOf(const nlohmann::json& settings) {
-    Sway sway;
-    LevelSettings s(settings);
-    ReadSway(s, sway);
-    return s.ok() ? sway : Sway{};
 }
 
 void TrackKinds::Register() {

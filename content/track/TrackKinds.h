@@ -1,12 +1,11 @@
 #pragma once
 // The level-file kinds of the track objects ("gate", "gate_pair", "portal", "human",
 // "building", "spikes", "mine", "powerup", "magnet"), registered with LevelObjectKinds. Their
-// settings are documented in assets/levels/README.md.
-#include <nlohmann/json.hpp>
+// settings are read into the records of game/track/TrackObjectSettings.h and documented in
+// assets/levels/README.md.
 #include <string>
 
 #include "game/track/MulScript.h"
-#include "game/track/Sway.h"
 
 class TrackKinds {
 public:
@@ -16,9 +15,4 @@ public:
     /// Reads a gate written as its label: "+10", "-5", "x2" (or "*2"), "/2" (or "÷2").
     /// Returns "" or what is wrong with it.
     static std::string ParseGate(const std::string& text, MulScript::Type& type, int& value);
-
-    /// The swing of a "mine", "spikes" or single "building" as its settings give it (their
-    /// optional "sway"); still for every other object and for settings without one. For
-    /// settings the level file's check has passed.
-    static Sway SwayOf(const nlohmann::json& settings);
 };

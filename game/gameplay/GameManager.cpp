@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LevelController.h"
+#include "LevelNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -39,7 +40,7 @@ void GameManager::SpawnLevel() {
         level = lvls[static_cast<size_t>(wrap(Values::currentLevel, static_cast<int32_t>(lvls.size())))];
     } else if (levelCount >= 1) {
         int32_t n = wrap(Values::currentLevel, levelCount) + 1;
-        level = Resources::Load("Levels/Level" + std::to_string(n));
+        level = Resources::Load(LevelNames::Resource(n));
     } else {
         Log::Error("GameManager: levelCount is " + std::to_string(levelCount) + " and no level list is set; no level");
     }

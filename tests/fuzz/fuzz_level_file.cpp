@@ -46,7 +46,7 @@ void CheckAccepted(const LevelFile& level, size_t bytes) {
     for (const LevelFile::Object& o : level.objects) {
         if (!(o.distance >= 0.0f && o.distance <= level.trackLength)) Fault("accepted an object off the track");
         if (!(std::fabs(o.offset) <= 50.0f)) Fault("accepted an object far off the road");
-        if (!o.settings.is_object()) Fault("accepted settings that are not an object");
+        if (!o.settings.has_value()) Fault("accepted an object its kind has read no settings for");
     }
 }
 

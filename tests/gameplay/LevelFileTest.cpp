@@ -123,7 +123,7 @@ TEST_F(LevelFileTest, GoodFileKeepsEveryValueAndComments) {
     EXPECT_EQ(level.objects[0].kind, "marker");
     EXPECT_EQ(level.objects[0].distance, 10.0f);
     EXPECT_EQ(level.objects[0].offset, -2.5f);
-    EXPECT_EQ(level.objects[0].settings.value("count", 0), 2);
+    EXPECT_EQ(level.objects[0].SettingsAs<nlohmann::json>().value("count", 0), 2);
 }
 
 TEST_F(LevelFileTest, ObjectsStandOnTheTrackFacingAlongIt) {

@@ -17,6 +17,7 @@
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelNames.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/Config.h"
@@ -55,11 +56,11 @@ protected:
         std::string error;
         bool ok = LevelFile::Parse(json, "Test.json", *level, error);
         EXPECT_TRUE(ok) << error;
-        std::string prefabName = name.empty() ? (n > 0 ? "Level" + std::to_string(n) : "TestLevel") : name;
+        std::string prefabName = name.empty() ? (n > 0 ? LevelNames::Template(n) : "TestLevel") : name;
         prefabs_.push_back(LevelLibrary::MakePrefab(level, prefabName));
         if (n > 0) {
-            Resources::Replace("Levels/Level" + std::to_string(n), prefabs_.back());
-            return Resources::Load("Levels/Level" + std::to_string(n));
+            Resources::Replace(LevelNames::Resource(n), prefabs_.back());
+            return Resources::Load(LevelNames::Resource(n));
         }
         return &prefabs_.back();
     }

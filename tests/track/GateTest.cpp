@@ -4,11 +4,16 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include <any>
+#include <memory>
+
+#include "app/PaperWalk.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Font.h"
 #include "game/track/MulScript.h"
+#include "game/track/TrackObjectSettings.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {
@@ -164,4 +169,37 @@ TEST_F(TrackFixture, Gate_LabelFontHasTheDivisionSign) {
     ASSERT_TRUE(stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)));
     EXPECT_NE(stbtt_FindGlyphIndex(&info, 0x00F7), 0);
     for (char c : std::string("+-x0123456789")) EXPECT_NE(stbtt_FindGlyphIndex(&info, c), 0) << c;
+}
+
+// The loader reads a gate pair's settings once, into its record; the level's builder and the
+// paper walk both take that record, so a record changed after loading is what both see.
+TEST_F(TrackFixture, Gate_TheBuilderAndThePaperWalkTakeTheRecordTheLoaderRead) {
+    auto level = std::make_shared<LevelFile>();
+    std::string error;
+    ASSERT_TRUE(
+        LevelFile::Parse(Level(R"({"kind": "gate_pair", "distance": 20, "settings": {"left": "+5", "right": "/2"}})"),
+                         "Record.json", *level, error))
+        << error;
+    auto* pair = std::any_cast<GatePairSettings>(&level->objects[0].settings);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->left.type, Type::Add);
+    EXPECT_EQ(pair->left.value, 5);
+    EXPECT_EQ(pair->right.type, Type::Div);
+    EXPECT_EQ(pair->right.written, "/2");
+    pair->left = {Type::Sub, 7, "-7"};
+
+    Prefab prefab = LevelLibrary::MakePrefab(level, "Record");
+    ASSERT_NE(Instantiate(&prefab), nullptr);
+    MulScript* left = GateNamed("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->type, Type::Sub);
+    EXPECT_EQ(left->value, 7);
+
+    // From 20 health: left -7 leaves 13, right /2 leaves 10.
+    const PaperWalk::Result walk = PaperWalk::Walk(*level, level->trackLength, 20);
+    ASSERT_EQ(walk.choices.size(), 1u);
+    EXPECT_EQ(walk.choices[0].ways, (std::vector<std::string>{"left -7",
+                                                              "right \xC3\xB7"
+                                                              "2"}));
+    EXPECT_EQ(walk.best.health, 13);
 }

@@ -10,6 +10,7 @@
 #include "game/track/MineScript.h"
 #include "game/track/SpikeScript.h"
 #include "game/track/SwayScript.h"
+#include "game/track/TrackObjectSettings.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {
@@ -50,11 +51,18 @@ TEST_F(TrackFixture, Sway_LevelFileNamesTheFieldOfABadSwing) {
     // Accepted, with the defaults filled in; a still object has no swing at all.
     EXPECT_EQ(Refusal(R"({"kind": "mine", "distance": 20, "offset": -2, "settings": {"sway": {"amplitude": 2}}})"),
               "(accepted)");
-    const Sway read = TrackKinds::SwayOf(nlohmann::json::parse(R"({"sway": {"amplitude": 2, "phase": 0.5}})"));
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::Parse(R"({"points": [[0,0,0],[0,0,100]], "objects": [
+        {"kind": "mine", "distance": 20, "settings": {"sway": {"amplitude": 2, "phase": 0.5}}},
+        {"kind": "spikes", "distance": 40, "settings": {"length": 4}}]})",
+                                 "Sway.json", level, error))
+        << error;
+    const Sway read = level.objects[0].SettingsAs<MineSettings>().sway;
     EXPECT_FLOAT_EQ(read.amplitude, 2.0f);
     EXPECT_FLOAT_EQ(read.period, 4.0f);
     EXPECT_FLOAT_EQ(read.phase, 0.5f);
-    EXPECT_TRUE(TrackKinds::SwayOf(nlohmann::json::parse(R"({"length": 4})")).still());
+    EXPECT_TRUE(level.objects[1].SettingsAs<SpikeSettings>().sway.still());
 }
 
 TEST_F(TrackFixture, Sway_OffsetFollowsTheRunClock) {
