@@ -22,10 +22,14 @@
 #include "content/gameplay/LevelObjectKinds.h"
 #include "content/track/TrackKinds.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Vec3.h"
 #include "game/gameplay/RunRules.h"
 #include "game/shell/Config.h"
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
+
+using engine::Vec3;
+namespace Maths = engine::Maths;
 
 namespace {
 namespace fs = std::filesystem;

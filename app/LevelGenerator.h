@@ -16,6 +16,9 @@
 
 #include "CommandLine.h"
 #include "LevelCheck.h"
+#include "engine/ui/Text.h"
+
+using engine::Text;
 
 class LevelGenerator {
 public:

@@ -16,6 +16,19 @@
 #include "engine/ui/UI.h"
 #include "game/shell/SA.h"
 
+using engine::Canvas;
+using engine::DontDestroyOnLoad;
+using engine::GameObject;
+using engine::Image;
+using engine::Log;
+using engine::RectTransform;
+using engine::Resources;
+using engine::SceneManager;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Time;
+using engine::UI;
+
 namespace fs = std::filesystem;
 
 bool LevelWatch::Use(const std::string& path, std::string& error) {

@@ -10,6 +10,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Resources;
+using engine::Transform;
+
 namespace {
 struct Water {
     float width = 8.0f;

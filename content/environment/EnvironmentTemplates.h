@@ -12,6 +12,10 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Transform;
+
 class EnvironmentTemplates {
 public:
     /// The decoration looks a level can place, in the order the level README lists them.

@@ -8,6 +8,7 @@
 
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
+#include "engine/ui/Button.h"
 #include "game/shell/StandardAssets.h"
 #include "game/ui_kit/ButtonTemplate.h"
 #include "game/ui_kit/UIGradient.h"
@@ -18,6 +19,14 @@ class GameObject;
 class RectTransform;
 class Transform;
 }  // namespace engine
+
+using engine::Button;
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Transform;
+using engine::Vec2;
 
 class ShellLook {
 public:

@@ -11,6 +11,9 @@
 #include "game/gameplay/PlayerScript.h"
 #include "game/gameplay/TackleTrigger.h"
 
+using engine::BoxCollider;
+using engine::GameObject;
+
 namespace {
 struct TackleStart {
     float width = 14.0f;

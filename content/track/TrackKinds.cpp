@@ -12,8 +12,15 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/SwayScript.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Quat;
+using engine::Resources;
+using engine::Transform;
 
 namespace {
 using json = nlohmann::json;

@@ -20,6 +20,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::Prefab;
+using engine::Transform;
+
 class TrackTemplates {
 public:
     /// Width of the road the templates are laid out for.

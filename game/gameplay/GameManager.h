@@ -15,6 +15,13 @@ class GameObject;
 class Material;
 struct Prefab;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::Material;
+using engine::Prefab;
+using engine::Ref;
+
 class EnvParticle;
 class LevelController;
 

@@ -21,7 +21,13 @@
 #include "StandardAssets.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+
+using engine::QualitySettings;
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::Vec2;
 
 /// The design in force; its defaults are the preset of the selmar variant.
 struct ConfigDesign {

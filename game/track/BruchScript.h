@@ -13,6 +13,13 @@ class GameObject;
 class MeshRenderer;
 class Transform;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Ref;
+using engine::Transform;
+
 class FlyingDebris;
 
 class BruchScript : public Component {

@@ -7,10 +7,17 @@
 #include "MinusScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::Collider;
+using engine::Log;
+using engine::MeshRenderer;
+using engine::TextMesh;
+using engine::Touch;
 
 namespace {
 int32_t Clamp32(int64_t v) {

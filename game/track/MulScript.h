@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 class Collider;
@@ -14,6 +15,14 @@ class Material;
 class MeshRenderer;
 class TextMesh;
 }  // namespace engine
+
+using engine::Collider;
+using engine::Component;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Ref;
+using engine::TextMesh;
+using engine::Touch;
 
 class MulScript : public Component {
 public:

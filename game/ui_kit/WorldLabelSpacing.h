@@ -15,6 +15,12 @@ class TextMesh;
 }
 
 namespace ui_kit {
+using engine::Component;
+using engine::Rect;
+using engine::TextMesh;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class WorldLabelSpacing : public Component {
 public:

@@ -9,6 +9,10 @@
 #include "engine/platform/sdl/SoundSynth.h"
 #endif
 
+using engine::Audio;
+using engine::SoundCue;
+using engine::SoundSynth;
+
 namespace {
 class SoundTest : public SceneFixture {};
 }  // namespace

@@ -8,16 +8,37 @@
 #include "EndFixture.h"
 #include "content/track/FinaleLook.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/GameManager.h"
 #include "game/track/NewEndScript.h"
+
+using engine::Collider;
+using engine::Collision;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Platform;
+using engine::Random;
+using engine::Resources;
+using engine::Rgba;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Transform;
+using engine::Vec3;
 
 class EndPlatteTest : public EndFixture {
 protected:

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "content/track/TrackKinds.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/FlyingDebris.h"
@@ -11,6 +14,10 @@
 #include "game/track/SpikeScript.h"
 #include "game/track/SwayScript.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::Ref;
+using engine::SceneManager;
+using engine::Transform;
 
 namespace {
 std::string Refusal(const std::string& object) {
