@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-class GameObject;
 class Material;
 struct Prefab;
 }  // namespace engine
