@@ -16,10 +16,7 @@
 #include "PaperWalk.h"
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
-#include "engine/ui/Text.h"
 #include "game/gameplay/RunRules.h"
-
-using engine::Text;
 
 namespace {
 namespace fs = std::filesystem;

@@ -16,9 +16,6 @@
 
 #include "CommandLine.h"
 #include "LevelCheck.h"
-#include "engine/ui/Text.h"
-
-using engine::Text;
 
 class LevelGenerator {
 public:

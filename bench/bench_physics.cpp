@@ -21,7 +21,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
@@ -51,7 +50,6 @@ using engine::PhysicsWorld;
 using engine::Quat;
 using engine::RagdollBuilder;
 using engine::Rigidbody;
-using engine::Scene;
 using engine::Vec3;
 
 namespace {

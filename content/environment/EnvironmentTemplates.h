@@ -12,7 +12,6 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
-using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Transform;
 

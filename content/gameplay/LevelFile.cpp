@@ -7,13 +7,11 @@
 #include "LevelLimits.h"
 #include "LevelObjectKinds.h"
 #include "engine/core/BoundedJson.h"
-#include "engine/core/Object.h"
 #include "engine/core/Utf8.h"
 #include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
 
 using engine::BoundedJson;
-using engine::Object;
 using engine::SplineCurve;
 using engine::Utf8;
 using engine::Vec3;

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
 #include "engine/math/Vec3.h"
 
-using engine::Object;
 using engine::Vec3;
 
 class LevelFile {

@@ -8,7 +8,6 @@
 
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
-#include "engine/ui/Button.h"
 #include "game/shell/StandardAssets.h"
 #include "game/ui_kit/ButtonTemplate.h"
 #include "game/ui_kit/UIGradient.h"
@@ -20,7 +19,6 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
-using engine::Button;
 using engine::Canvas;
 using engine::GameObject;
 using engine::RectTransform;

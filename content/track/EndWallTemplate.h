@@ -8,7 +8,6 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
-using engine::GameObject;
 using engine::Prefab;
 
 class EndWallTemplate {

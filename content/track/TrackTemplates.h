@@ -22,7 +22,6 @@ class Transform;
 
 using engine::GameObject;
 using engine::Prefab;
-using engine::Transform;
 
 class TrackTemplates {
 public:

@@ -13,7 +13,6 @@
 #include "engine/render/ScreenCapture.h"
 
 using engine::Application;
-using engine::Destroy;
 using engine::DontDestroyOnLoad;
 using engine::Input;
 using engine::KeyCode;

@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "engine/math/Vec3.h"
-#include "engine/render/Bounds.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineSample.h"
 
-using engine::Bounds;
 using engine::SplineCurve;
 using engine::SplineSample;
 using engine::Vec3;

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 class SplineCurve;
 }
 
-using engine::Bounds;
 using engine::SplineCurve;
 using engine::Vec3;
 

@@ -18,7 +18,6 @@ class Transform;
 }  // namespace engine
 
 using engine::Bounds;
-using engine::Camera;
 using engine::Component;
 using engine::Quat;
 using engine::Ref;

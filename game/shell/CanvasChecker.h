@@ -6,7 +6,6 @@
 #include "StandardAssets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 class Canvas;
@@ -17,7 +16,6 @@ using engine::Canvas;
 using engine::Component;
 using engine::GameObject;
 using engine::Ref;
-using engine::Screen;
 
 /// Sorts the game scene's screens by the type on their CanvasSetup, at creation, so that the
 /// screen switches can find them. One per game scene; owned by its object.

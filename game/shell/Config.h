@@ -21,10 +21,8 @@
 #include "StandardAssets.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 
-using engine::QualitySettings;
 using engine::RenderSettings;
 using engine::Rgba;
 using engine::Vec2;

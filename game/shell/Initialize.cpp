@@ -17,11 +17,11 @@
 #include "services/Services.h"
 
 using engine::Application;
-using engine::Destroy;
 using engine::DontDestroyOnLoad;
 using engine::Handheld;
 using engine::Light;
 using engine::Log;
+using engine::QualitySettings;
 using engine::RenderSettings;
 using engine::RuntimePlatform;
 using engine::SceneManager;

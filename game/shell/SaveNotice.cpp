@@ -9,7 +9,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 using engine::CanvasGroup;
-using engine::Destroy;
 using engine::DontDestroyOnLoad;
 using engine::GameObject;
 using engine::Time;

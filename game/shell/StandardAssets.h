@@ -4,12 +4,6 @@
 // only changes what the configuration means, never what a player's file holds.
 #include <cstdint>
 
-#include "engine/ui/Button.h"
-
-namespace StandardAssets {
-using engine::Button;
-}  // namespace StandardAssets
-
 namespace StandardAssets {
 
 enum class UIType : int32_t { Button, Panel };

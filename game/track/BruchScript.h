@@ -18,7 +18,6 @@ using engine::Component;
 using engine::GameObject;
 using engine::MeshRenderer;
 using engine::Ref;
-using engine::Transform;
 
 class FlyingDebris;
 

@@ -30,7 +30,6 @@
 using engine::Animator;
 using engine::Audio;
 using engine::Collider;
-using engine::Destroy;
 using engine::GameObject;
 using engine::Instantiate;
 using engine::Log;

@@ -7,7 +7,6 @@
 #include "MinusScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Touch.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -17,7 +16,6 @@ using engine::Collider;
 using engine::Log;
 using engine::MeshRenderer;
 using engine::TextMesh;
-using engine::Touch;
 
 namespace {
 int32_t Clamp32(int64_t v) {

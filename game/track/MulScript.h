@@ -7,7 +7,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Touch.h"
 
 namespace engine {
 class Collider;
@@ -22,7 +21,6 @@ using engine::Material;
 using engine::MeshRenderer;
 using engine::Ref;
 using engine::TextMesh;
-using engine::Touch;
 
 class MulScript : public Component {
 public:

@@ -14,7 +14,6 @@
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
@@ -27,7 +26,6 @@ using engine::GameObject;
 using engine::Image;
 using engine::Instantiate;
 using engine::Prefab;
-using engine::Rect;
 using engine::RectMask2D;
 using engine::RectTransform;
 using engine::Rgba;

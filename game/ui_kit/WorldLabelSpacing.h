@@ -17,7 +17,6 @@ class TextMesh;
 namespace ui_kit {
 using engine::Component;
 using engine::Rect;
-using engine::TextMesh;
 }  // namespace ui_kit
 
 namespace ui_kit {

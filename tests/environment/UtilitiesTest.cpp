@@ -12,7 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
-#include "engine/input/Touch.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
@@ -43,7 +42,6 @@ using engine::RectTransform;
 using engine::ScreenCapture;
 using engine::Sprite;
 using engine::Time;
-using engine::Touch;
 using engine::UI;
 using engine::Vec3;
 

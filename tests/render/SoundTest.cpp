@@ -11,7 +11,9 @@
 
 using engine::Audio;
 using engine::SoundCue;
+#if VALTORIS_HAVE_DESKTOP
 using engine::SoundSynth;
+#endif
 
 namespace {
 class SoundTest : public SceneFixture {};

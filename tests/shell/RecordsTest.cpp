@@ -7,11 +7,9 @@
 #include "ShellFixture.h"
 #include "content/shell/WinBestText.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 #include "game/shell/Records.h"
 
 using engine::Log;
-using engine::Text;
 
 namespace {
 namespace fs = std::filesystem;

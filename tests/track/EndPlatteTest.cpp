@@ -19,7 +19,6 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,7 +30,6 @@ using engine::Collider;
 using engine::Collision;
 using engine::GameObject;
 using engine::Instantiate;
-using engine::Platform;
 using engine::Random;
 using engine::Resources;
 using engine::Rgba;
