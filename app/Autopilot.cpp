@@ -9,18 +9,25 @@
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/PaperRun.h"
+#include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +50,27 @@
 #include "game/track/SpikeScript.h"
 #include "game/track/SwayScript.h"
 #include "services/RunRecord.h"
+
+using engine::AlertDialog;
+using engine::Collider;
+using engine::Component;
+using engine::EventSystem;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Log;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Screen;
+using engine::SplineCurve;
+using engine::SplineFollower;
+using engine::SplineSample;
+using engine::Time;
+using engine::Vec2;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 // What the bot knows of one object on the track: where it stands along and across it, measured

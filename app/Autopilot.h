@@ -18,6 +18,10 @@
 #include "engine/input/InputEvent.h"
 #include "engine/math/Vec2.h"
 
+using engine::InputEvent;
+using engine::Ref;
+using engine::Vec2;
+
 class GameManager;
 class PlayerScript;
 

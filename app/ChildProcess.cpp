@@ -14,6 +14,8 @@
 
 #include "engine/platform/ExecutablePath.h"
 
+using engine::ExecutableFolder;
+
 extern char** environ;
 
 ChildProcess ChildProcess::Start(const std::vector<std::string>& args, std::string& error) {

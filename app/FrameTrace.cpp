@@ -3,10 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Camera;
+using engine::Rigidbody;
+using engine::Time;
+using engine::Vec3;
 
 namespace {
 void Put(std::FILE* out, const char* name, const Vec3& v) {

@@ -52,8 +52,36 @@
 #include "engine/ui/Font.h"
 #include "game/ui_kit/FontList.h"
 #endif
+#include "engine/input/InputEvent.h"
+#include "engine/render/Renderer.h"
 #include "game/shell/SettingsFile.h"
 #include "services/EventLog.h"
+
+using engine::Application;
+using engine::Audio;
+using engine::DataFolderLock;
+using engine::DefaultDataFolder;
+using engine::Engine;
+using engine::EnsureFolder;
+using engine::HeadlessPlatform;
+using engine::InputEvent;
+using engine::InputScript;
+using engine::Random;
+using engine::Renderer;
+using engine::SceneManager;
+using engine::Time;
+using engine::Utf8;
+#if VALTORIS_HAVE_DESKTOP
+using engine::GlFontAtlas;
+using engine::GlRenderer;
+using engine::SdlPlatform;
+using engine::VirtualDisplay;
+#endif
+#if defined(__EMSCRIPTEN__)
+using engine::Font;
+using engine::GlRenderer;
+using engine::WebPlatform;
+#endif
 
 namespace {
 // Flags whose features arrive with later work are refused clearly rather than ignored.

@@ -21,6 +21,7 @@
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelObjectKinds.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Vec3.h"
 #include "game/environment/EnvironmentObjectSettings.h"
 #include "game/gameplay/LevelNames.h"
 #include "game/gameplay/RunRules.h"
@@ -28,6 +29,9 @@
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
 #include "game/track/TrackObjectSettings.h"
+
+using engine::Vec3;
+namespace Maths = engine::Maths;
 
 namespace {
 namespace fs = std::filesystem;

@@ -17,6 +17,19 @@
 #include "game/gameplay/LevelNames.h"
 #include "game/shell/SA.h"
 
+using engine::Canvas;
+using engine::DontDestroyOnLoad;
+using engine::GameObject;
+using engine::Image;
+using engine::Log;
+using engine::RectTransform;
+using engine::Resources;
+using engine::SceneManager;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Time;
+using engine::UI;
+
 namespace fs = std::filesystem;
 
 bool LevelWatch::Use(const std::string& path, std::string& error) {

@@ -16,6 +16,11 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Text;
+
 class LevelWatch : public Component {
 public:
     /// The refusal's canvas order: above every other canvas of the game.

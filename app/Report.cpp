@@ -20,6 +20,10 @@
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 
+using engine::Log;
+using engine::Time;
+using engine::Utf8;
+
 nlohmann::json BuildReport(unsigned long long seed, long frames, double wallSeconds) {
     nlohmann::json r;
     r["seed"] = seed;

@@ -7,13 +7,20 @@
 
 #include "engine/core/FindObjects.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
 #include "services/RunRecord.h"
+
+using engine::FindObjectsOfType;
+using engine::SplineFollower;
+using engine::SplineSample;
+using engine::Vec3;
 
 namespace {
 struct Sample {

@@ -4,8 +4,13 @@
 
 #include "content/gameplay/LevelLibrary.h"
 #include "content/shell/RefusedLevelsScreen.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf8.h"
+
+using engine::Scene;
+using engine::SceneManager;
+using engine::Utf8;
 
 bool LevelsRefused(bool window) {
     const auto& problems = LevelLibrary::problems;

@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "engine/ui/AlertDialog.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelController.h"
@@ -17,6 +20,12 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 #endif
+
+using engine::AlertDialog;
+using engine::Screen;
+using engine::SplineSample;
+using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 std::function<nlohmann::json()>& reportSource() {

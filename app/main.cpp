@@ -5,6 +5,8 @@
 #include "GameRunner.h"
 #include "engine/core/Utf8.h"
 
+using engine::Utf8;
+
 int main(int argc, char** argv) {
     // Every bad input is answered where it is read; this is the last line of defence, so that
     // a fault we did not foresee still ends with a message and a status instead of an abort.

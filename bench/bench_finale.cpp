@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/GameManager.h"
@@ -25,6 +26,12 @@
 #include "game/track/EndWall.h"
 #include "game/track/RagdollScript.h"
 #include "tests/support/GameSession.h"
+
+using engine::Collider;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Vec3;
 
 namespace {
 namespace fs = std::filesystem;

@@ -4,12 +4,21 @@
 
 #include <memory>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+
+using engine::Component;
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::Log;
+using engine::LogLevel;
+using engine::Time;
 
 namespace {
 class Spinner : public Component {

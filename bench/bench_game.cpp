@@ -32,6 +32,13 @@
 #include "services/RunRecord.h"
 #include "tests/support/GameSession.h"
 
+using engine::AlertDialog;
+using engine::Application;
+using engine::EventSystem;
+using engine::PhysicsWorld;
+using engine::Screen;
+using engine::Time;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

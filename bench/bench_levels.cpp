@@ -26,6 +26,9 @@
 #include "game/shell/SA.h"
 #include "tests/support/GameSession.h"
 
+using engine::Application;
+using engine::Time;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -21,16 +21,36 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RagdollBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+
+using engine::BoxCollider;
+using engine::CharacterJoint;
+using engine::Collider;
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::HingeJoint;
+using engine::Joint;
+using engine::Log;
+using engine::LogLevel;
+using engine::PhysicsWorld;
+using engine::Quat;
+using engine::RagdollBuilder;
+using engine::Rigidbody;
+using engine::Vec3;
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;

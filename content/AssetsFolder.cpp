@@ -7,6 +7,8 @@
 
 #include "engine/platform/ExecutablePath.h"
 
+using engine::ExecutableFolder;
+
 namespace {
 // A folder holds the game's assets when it has the settings file every start reads.
 bool HoldsAssets(const std::filesystem::path& folder) {

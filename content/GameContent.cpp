@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "environment/EnvironmentKinds.h"
 #include "environment/EnvironmentTemplates.h"
@@ -19,6 +20,10 @@
 #include "track/TackleStartKind.h"
 #include "track/TrackKinds.h"
 #include "track/TrackTemplates.h"
+
+using engine::Resources;
+using engine::Scene;
+using engine::SceneManager;
 
 void RegisterRunTemplates() {
     // The end road and the end enemies the run spawns are the finale's (RegisterFinaleTemplates).

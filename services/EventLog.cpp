@@ -4,6 +4,13 @@
 #include "../engine/core/Time.h"
 #include "../engine/core/Utf8.h"
 #include "../engine/platform/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
+
+using engine::Log;
+using engine::Time;
+using engine::Utf8;
 
 namespace {
 std::vector<nlohmann::json>& store() {

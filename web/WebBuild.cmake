@@ -37,12 +37,6 @@ target_compile_options(valtoris PRIVATE -Wno-deprecated-experimental-coroutine)
 target_compile_definitions(valtoris PRIVATE VALTORIS_SOURCE_DIR="/" VALTORIS_INSTALL_ASSETS="/assets"
                                             VALTORIS_ASSETS_FROM_BIN="assets" VALTORIS_HAVE_WEB=1)
 target_link_libraries(valtoris PRIVATE web_bullet)
-# Game code sees the engine's names through engine/UsingEngine.h; engine code never includes it.
-foreach(src ${web_srcs})
-  if(NOT src MATCHES "^${CMAKE_SOURCE_DIR}/engine/")
-    set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/engine/UsingEngine.h")
-  endif()
-endforeach()
 
 set(VALTORIS_WEB_PACKAGE "" CACHE STRING "SOURCE@PATH entries of the packed data file")
 set(web_package "SHELL:--exclude-file *.md")

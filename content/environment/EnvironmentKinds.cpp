@@ -11,6 +11,11 @@
 #include "engine/core/Transform.h"
 #include "game/environment/EnvironmentObjectSettings.h"
 
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Resources;
+using engine::Transform;
+
 namespace {
 GameObject* Place(const std::string& path, const LevelObjectPlacement& at) {
     GameObject* go = Instantiate(Resources::Load(path), at.levelRoot);

@@ -4,8 +4,18 @@
 
 #include "engine/math/Matrix4.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+using engine::Material;
+using engine::Matrix4;
+using engine::Mesh;
+using engine::Quat;
+using engine::Rgba;
+using engine::ShaderKind;
+using engine::Vec3;
 
 namespace {
 using Piece = Mesh::CombineInstance;

@@ -9,6 +9,9 @@ class Material;
 class Mesh;
 }  // namespace engine
 
+using engine::Material;
+using engine::Mesh;
+
 class EnvironmentLook {
 public:
     /// How many cloud shapes there are (Cloud(0) .. Cloud(kCloudShapes - 1)).

@@ -6,11 +6,28 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/CloudScript.h"
 #include "game/environment/EnvCheck.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Log;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Quat;
+using engine::Resources;
+using engine::Rgba;
+using engine::Transform;
 
 namespace {
 MeshRenderer* Show(GameObject& go, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,

@@ -12,6 +12,9 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+using engine::ParticleSystem;
+using engine::Transform;
+
 class EnvironmentTemplates {
 public:
     /// The decoration looks a level can place, in the order the level README lists them.

@@ -9,9 +9,13 @@
 #include "content/AssetsFolder.h"
 #include "content/gameplay/RunLook.h"
 #include "content/track/TrackLook.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/environment/ZoneChanger.h"
+
+using engine::RenderSettings;
+using engine::Rgba;
 
 namespace {
 using json = nlohmann::json;

@@ -8,6 +8,8 @@
 
 #include "engine/math/Rgba.h"
 
+using engine::Rgba;
+
 class LevelTheme {
 public:
     std::string name = "meadow";

@@ -4,21 +4,47 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/gameplay/DebugScript.h"
+
+using engine::Button;
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Component;
+using engine::EventSystem;
+using engine::Font;
+using engine::FontStyle;
+using engine::GameObject;
+using engine::Graphic;
+using engine::Image;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::Scene;
+using engine::Shadow;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 namespace {
 const Rgba kPanelColor{0.08f, 0.09f, 0.12f, 0.88f}, kButtonColor{0.26f, 0.29f, 0.36f, 1},

@@ -9,6 +9,10 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+using engine::GameObject;
+using engine::Scene;
+
 class DebugScript;
 
 class TuningPanel {

@@ -5,8 +5,11 @@
 
 #include "GalleryScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -22,6 +25,20 @@
 #include "game/ui_kit/ImageFadeIn.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Canvas;
+using engine::EventSystem;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::RoundedImage;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Screen;
+using engine::Text;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 using namespace StandardAssets;
 using ui_kit::ButtonTemplate;

@@ -11,6 +11,8 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
+using engine::Scene;
+
 class Gallery {
 public:
     /// Registers the gallery as scene 0 in place of the game's scenes. variant is "" (cycle)

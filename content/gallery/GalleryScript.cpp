@@ -9,6 +9,10 @@
 #include "game/shell/LoadScript.h"
 #include "game/ui_kit/AnimationPopupList.h"
 
+using engine::GameObject;
+using engine::SceneManager;
+using engine::Time;
+
 void GalleryScript::Update() {
     float dt = Time::unscaledDeltaTime;
     loadTime += dt;

@@ -7,6 +7,10 @@
 #include "game/environment/FixMobileDepth.h"
 #include "game/ui_kit/WorldLabelSpacing.h"
 
+using engine::Camera;
+using engine::GameObject;
+using engine::Quat;
+
 std::vector<CameraScript::CameraValues> CameraRig::Poses() {
     using T = CameraScript::CameraType;
     return {

@@ -10,6 +10,8 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::GameObject;
+
 class CameraRig {
 public:
     /// One pose for every phase except None, in the order the phases come in a level.

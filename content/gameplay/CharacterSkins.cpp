@@ -8,13 +8,32 @@
 
 #include "RunLook.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorCondition.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+
+using engine::Animator;
+using engine::AnimatorCondition;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::GameObject;
+using engine::Matrix4;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Rgba;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 using Piece = Mesh::CombineInstance;

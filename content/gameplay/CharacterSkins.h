@@ -14,6 +14,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+using engine::AnimatorController;
+using engine::GameObject;
+using engine::Transform;
+
 class CharacterSkins {
 public:
     /// The controller every skin plays: float "run", bools "attack", "collect", "die"; states

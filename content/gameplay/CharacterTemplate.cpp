@@ -5,9 +5,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidbodyConstraints.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
@@ -15,6 +19,20 @@
 #include "game/track/AnimHandler.h"
 #include "game/track/MinusScript.h"
 #include "game/ui_kit/HudPiece.h"
+
+using engine::Animator;
+using engine::CapsuleCollider;
+using engine::FindObjectOfType;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::RigidbodyConstraints;
+using engine::SplineFollower;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 ParticleSystem* Effect(const char* name, Transform* parent, Vec3 at) {

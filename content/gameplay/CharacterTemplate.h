@@ -5,6 +5,8 @@
 // fusion records of three skins each, and the fusion, hit and magnet effects.
 #include "engine/core/Prefab.h"
 
+using engine::Prefab;
+
 class CharacterTemplate {
 public:
     /// Half the character's width across the track: the radius of its trigger volume, which

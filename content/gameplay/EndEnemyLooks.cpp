@@ -8,6 +8,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/environment/PresenceMarker.h"
 
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ShaderKind;
+namespace Mathf = engine::Mathf;
+
 const EndEnemyLooks::Look& EndEnemyLooks::Get(int index) {
     static const Look looks[kCount] = {
         {"Brute",

@@ -10,6 +10,9 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::Rgba;
+
 class EndEnemyLooks {
 public:
     struct Look {

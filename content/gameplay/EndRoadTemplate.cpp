@@ -2,9 +2,17 @@
 
 #include "RunLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Prefab;
 
 Prefab EndRoadTemplate::Make() {
     return Prefab{"EndRoad", [](GameObject& root) {

@@ -4,6 +4,8 @@
 // last point; it reaches back over that gap and 520 units ahead along its +z.
 #include "engine/core/Prefab.h"
 
+using engine::Prefab;
+
 class EndRoadTemplate {
 public:
     static constexpr float kWidth = 16.0f;

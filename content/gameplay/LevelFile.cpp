@@ -8,9 +8,15 @@
 #include "LevelObjectKinds.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Utf8.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
 #include "game/environment/EnvironmentObjectSettings.h"
 #include "game/track/TrackObjectSettings.h"
+
+using engine::BoundedJson;
+using engine::SplineCurve;
+using engine::Utf8;
+using engine::Vec3;
 
 namespace {
 using json = nlohmann::json;

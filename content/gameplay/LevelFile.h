@@ -10,6 +10,8 @@
 #include "engine/math/Vec3.h"
 #include "game/gameplay/RoadRules.h"
 
+using engine::Vec3;
+
 class LevelFile {
 public:
     /// One entry of "objects".

@@ -9,11 +9,29 @@
 #include "content/environment/LevelTheme.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineSample.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelNames.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::Resources;
+using engine::Rgba;
+using engine::SplineCurve;
+using engine::SplineSample;
+using engine::Transform;
+using engine::Vec3;
 
 namespace fs = std::filesystem;
 

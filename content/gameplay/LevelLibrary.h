@@ -11,6 +11,8 @@
 #include "LevelFile.h"
 #include "engine/core/Prefab.h"
 
+using engine::Prefab;
+
 class LevelLibrary {
 public:
     /// The shipped levels folder (assets/levels of the source tree the game was built from).

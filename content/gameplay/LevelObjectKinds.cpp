@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+using engine::GameObject;
+
 namespace {
 std::map<std::string, LevelObjectKinds::Kind>& table() {
     static std::map<std::string, LevelObjectKinds::Kind> t;

@@ -11,6 +11,13 @@ class SplineCurve;
 class Transform;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::Quat;
+using engine::SplineCurve;
+using engine::SplineSample;
+using engine::Transform;
+using engine::Vec3;
+
 /// Where one object of a level file goes. Valid only during the factory call.
 struct LevelObjectPlacement {
     /// The level file's name ("Level2.json") and the object's index in its "objects" array,

@@ -5,6 +5,10 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/math/Vec3.h"
+
+using engine::Vec3;
+
 namespace {
 std::string Num(double v) {
     std::ostringstream o;

@@ -9,6 +9,8 @@
 
 #include "engine/math/Vec3.h"
 
+using engine::Vec3;
+
 class LevelSettings {
 public:
     explicit LevelSettings(const nlohmann::json& settings);

@@ -1,6 +1,11 @@
 #include "RunLook.h"
 
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
+
+using engine::Material;
+using engine::Rgba;
+using engine::ShaderKind;
 
 namespace {
 std::shared_ptr<Material> Make(ShaderKind shader, Rgba color, const char* name) {

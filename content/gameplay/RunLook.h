@@ -11,6 +11,9 @@ namespace engine {
 class Material;
 }  // namespace engine
 
+using engine::Material;
+using engine::Rgba;
+
 class RunLook {
 public:
     static std::shared_ptr<Material> Road();

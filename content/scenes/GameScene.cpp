@@ -25,6 +25,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -50,6 +51,21 @@
 #include "game/shell/OnClick.h"
 #include "game/shell/StaticObjects.h"
 #include "game/ui_kit/Resources.h"
+
+using engine::Application;
+using engine::Canvas;
+using engine::EventSystem;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Light;
+using engine::LightShadows;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Quat;
+using engine::Ref;
+using engine::Resources;
+using engine::RuntimePlatform;
+using engine::Scene;
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "game/ui_kit/CoinBar.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
+using engine::Canvas;
+using engine::RectTransform;
+
 Canvas* CoinScreen::Build() {
     Canvas* canvas = ShellLook::ScreenCanvas("CoinsCanvas", StandardAssets::CanvasType::Coins, 15);
     RectTransform* holder = ShellLook::Anchored("CoinBar", canvas->transform(), {1, 1}, {-130, -150}, {200, 64});

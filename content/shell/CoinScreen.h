@@ -5,6 +5,8 @@ namespace engine {
 class Canvas;
 }  // namespace engine
 
+using engine::Canvas;
+
 class CoinScreen {
 public:
     static Canvas* Build();

@@ -1,11 +1,18 @@
 #include "FadeCover.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "game/shell/Fade.h"
+
+using engine::Canvas;
+using engine::Image;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::UI;
 
 namespace {
 // Above the game's screens and overlays; the alert dialog sits higher still.

@@ -7,6 +7,10 @@
 #include "WinBestText.h"
 #include "WinMultiplierText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
@@ -19,6 +23,16 @@
 #include "game/ui_kit/LevelBarScript.h"
 #include "game/ui_kit/WidgetTemplate.h"
 #include "game/ui_kit/WorldTextCover.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Text;
+using engine::Transform;
+using engine::Vec2;
 
 using namespace StandardAssets;
 

@@ -7,6 +7,8 @@ namespace engine {
 class Canvas;
 }  // namespace engine
 
+using engine::Canvas;
+
 class GameScreen {
 public:
     static Canvas* Build();

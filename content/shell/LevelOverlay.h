@@ -6,6 +6,8 @@ namespace engine {
 class Canvas;
 }  // namespace engine
 
+using engine::Canvas;
+
 class LevelOverlay {
 public:
     static Canvas* Build();

@@ -4,6 +4,9 @@
 #include "content/shell/FadeCover.h"
 #include "content/shell/SaveNoticeTemplate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +18,16 @@
 #include "game/ui_kit/GameTitleText.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Text;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 using namespace StandardAssets;
 

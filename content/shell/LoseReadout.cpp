@@ -7,6 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerScript.h"
 
+using engine::SplineFollower;
+using engine::Text;
+
 std::string LoseReadout::For(double percent) {
     const int shown = static_cast<int>(std::floor(std::clamp(percent, 0.0, 1.0) * 100.0));
     return std::to_string(std::min(shown, 99)) + "% OF THE WAY";

@@ -10,6 +10,10 @@ namespace engine {
 class Text;
 }
 
+using engine::Component;
+using engine::Ref;
+using engine::Text;
+
 class LoseReadout : public Component {
 public:
     /// (editor) The readout's text; its object is hidden when there is no run to read.

@@ -2,6 +2,8 @@
 
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +18,14 @@
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::Vec2;
 
 using namespace StandardAssets;
 

@@ -3,6 +3,8 @@
 // does not peek out from under the panel's plate.
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class PanelClearsPrompt : public Component {
 public:
     void OnEnable() override;

@@ -1,12 +1,25 @@
 #include "RefusedLevelsScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::Font;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UI;
 
 namespace {
 Text* Paragraph(Transform* parent, const std::string& name, const std::string& text, float top, float height, int size,

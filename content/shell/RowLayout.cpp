@@ -1,7 +1,11 @@
 #include "RowLayout.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+
+using engine::RectTransform;
+using engine::Transform;
 
 void RowLayout::LateUpdate() {
     const auto& children = transform()->children();

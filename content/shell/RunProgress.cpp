@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::Image;
+using engine::Ref;
+using engine::SplineFollower;
 
 void RunProgress::Update() {
     PlayerScript* player = PlayerScript::scr.get();

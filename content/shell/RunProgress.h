@@ -10,6 +10,10 @@ namespace engine {
 class Image;
 }
 
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+
 class RunProgress : public Component {
 public:
     /// (editor) The fills of the bar's looks (one per colour design; one is shown).

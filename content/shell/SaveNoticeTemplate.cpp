@@ -2,6 +2,7 @@
 
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,14 @@
 #include "engine/ui/UI.h"
 #include "game/shell/SaveNotice.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::UI;
 
 namespace {
 // Above the fade (1000), so it reads through a scene change; below the alert dialog.

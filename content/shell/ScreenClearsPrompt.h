@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "game/gameplay/TutorialScript.h"
 
+using engine::Component;
+
 class ScreenClearsPrompt : public Component {
 public:
     void OnEnable() override;

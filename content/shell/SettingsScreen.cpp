@@ -3,6 +3,9 @@
 #include "ScreenClearsPrompt.h"
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
@@ -11,6 +14,13 @@
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/ButtonScript.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::Transform;
 
 using namespace StandardAssets;
 

@@ -1,12 +1,24 @@
 #include "ShellLook.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "game/shell/CanvasSetup.h"
 #include "game/ui_kit/ButtonClick.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 using namespace StandardAssets;
 using Sky = ui_kit::UIGradient::SkyColor;

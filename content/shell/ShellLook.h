@@ -19,6 +19,13 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Transform;
+using engine::Vec2;
+
 class ShellLook {
 public:
     StandardAssets::Version version;

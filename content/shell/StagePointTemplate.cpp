@@ -5,12 +5,20 @@
 #include "ShellLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/UI.h"
 #include "game/shell/StagePointScript.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/Resources.h"
+
+using engine::GameObject;
+using engine::Prefab;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::UI;
 
 using namespace StandardAssets;
 

@@ -8,6 +8,8 @@ namespace engine {
 struct Prefab;
 }  // namespace engine
 
+using engine::Prefab;
+
 class StagePointTemplate {
 public:
     static const Prefab* For(StandardAssets::Version version);

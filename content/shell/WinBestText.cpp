@@ -1,10 +1,14 @@
 #include "WinBestText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Text.h"
 #include "game/shell/Records.h"
 #include "game/track/EndPlatte.h"
 #include "services/RunRecord.h"
+
+using engine::Rgba;
+using engine::Text;
 
 std::string WinBestText::Line(double best, bool beaten) {
     if (!(best > 0.0)) return "";

@@ -10,6 +10,10 @@ namespace engine {
 class Text;
 }
 
+using engine::Component;
+using engine::Ref;
+using engine::Text;
+
 class WinBestText : public Component {
 public:
     /// (editor) The line's text; hidden when there is no record to show.

@@ -1,9 +1,14 @@
 #include "WinMultiplierText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/track/EndPlatte.h"
+
+using engine::Ref;
+using engine::Text;
+using engine::TextMesh;
 
 void WinMultiplierText::OnEnable() {
     Text* t = text.get();

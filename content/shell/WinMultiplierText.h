@@ -9,6 +9,10 @@ namespace engine {
 class Text;
 }
 
+using engine::Component;
+using engine::Ref;
+using engine::Text;
+
 class WinMultiplierText : public Component {
 public:
     /// (editor) The readout's text; its object is hidden when there is nothing to show.

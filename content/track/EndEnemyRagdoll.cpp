@@ -8,10 +8,15 @@
 #include "content/gameplay/RunLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RagdollBuilder.h"
@@ -22,6 +27,25 @@
 #include "game/track/EndEnemy.h"
 #include "game/track/EndWall.h"
 #include "game/track/RagdollScript.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::BoxCollider;
+using engine::CapsuleCollider;
+using engine::GameObject;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::RagdollBuilder;
+using engine::Ref;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
+namespace Maths = engine::Maths;
 
 namespace {
 // Each body gets a visual of its own collider's shape, so the figure that flies is exactly the

@@ -10,6 +10,9 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::Prefab;
+
 class EndEnemyRagdoll {
 public:
     /// Builds the enemy of look `index` under root.

@@ -7,16 +7,36 @@
 #include "content/track/TrackLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/track/EndPlatte.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Rgba;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
+namespace Maths = engine::Maths;
 
 namespace {
 // Idle holds the slab still; Bounce squashes it flat and springs it back over 0.35 s.

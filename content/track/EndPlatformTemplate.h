@@ -5,6 +5,8 @@
 // front edge and on its top; a "Bounce" squash; and a confetti burst for the final landing.
 #include "engine/core/Prefab.h"
 
+using engine::Prefab;
+
 class EndPlatformTemplate {
 public:
     static constexpr float kWidth = 3.6f;

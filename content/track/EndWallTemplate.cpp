@@ -2,6 +2,7 @@
 
 #include "FinaleLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -10,6 +11,13 @@
 #include "game/environment/ShardSight.h"
 #include "game/track/EndWall.h"
 #include "game/track/FlyingDebris.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::TextMesh;
 
 Prefab EndWallTemplate::Make() {
     return Prefab{

@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::Prefab;
+
 class EndWallTemplate {
 public:
     static constexpr float kWidth = 16.0f;

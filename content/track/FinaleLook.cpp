@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
+
+using engine::Material;
+using engine::Rgba;
+using engine::ShaderKind;
 
 const std::vector<std::shared_ptr<Material>>& FinaleLook::EndPalette() {
     static const std::vector<std::shared_ptr<Material>> palette = [] {

@@ -9,6 +9,8 @@ namespace engine {
 class Material;
 }  // namespace engine
 
+using engine::Material;
+
 class FinaleLook {
 public:
     /// The end palette: warm to cool and back, so the row reads as a gradient toward the far end.

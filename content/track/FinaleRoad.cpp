@@ -2,11 +2,17 @@
 
 #include "content/gameplay/EndRoadTemplate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "game/track/EndScript.h"
 #include "game/track/EndWall.h"
 #include "game/track/NewEndScript.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Prefab;
+using engine::Resources;
 
 Prefab FinaleRoad::Make() {
     return Prefab{"EndRoad", [](GameObject& root) {

@@ -4,6 +4,8 @@
 // platforms ahead, and three glass walls the flying enemy smashes through.
 #include "engine/core/Prefab.h"
 
+using engine::Prefab;
+
 class FinaleRoad {
 public:
     /// Where the walls stand along the road (its +z) and the number each shows. The enemy is

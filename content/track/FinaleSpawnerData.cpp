@@ -5,8 +5,12 @@
 #include "FinaleLook.h"
 #include "content/gameplay/EndEnemyLooks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "game/gameplay/GameManager.h"
+
+using engine::Prefab;
+using engine::Resources;
 
 void FinaleSpawnerData::Furnish(GameManager& spawner) {
     if (spawner.endMats.empty()) spawner.endMats = FinaleLook::EndPalette();

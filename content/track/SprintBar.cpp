@@ -12,6 +12,12 @@
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
 
+using engine::Canvas;
+using engine::CanvasScaler;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+
 GameObject* SprintBar::Build() {
     GameObject* canvasObject = GameObject::Create("SprintCanvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();

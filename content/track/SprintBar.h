@@ -6,6 +6,8 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::GameObject;
+
 class SprintBar {
 public:
     /// Builds the canvas and the bar in the active scene; returns the FillTackle's object.

@@ -12,6 +12,9 @@
 #include "game/gameplay/TackleTrigger.h"
 #include "game/track/TrackObjectSettings.h"
 
+using engine::BoxCollider;
+using engine::GameObject;
+
 namespace {
 std::string Num(double v) {
     std::ostringstream o;

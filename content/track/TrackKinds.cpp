@@ -12,9 +12,16 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/SwayScript.h"
 #include "game/track/TrackObjectSettings.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Quat;
+using engine::Resources;
+using engine::Transform;
 
 namespace {
 using json = nlohmann::json;

@@ -4,11 +4,18 @@
 
 #include "content/AssetsFolder.h"
 #include "content/gameplay/RunLook.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Font.h"
 #include "game/shell/Config.h"
 #include "game/ui_kit/FontList.h"
+
+using engine::Font;
+using engine::Material;
+using engine::Mesh;
+using engine::Rgba;
+using engine::ShaderKind;
 
 namespace {
 std::shared_ptr<Material> Translucent(Rgba c, const char* name) {

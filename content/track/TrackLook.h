@@ -15,6 +15,11 @@ class Material;
 class Mesh;
 }  // namespace engine
 
+using engine::Font;
+using engine::Material;
+using engine::Mesh;
+using engine::Rgba;
+
 class TrackLook {
 public:
     /// Favourable and unfavourable gate panels (translucent green and red).

@@ -9,9 +9,12 @@
 #include "TrackLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Maths.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -30,6 +33,28 @@
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/IconArt.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::FontStyle;
+using engine::GameObject;
+using engine::Image;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::RectTransform;
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::ShaderKind;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UI;
+using engine::Vec3;
+namespace Maths = engine::Maths;
 
 namespace {
 using Zone = ZoneChanger::Zone;

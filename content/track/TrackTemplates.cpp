@@ -7,12 +7,19 @@
 #include "TrackLook.h"
 #include "content/gameplay/RunLook.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorCondition.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Maths.h"
 #include "engine/math/Matrix4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -20,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
 #include "game/environment/ClearWhenPassed.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
@@ -32,6 +40,29 @@
 #include "game/track/PowerUpScript.h"
 #include "game/track/SpikeScript.h"
 #include "game/ui_kit/HudPiece.h"
+
+using engine::Animator;
+using engine::AnimatorCondition;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Material;
+using engine::Matrix4;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Quat;
+using engine::Resources;
+using engine::Rgba;
+using engine::SphereCollider;
+using engine::TextAnchor;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+namespace Maths = engine::Maths;
 
 namespace {
 using Piece = Mesh::CombineInstance;

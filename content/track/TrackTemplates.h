@@ -20,6 +20,9 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+using engine::GameObject;
+using engine::Prefab;
+
 class TrackTemplates {
 public:
     /// Width of the road the templates are laid out for.

@@ -1,7 +1,12 @@
 #include "CameraLook.h"
 
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
+
+using engine::Camera;
+using engine::Transform;
+using engine::Vec3;
 
 void CameraLook::Start() {
     tr = transform();

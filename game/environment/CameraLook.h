@@ -10,6 +10,11 @@ class Camera;
 class Transform;
 }  // namespace engine
 
+using engine::Camera;
+using engine::Component;
+using engine::Ref;
+using engine::Transform;
+
 class CameraLook : public Component {
 public:
     /// (editor) The world object followed.

@@ -1,6 +1,10 @@
 #pragma once
 // Sits on the character: entering a volume tagged "Water" drowns it and the run is lost.
 #include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
+
+using engine::Collider;
+using engine::Component;
 
 class CheckWater : public Component {
 public:

@@ -2,9 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::MeshRenderer;
+using engine::TextMesh;
+using engine::Vec3;
 
 bool ClearWhenPassed::Passed(Vec3 at, Vec3 from, Vec3 forward) {
     forward.y = 0;

@@ -6,6 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
 
+using engine::Component;
+using engine::Vec3;
+
 class ClearWhenPassed : public Component {
 public:
     /// How far behind the character (along its running direction) the structure must be.

@@ -12,7 +12,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +24,27 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Application;
+using engine::Bounds;
+using engine::Camera;
+using engine::DontDestroyOnLoad;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::Quat;
+using engine::Random;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::SplineCurve;
+using engine::SplineFollower;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 void CloudScript::Awake() {
     if (scr) {

@@ -18,6 +18,15 @@ class Transform;
 struct Prefab;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::Ref;
+using engine::SplineCurve;
+using engine::Transform;
+
 class CloudScript : public Component {
 public:
     /// How many clouds a ring spawns.

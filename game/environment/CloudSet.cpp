@@ -1,7 +1,11 @@
 #include "CloudSet.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/CameraScript.h"
+
+using engine::Ref;
+using engine::Transform;
 
 void CloudSet::Update() {
     CameraScript* rig = CameraScript::scr.get();

@@ -12,6 +12,10 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::Ref;
+using engine::Transform;
+
 class CloudSet : public Component {
 public:
     /// (editor) The fields, laid out along world z at `dist` steps from z = 0.

@@ -4,6 +4,8 @@
 // is read once, so changing it affects only dressing that starts afterwards (the next level).
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class EnvCheck : public Component {
 public:
     void Start() override;

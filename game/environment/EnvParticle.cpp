@@ -1,8 +1,14 @@
 #include "EnvParticle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::ParticleSystem;
+using engine::Transform;
+using engine::Vec3;
 
 void EnvParticle::Start() { tr_ = transform(); }
 

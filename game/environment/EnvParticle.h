@@ -9,6 +9,11 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::Transform;
+
 class EnvParticle : public Component {
 public:
     /// (editor) The effect.

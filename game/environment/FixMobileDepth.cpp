@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 
+using engine::Camera;
+using engine::Log;
+
 void FixMobileDepth::Awake() {
     Camera* cam = gameObject()->GetComponent<Camera>();
     if (!cam) {

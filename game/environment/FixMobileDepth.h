@@ -3,6 +3,8 @@
 // (soft particles, the water edge) also work on phones, where it is not made by default.
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class FixMobileDepth : public Component {
 public:
     /// Adds the depth flag to the camera's depth-texture mode, keeping the other flags.

@@ -8,6 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
+using engine::Image;
+using engine::RectTransform;
+using engine::UI;
+
 void IconPreview::Awake() {
     // As many columns as the sheet's rectangle holds; six when it has none.
     int columns = 6;

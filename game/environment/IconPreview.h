@@ -13,6 +13,11 @@ class GameObject;
 class Sprite;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Sprite;
+
 class IconPreview : public Component {
 public:
     /// Side of one icon and the gap around it, reference units.

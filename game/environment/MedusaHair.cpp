@@ -4,6 +4,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+
+using engine::Animator;
+using engine::Random;
+using engine::Ref;
 
 void MedusaHair::OnEnable() {
     for (const Ref<Animator>& ref : anim) {

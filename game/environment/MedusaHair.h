@@ -12,6 +12,10 @@ namespace engine {
 class Animator;
 }  // namespace engine
 
+using engine::Animator;
+using engine::Component;
+using engine::Ref;
+
 class MedusaHair : public Component {
 public:
     /// (editor) The animators to scatter.

@@ -2,4 +2,6 @@
 // A marker left on a few objects; it does nothing.
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class NewBehaviourScript : public Component {};

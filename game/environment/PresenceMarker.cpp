@@ -6,8 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Camera;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 float PresenceMarker::SizeAt(float distance) { return std::clamp(distance * kSizePerDistance, kMinSize, kMaxSize); }
 

@@ -4,6 +4,8 @@
 // figure itself is a few pixels tall. It goes out when the enemy is knocked into flight.
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class PresenceMarker : public Component {
 public:
     /// World units of the pointer per unit of the camera's distance, and its least size.

@@ -9,7 +9,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/ScreenCapture.h"
+
+using engine::Application;
+using engine::DontDestroyOnLoad;
+using engine::Input;
+using engine::KeyCode;
+using engine::Log;
+using engine::ScreenCapture;
+using engine::Time;
 
 std::string SA_Screenshots::PathFor(int32_t n) {
     return Application::persistentDataPath + "/SA/Screenshots/" + Application::productName + "_" + std::to_string(n) +

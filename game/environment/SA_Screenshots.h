@@ -9,6 +9,8 @@
 
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class SA_Screenshots : public Component {
 public:
     /// The number tried for the next screenshot; moves past files that already exist.

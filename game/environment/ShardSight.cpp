@@ -4,11 +4,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Bounds;
+using engine::Camera;
+using engine::MeshRenderer;
+using engine::Rigidbody;
+using engine::Vec3;
 
 bool ShardSight::InTheWay(Vec3 centre, float radius, Vec3 eye, Vec3 focus) {
     if ((centre - eye).magnitude() < kNearCamera + radius) return true;

@@ -6,6 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
 
+using engine::Component;
+using engine::Vec3;
+
 class ShardSight : public Component {
 public:
     /// Within this of the camera a shard hides: a pane piece that close fills the screen.

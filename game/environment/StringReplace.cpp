@@ -4,6 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+using engine::GameObject;
+using engine::Log;
+using engine::Transform;
+
 std::string StringReplace::ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
     std::string out;
     out.reserve(text.size());

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 class StringReplace : public Component {
 public:
     /// (editor) The text to find; must not be empty.

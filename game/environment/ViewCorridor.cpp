@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineSample.h"
+
+using engine::SplineCurve;
+using engine::SplineSample;
+using engine::Vec3;
 
 namespace {
 // Squared distance from p to the segment ab.

@@ -12,6 +12,9 @@ namespace engine {
 class SplineCurve;
 }
 
+using engine::SplineCurve;
+using engine::Vec3;
+
 class ViewCorridor {
 public:
     /// Half width of the clear band either side of the road's centre line, world units.

@@ -1,8 +1,12 @@
 #include "WindScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/CameraScript.h"
+
+using engine::ParticleSystem;
+using engine::Transform;
 
 void WindScript::Awake() { scr = this; }
 

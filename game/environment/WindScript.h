@@ -9,6 +9,12 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+
 class WindScript : public Component {
 public:
     /// The live wind, published at creation; callers skip the call when the scene has none.

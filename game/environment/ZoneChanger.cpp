@@ -2,8 +2,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::Time;
+namespace Mathf = engine::Mathf;
 
 const char* ZoneChanger::ZoneName(Zone z) {
     switch (z) {

@@ -14,6 +14,11 @@ namespace engine {
 class Material;
 }  // namespace engine
 
+using engine::Component;
+using engine::Material;
+using engine::Ref;
+using engine::Rgba;
+
 class ZoneChanger : public Component {
 public:
     enum class Zone : int { Normal = 0, Fire = 1, Erde = 2, Water = 3 };

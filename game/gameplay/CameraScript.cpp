@@ -11,12 +11,27 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Maths.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/shell/ShellLinks.h"
 #include "game/track/EndEnemy.h"
 #include "game/track/EndPlatte.h"
+
+using engine::Bounds;
+using engine::Camera;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
+namespace Maths = engine::Maths;
 
 namespace {
 using CameraType = CameraScript::CameraType;

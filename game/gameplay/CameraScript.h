@@ -17,6 +17,13 @@ class Camera;
 class Transform;
 }  // namespace engine
 
+using engine::Bounds;
+using engine::Component;
+using engine::Quat;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+
 class CameraScript : public Component {
 public:
     /// One pose of the rig.

@@ -17,6 +17,13 @@ class Image;
 class Text;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+using engine::Rgba;
+using engine::Text;
+
 /// The tuning values the panel edits; DebugScript names each field, ResetDefaults puts the
 /// whole struct back with `= {}`.
 struct DebugTuning {

@@ -7,10 +7,18 @@
 
 #include "DebugScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+using engine::Rgba;
+using engine::Text;
 
 namespace {
 const Rgba kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kRed{1, 0, 0, 1};

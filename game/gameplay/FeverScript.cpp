@@ -2,6 +2,8 @@
 
 #include "engine/ui/Image.h"
 
+using engine::Image;
+
 void FeverScript::Awake() { scr = this; }
 
 void FeverScript::SetFill(float f) {

@@ -8,6 +8,11 @@ class GameObject;
 class Image;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+
 class FeverScript : public Component {
 public:
     /// The live bar, published at creation.

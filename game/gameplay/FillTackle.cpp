@@ -1,7 +1,12 @@
 #include "FillTackle.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Image.h"
+
+using engine::Image;
+using engine::Rgba;
+namespace Mathf = engine::Mathf;
 
 void FillTackle::Start() { scr = this; }
 

@@ -10,6 +10,12 @@ class GameObject;
 class Image;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+using engine::Rgba;
+
 class FillTackle : public Component {
 public:
     /// The live bar. Published before its first frame (not at creation), so the bar's object

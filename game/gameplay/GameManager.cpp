@@ -12,8 +12,21 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
 #include "game/shell/Values.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Prefab;
+using engine::Quat;
+using engine::Random;
+using engine::Resources;
+using engine::SplineCurve;
+using engine::Time;
+using engine::Vec3;
 
 void GameManager::Awake() {
     scr = this;

@@ -8,13 +8,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-class GameObject;
 class Material;
 struct Prefab;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::Material;
+using engine::Prefab;
+using engine::Ref;
+
 class EnvParticle;
 class LevelController;
 

@@ -9,6 +9,11 @@
 namespace engine {
 class SplineCurve;
 }  // namespace engine
+
+using engine::Component;
+using engine::Ref;
+using engine::SplineCurve;
+
 class HumanScript;
 
 class LevelController : public Component {

@@ -17,19 +17,39 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
+#include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "game/shell/CanvasChecker.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 #include "services/RunRecord.h"
+
+using engine::Animator;
+using engine::Collider;
+using engine::GameObject;
+using engine::Log;
+using engine::Quat;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::SplineCurve;
+using engine::SplineFollower;
+using engine::SplineSample;
+using engine::TextMesh;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 void SetBodyVelocity(const Ref<Rigidbody>& body, Vec3 velocity) {

@@ -38,6 +38,19 @@ class SplineFollower;
 class TextMesh;
 class Transform;
 }  // namespace engine
+
+using engine::Animator;
+using engine::Collider;
+using engine::Component;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::SplineFollower;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
+
 class BuildingScript;
 class MinusScript;
 

@@ -11,8 +11,11 @@
 #include "RunRules.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,6 +25,17 @@
 #include "game/track/HumanScript.h"
 #include "game/track/MinusScript.h"
 #include "game/track/PowerUpScript.h"
+
+using engine::Animator;
+using engine::Audio;
+using engine::Collider;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::SoundCue;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 constexpr float kFeverSeconds = RunRules::kFeverSeconds;

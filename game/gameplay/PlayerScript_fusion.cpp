@@ -20,6 +20,13 @@
 #include "game/track/HumanScript.h"
 #include "services/Services.h"
 
+using engine::Animator;
+using engine::Audio;
+using engine::Collider;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::SoundCue;
+
 namespace {
 Animator* SkinAnimator(GameObject* skin) { return skin ? skin->GetComponentInChildren<Animator>(true) : nullptr; }
 

@@ -18,11 +18,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Audio.h"
@@ -32,6 +34,23 @@
 #include "game/shell/SA.h"
 #include "game/track/EndEnemy.h"
 #include "services/RunRecord.h"
+
+using engine::Animator;
+using engine::Audio;
+using engine::Collider;
+using engine::GameObject;
+using engine::Input;
+using engine::Log;
+using engine::Quat;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::SoundCue;
+using engine::SplineCurve;
+using engine::SplineFollower;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 void StopWind() {

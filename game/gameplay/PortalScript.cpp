@@ -2,6 +2,10 @@
 
 #include "PortalTrigger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+using engine::GameObject;
+using engine::Transform;
 
 void PortalScript::Start() { activ = true; }
 

@@ -12,6 +12,10 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 class PortalScript : public Component {
 public:
     // The kinds live in PortalTypes.h so that the character can name them without this

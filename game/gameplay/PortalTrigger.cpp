@@ -2,9 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::TextMesh;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 void PortalTrigger::Start() {
     tr_ = transform();

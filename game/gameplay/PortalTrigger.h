@@ -17,6 +17,15 @@ class TextMesh;
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Ref;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
+
 class PortalTrigger : public Component {
 public:
     /// One possible look of a gate.

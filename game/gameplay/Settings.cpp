@@ -1,6 +1,12 @@
 #include "Settings.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+
+using engine::Input;
+using engine::Screen;
+using engine::Touch;
+using engine::TouchPhase;
 
 void Settings::Awake() {
     if (tuning.adjusted) return;

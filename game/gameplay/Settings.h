@@ -3,6 +3,8 @@
 // game scene can make the one-time screen adjustment at its creation, before the first drag.
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 /// The movement and input tuning; Settings names each field, ResetDefaults puts the whole
 /// struct back with `= {}`.
 struct MovementTuning {

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
+using engine::Collider;
+
 void TackleTrigger::OnTriggerEnter(Collider& other) {
     // Once per level: a character whose parts enter one by one still starts one sprint.
     if (raised_ || !other.gameObject()->CompareTag("Player")) return;

@@ -4,6 +4,11 @@
 // PlayerScript.TackleMode, the way a level designer wires a trigger to a call.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/physics/Collider.h"
+
+using engine::Collider;
+using engine::Component;
+using engine::Event;
 
 class TackleTrigger : public Component {
 public:

@@ -1,7 +1,13 @@
 #include "TimeManager.h"
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+
+using engine::Coroutine;
+using engine::Time;
+using engine::WaitForSecondsRealtime;
+namespace Mathf = engine::Mathf;
 
 void TimeManager::Awake() { scr = this; }
 

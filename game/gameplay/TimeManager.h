@@ -6,6 +6,10 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 
+using engine::Component;
+using engine::Coroutine;
+using engine::Ref;
+
 class TimeManager : public Component {
 public:
     /// The live instance, set at creation.

@@ -9,6 +9,13 @@
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 
+using engine::Animator;
+using engine::CanvasGroup;
+using engine::GameObject;
+using engine::Text;
+using engine::Time;
+namespace Mathf = engine::Mathf;
+
 const char* TutorialScript::PromptText(Tutorial tut) {
     switch (tut) {
         case Tutorial::Tap:

@@ -11,6 +11,13 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+using engine::Animator;
+using engine::CanvasGroup;
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Text;
+
 class TutorialScript : public Component {
 public:
     enum class Tutorial : int { None = 0, Tap = 1, Drag = 2, DragLR = 3, SwipeR = 4, SwipeL = 5 };

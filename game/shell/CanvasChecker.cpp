@@ -2,7 +2,12 @@
 
 #include "CanvasSetup.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Ref;
 
 namespace {
 using CanvasType = StandardAssets::CanvasType;

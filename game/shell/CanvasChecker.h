@@ -12,6 +12,11 @@ class Canvas;
 class GameObject;
 }  // namespace engine
 
+using engine::Canvas;
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 /// Sorts the game scene's screens by the type on their CanvasSetup, at creation, so that the
 /// screen switches can find them. One per game scene; owned by its object.
 class CanvasChecker : public Component {

@@ -8,6 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 
+using engine::Camera;
+using engine::CanvasScaler;
+using engine::Log;
+
 void CanvasSetup::OnEnable() {
     // Screen canvases always draw over the main camera's picture here; a canvas that keeps its
     // own camera (ownCamera) is one placed in the world, and its render mode is left alone.

@@ -23,6 +23,10 @@
 #include "engine/math/Vec2.h"
 #include "engine/render/RenderSettings.h"
 
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::Vec2;
+
 /// The design in force; its defaults are the preset of the selmar variant.
 struct ConfigDesign {
     StandardAssets::UIShapeDesign uiShapeDesign = StandardAssets::UIShapeDesign::round;

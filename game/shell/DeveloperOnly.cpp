@@ -5,8 +5,16 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+using engine::FindObjectsOfType;
+using engine::Image;
+using engine::Input;
+using engine::KeyCode;
+using engine::Log;
+using engine::Text;
 
 void DeveloperOnly::Awake() {
     if (DeveloperOnly* live = scr.get(); live && live != this && !live->destroyRequested()) {

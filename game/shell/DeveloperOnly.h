@@ -2,6 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+using engine::Component;
+using engine::Ref;
+
 /// Development aid: keyboard shortcuts that drive the level through SA (F start, G win, H lose,
 /// J reload, X next stage point, Y three stage points) and a switch that hides the whole
 /// interface for clean screen captures. Only one copy is active per process. Its frame step

@@ -3,10 +3,16 @@
 #include "Config.h"
 #include "LoadScript.h"
 #include "ShellLinks.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
+
+using engine::Event;
+using engine::Image;
+using engine::Time;
+namespace Mathf = engine::Mathf;
 
 void Fade::Awake() {
     ShellLinks::fadeEvent.Set(this, [this] { return &unityEvent; });

@@ -8,6 +8,12 @@ namespace engine {
 class Image;
 }  // namespace engine
 
+using engine::Component;
+using engine::Event;
+using engine::Image;
+using engine::Ref;
+using engine::Rgba;
+
 /// The full-screen cover a scene changes behind. When enabled it publishes itself and fades
 /// in from opaque; on request it fades out to opaque and then calls its completion listeners
 /// once. Fades run on real time, so slow motion does not stretch them. While it fades in or is

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+using engine::Log;
+
 void GameSceneInit::Start() {
     if (StaticObjects* screens = gameObject()->GetComponent<StaticObjects>())
         screens->OpenMenu();

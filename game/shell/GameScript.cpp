@@ -6,11 +6,21 @@
 #include "ShellLinks.h"
 #include "StaticObjects.h"
 #include "Values.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Audio.h"
 #include "game/gameplay/DebugScript.h"
 #include "services/Services.h"
+
+using engine::Audio;
+using engine::Coroutine;
+using engine::GameObject;
+using engine::Ref;
+using engine::SoundCue;
+using engine::Time;
+using engine::WaitForSecondsRealtime;
 
 namespace {
 void SetShown(const Ref<GameObject>& go, bool shown) {

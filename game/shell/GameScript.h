@@ -1,10 +1,16 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+using engine::Component;
+using engine::Coroutine;
+using engine::GameObject;
+using engine::Ref;
 
 /// The game screen's controller: opens the in-game screen of the configured publisher variant
 /// when a level starts, times the level in real time, and after a level's end waits the

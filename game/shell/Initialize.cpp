@@ -16,6 +16,18 @@
 #include "engine/render/RenderSettings.h"
 #include "services/Services.h"
 
+using engine::Application;
+using engine::DontDestroyOnLoad;
+using engine::Handheld;
+using engine::Light;
+using engine::Log;
+using engine::QualitySettings;
+using engine::RenderSettings;
+using engine::RuntimePlatform;
+using engine::SceneManager;
+using engine::SystemInfo;
+using engine::Time;
+
 void Initialize::Awake() {
     // A process that starts in another scene still has to begin with the start-up of scene 0.
     if (!scriptExists && SceneManager::GetActiveScene().buildIndex() != 0) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 
+using engine::Component;
+
 /// The start-up component of the loading scene. The first copy of the process loads the save,
 /// starts the outside services, checks for haptics, asks for the privacy policy, saves, and then
 /// survives every scene load to run the haptic cool-down after each frame. Every copy, first or

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
+using engine::Image;
+
 void LevelFillBar::Awake() {
     fillBar = this;
     ShellLinks::fillBarShow.Set(this, [this] { gameObject()->SetActive(true); });

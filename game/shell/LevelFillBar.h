@@ -6,6 +6,10 @@ namespace engine {
 class Image;
 }  // namespace engine
 
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+
 /// The level's fill bar on the in-game overlay. Hidden at creation; SA::SetFill shows it, and
 /// from then on it shows Values::fillBar while a level runs. Owned by its object.
 class LevelFillBar : public Component {

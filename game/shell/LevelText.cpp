@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
+using engine::Text;
+
 void LevelText::Start() {
     if (Text* text = gameObject()->GetComponent<Text>()) text->text = SA::GetLevelText();
 }

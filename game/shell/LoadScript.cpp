@@ -3,9 +3,19 @@
 #include "Config.h"
 #include "SA.h"
 #include "VariantChoice.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+
+using engine::AsyncOperation;
+using engine::Coroutine;
+using engine::GameObject;
+using engine::Log;
+using engine::NextFrame;
+using engine::Ref;
+using engine::SceneManager;
 
 namespace {
 void SetShown(const Ref<GameObject>& go, bool shown) {

@@ -3,12 +3,19 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
 struct AsyncOperation;
 }  // namespace engine
+
+using engine::AsyncOperation;
+using engine::Component;
+using engine::Coroutine;
+using engine::GameObject;
+using engine::Ref;
 
 /// The loading scene's controller: shows the loading screen of the configured publisher
 /// variant, starts the background load of the game scene half a second (game time) after its

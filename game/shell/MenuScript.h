@@ -6,6 +6,10 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 /// The publisher-variant switch of the menu screen: each time it is enabled it shows the configured
 /// variant's object and hides the other three. Owned by its object.
 class MenuScript : public Component {

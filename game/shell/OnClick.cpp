@@ -3,7 +3,12 @@
 #include "GameScript.h"
 #include "SA.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/EventSystem.h"
+
+using engine::EventSystem;
+using engine::Input;
+using engine::Vec2;
 
 bool OnClick::Waiting() {
     // Between a level's end and its result (the end delay) a tap would start the old level again

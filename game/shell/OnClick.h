@@ -2,6 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec2.h"
 
+using engine::Component;
+using engine::Vec2;
+
 /// Starts the level when the player taps outside every interface element while no level runs
 /// and no level's end is pending (GameScript::EndPending).
 /// Checks once per frame, in Update, the frame the primary pointer goes down. No settings.

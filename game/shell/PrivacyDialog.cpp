@@ -8,12 +8,31 @@
 #include "SA.h"
 #include "Values.h"
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/AlertDialog.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui_kit/Resources.h"
+
+using engine::AlertDialog;
+using engine::Application;
+using engine::Component;
+using engine::Font;
+using engine::FontStyle;
+using engine::GameObject;
+using engine::Log;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::Vec2;
 
 namespace {
 // The box's height in its canvas's units: the title, two lines of message and the buttons,

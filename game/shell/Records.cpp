@@ -11,6 +11,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
+using engine::Application;
+using engine::Log;
+
 namespace {
 // Far larger than any real records file (a line per level), small enough to read at once.
 constexpr std::uintmax_t kMaxBytes = 64 * 1024;

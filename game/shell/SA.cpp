@@ -13,11 +13,21 @@
 #include "ShellLinks.h"
 #include "Values.h"
 #include "engine/core/Application.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Camera.h"
 #include "services/RunRecord.h"
+
+using engine::Application;
+using engine::Camera;
+using engine::Event;
+using engine::Log;
+using engine::Rgba;
+using engine::SceneManager;
+using engine::Screen;
 
 namespace {
 // Set when nothing may write the save: an unreadable save file that could not be moved aside

@@ -10,6 +10,8 @@
 #include "engine/math/Rgba.h"
 #include "services/Services.h"
 
+using engine::Rgba;
+
 class SA {
 public:
     SA() = delete;

@@ -10,6 +10,9 @@
 
 #include "engine/platform/DataFolder.h"
 
+using engine::PersistDataFolder;
+using engine::ReplaceFile;
+
 namespace {
 
 constexpr std::string_view kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

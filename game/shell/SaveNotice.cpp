@@ -8,6 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
+using engine::CanvasGroup;
+using engine::DontDestroyOnLoad;
+using engine::GameObject;
+using engine::Time;
+
 void SaveNotice::Awake() {
     if (SaveNotice* live = scr.get(); live && live != this && !live->destroyRequested()) {
         Destroy(gameObject());

@@ -7,6 +7,11 @@ class CanvasGroup;
 class GameObject;
 }  // namespace engine
 
+using engine::CanvasGroup;
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 /// A short notice over every screen the first time in a process that progress could not be
 /// saved (SA::Hide::saveFailures rises above 0): shown for a few seconds of real time, fading
 /// out at the end, then never again. It never catches a tap. One per process: it survives scene

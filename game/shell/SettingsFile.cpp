@@ -12,6 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/OpenableAddress.h"
 
+using engine::Application;
+using engine::BoundedJson;
+using engine::Log;
+using engine::OpenableAddress;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -5,7 +5,11 @@
 #include "SA.h"
 #include "Values.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/ui_kit/ButtonScript.h"
+
+using engine::GameObject;
+using engine::Ref;
 
 namespace {
 void SetShown(const Ref<GameObject>& go, bool shown) {

@@ -5,6 +5,11 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 namespace ui_kit {
 class ButtonScript;
 }

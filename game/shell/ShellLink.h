@@ -8,6 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+using engine::Component;
+using engine::Ref;
+
 template <class Signature>
 class ShellLink;
 

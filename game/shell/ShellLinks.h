@@ -15,6 +15,8 @@
 #include "ShellLink.h"
 #include "engine/core/Event.h"
 
+using engine::Event;
+
 struct ShellLinks {
     ShellLinks() = delete;
 

@@ -5,8 +5,15 @@
 #include "Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/ui/RoundedImage.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Quat;
+using engine::RoundedImage;
+using engine::Transform;
 
 void StagePointScript::Awake() {
     std::vector<RoundedImage*> corners;

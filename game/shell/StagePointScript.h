@@ -6,6 +6,10 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
 /// One stage point of the stage row: a lit and an unlit look. At creation it takes the corner
 /// shape and tilt of the configured stage-point design. Owned by its object.
 class StagePointScript : public Component {

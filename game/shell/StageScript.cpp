@@ -6,7 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "game/ui_kit/AnimationPopupList.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Ref;
 
 void StageScript::Awake() {
     scr = this;

@@ -3,10 +3,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 struct Prefab;
 }  // namespace engine
+
+using engine::Component;
+using engine::Prefab;
+using engine::Ref;
+using engine::Transform;
+
 class StagePointScript;
 
 /// The row of stage points on the level overlay. Initialize builds points from the configured

@@ -5,6 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+using engine::Image;
+using engine::Text;
+
 void StartCondition::Start() {
     if (Text* t = text.get()) t->text = Config::GameSettings::startCondition;
     bool withImage;

@@ -7,6 +7,11 @@ class Image;
 class Text;
 }  // namespace engine
 
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+using engine::Text;
+
 /// The start hint ("TAP TO START"), set up before its first frame for the configured publisher
 /// variant: with its picture for drovik, text only for the others. Owned by its object.
 class StartCondition : public Component {

@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+using engine::GameObject;
+using engine::Log;
+
 void StaticObjects::Awake() { scr = this; }
 
 void StaticObjects::Show(CanvasType screen, std::initializer_list<CanvasType> overlays) {

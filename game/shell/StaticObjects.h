@@ -5,6 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+using engine::Component;
+using engine::Ref;
+
 /// The screen switches of the game scene: each shows one screen (menu, game, settings, shop,
 /// chest) with the level and coin overlays it goes with and hides the rest, on the screens that
 /// CanvasChecker found. Shop and chest are optional. One per game scene; owned by its object.

@@ -1,6 +1,11 @@
 #include "VariantChoice.h"
 
 #include "Config.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+using engine::GameObject;
+using engine::Ref;
 
 namespace {
 bool Known(StandardAssets::Version v) {

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+using engine::GameObject;
+using engine::Ref;
+
 /// The configured variant's object among the four; null for a value outside the four.
 Ref<GameObject> ChooseVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar,
                               const Ref<GameObject>& quinto, const Ref<GameObject>& pavrel);

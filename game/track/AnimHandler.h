@@ -6,6 +6,9 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Component.h"
 
+using engine::AnimationEventReceiver;
+using engine::Component;
+
 class AnimHandler : public Component, public AnimationEventReceiver {
 public:
     /// The event's target: PlayerScript.scr.AnimAttack(); nothing without a live character.

@@ -8,7 +8,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Random;
+using engine::RandomStream;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 constexpr float kBlastReach = 3.0f;

@@ -13,6 +13,12 @@ class GameObject;
 class MeshRenderer;
 class Transform;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Ref;
+
 class FlyingDebris;
 
 class BruchScript : public Component {

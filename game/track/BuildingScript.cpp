@@ -11,8 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Material.h"
@@ -21,6 +26,25 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
+
+using engine::Animator;
+using engine::Audio;
+using engine::Collider;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Random;
+using engine::Ref;
+using engine::Rgba;
+using engine::SoundCue;
+using engine::TextMesh;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 // Bit for bit, not Vec3's near-enough ==: a rest must change nothing at all.

@@ -20,6 +20,18 @@ class TextMesh;
 class Transform;
 struct Prefab;
 }  // namespace engine
+
+using engine::Collider;
+using engine::Component;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Prefab;
+using engine::Ref;
+using engine::Rgba;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
+
 class BruchScript;
 
 class BuildingScript : public Component {

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Audio.h"
 #include "game/gameplay/FillTackle.h"
@@ -14,6 +15,14 @@
 #include "game/gameplay/TutorialScript.h"
 #include "game/shell/SA.h"
 #include "services/RunRecord.h"
+
+using engine::Audio;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SoundCue;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 void Slowmo(float scale, float rate) {

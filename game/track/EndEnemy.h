@@ -14,6 +14,13 @@ namespace engine {
 class Rigidbody;
 class Transform;
 }  // namespace engine
+
+using engine::Component;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Transform;
+using engine::Vec3;
+
 class RagdollScript;
 
 class EndEnemy : public Component {

@@ -7,7 +7,10 @@
 #include "RagdollScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/platform/Audio.h"
@@ -21,6 +24,18 @@
 #include "game/shell/Records.h"
 #include "game/shell/SA.h"
 #include "services/RunRecord.h"
+
+using engine::Animator;
+using engine::Audio;
+using engine::Collision;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::Rgba;
+using engine::SoundCue;
+using engine::TextMesh;
+using engine::Vec3;
 
 namespace {
 bool IsEnemy(const Collision& c) { return c.gameObject && c.gameObject->CompareTag("EnemyEnd"); }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
 
 namespace engine {
 class Animator;
@@ -21,6 +22,15 @@ class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
 }  // namespace engine
+
+using engine::Animator;
+using engine::Collision;
+using engine::Component;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::TextMesh;
 
 class EndPlatte : public Component {
 public:

@@ -3,6 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+using engine::Component;
+using engine::Ref;
+
 class EndScript : public Component {
 public:
     /// The live end area, set at creation.

@@ -6,13 +6,27 @@
 #include "FlyingDebris.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/TimeManager.h"
+
+using engine::Collider;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Random;
+using engine::RandomStream;
+using engine::Ref;
+using engine::TextMesh;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 std::string EndWall::LabelFor(float multi, char decimalPoint) {
     // Seven significant digits is the shortest form that reads a float back unchanged in

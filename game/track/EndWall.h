@@ -7,12 +7,22 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 class GameObject;
 class MeshRenderer;
 class TextMesh;
 }  // namespace engine
+
+using engine::Collider;
+using engine::Component;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Ref;
+using engine::TextMesh;
+using engine::Vec3;
+
 class FlyingDebris;
 
 class EndWall : public Component {

@@ -8,7 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Physics.h"
+
+using engine::Application;
+using engine::Physics;
+using engine::Quat;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 // A landed piece loses this share of its sliding speed and spin per second: glass and concrete

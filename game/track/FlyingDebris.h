@@ -14,6 +14,11 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+
 class FlyingDebris : public Component {
 public:
     /// (editor) The pieces, in their order of launch.

@@ -3,10 +3,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/gameplay/Settings.h"
+
+using engine::Animator;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Random;
+using engine::Ref;
+using engine::Time;
+using engine::Vec3;
 
 void HumanScript::Start() {
     tr_ = transform();

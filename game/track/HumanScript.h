@@ -15,6 +15,14 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+using engine::Animator;
+using engine::Component;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+
 class HumanScript : public Component {
 public:
     /// (editor, may be empty) Played, detached, when the human is collected.

@@ -8,6 +8,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/PlayerScript.h"
 
+using engine::Collider;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+
 void MineScript::OnTriggerEnter(Collider& other) {
     // Several colliders of the character may arrive in one step; the mine fires once.
     if (activ_ || !other.CompareTag("Player")) return;

@@ -9,6 +9,12 @@ class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
+using engine::Collider;
+using engine::Component;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Ref;
+
 class MineScript : public Component {
 public:
     /// The mine's trigger volume, switched off when it fires.

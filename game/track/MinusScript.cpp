@@ -6,9 +6,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::Camera;
+using engine::Log;
+using engine::Quat;
+using engine::Random;
+using engine::Rgba;
+using engine::Text;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 void MinusScript::Awake() {
     if (trTexts.size() != txtTexts.size())

@@ -13,6 +13,12 @@ class Text;
 class Transform;
 }  // namespace engine
 
+using engine::Component;
+using engine::Ref;
+using engine::Rgba;
+using engine::Text;
+using engine::Transform;
+
 class MinusScript : public Component {
 public:
     /// The slots' texts and transforms, entry i of both on the same object (scene data).

@@ -12,6 +12,11 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
 
+using engine::Collider;
+using engine::Log;
+using engine::MeshRenderer;
+using engine::TextMesh;
+
 namespace {
 int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(

@@ -15,6 +15,13 @@ class MeshRenderer;
 class TextMesh;
 }  // namespace engine
 
+using engine::Collider;
+using engine::Component;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Ref;
+using engine::TextMesh;
+
 class MulScript : public Component {
 public:
     enum class Type : int32_t { Add = 0, Sub = 1, Div = 2, Mul = 3 };

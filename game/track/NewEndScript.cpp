@@ -9,6 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Random;
+
 void NewEndScript::Start() {
     if (!pref) {
         Log::Error("NewEndScript: pref is not set; the finale has no platforms");

@@ -9,6 +9,10 @@ namespace engine {
 struct Prefab;
 }  // namespace engine
 
+using engine::Component;
+using engine::Prefab;
+using engine::Vec3;
+
 class NewEndScript : public Component {
 public:
     static constexpr int kCount = 100;

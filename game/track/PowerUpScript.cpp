@@ -5,6 +5,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
+using engine::Collider;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+
 PowerUpScript::Type PowerUpScript::Collect() {
     collected_ = true;
     if (Collider* c = col.get()) c->SetEnabled(false);

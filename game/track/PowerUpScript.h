@@ -11,6 +11,12 @@ class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
+using engine::Collider;
+using engine::Component;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Ref;
+
 class PowerUpScript : public Component {
 public:
     // The kind lives in PowerUpType.h so the character can hold one without this header.

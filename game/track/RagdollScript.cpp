@@ -4,7 +4,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+
+using engine::Animator;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Vec3;
 
 void RagdollScript::Collect() {
     rbs.clear();

@@ -12,6 +12,11 @@ namespace engine {
 class Rigidbody;
 }  // namespace engine
 
+using engine::Component;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Vec3;
+
 class RagdollScript : public Component {
 public:
     /// (editor) Bodies the switch leaves alone: neither switched nor launched.

@@ -3,7 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Vec3.h"
 #include "game/gameplay/PlayerScript.h"
+
+using engine::Animator;
+using engine::Time;
+using engine::Vec3;
 
 void SpikeScript::Start() { pos_ = transform()->position(); }
 

@@ -9,6 +9,11 @@ namespace engine {
 class Animator;
 }  // namespace engine
 
+using engine::Animator;
+using engine::Component;
+using engine::Ref;
+using engine::Vec3;
+
 class SpikeScript : public Component {
 public:
     /// Has the bool "spike", false in the template.

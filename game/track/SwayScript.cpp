@@ -3,8 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/shell/SA.h"
+
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::Time;
+using engine::Vec3;
 
 SwayScript* SwayScript::Of(GameObject& object) { return object.GetComponentInParent<SwayScript>(); }
 

@@ -6,12 +6,19 @@
 // breaking stays put).
 #include "Sway.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
 class Rigidbody;
 }  // namespace engine
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Vec3;
 
 class SwayScript : public Component {
 public:

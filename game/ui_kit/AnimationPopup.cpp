@@ -6,8 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/shell/Config.h"
+
+using engine::CanvasGroup;
+using engine::Time;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace ui_kit {
 

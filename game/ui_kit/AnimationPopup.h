@@ -5,11 +5,20 @@
 // fades it in through a CanvasGroup on the same object (added when missing).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
 class CanvasGroup;
 }  // namespace engine
+
+namespace ui_kit {
+using engine::CanvasGroup;
+using engine::Component;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+}  // namespace ui_kit
 
 namespace ui_kit {
 

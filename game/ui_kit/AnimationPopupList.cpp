@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "game/shell/Config.h"
 
+using engine::GameObject;
+using engine::Log;
+
 namespace ui_kit {
 
 namespace {

@@ -16,6 +16,12 @@ class GameObject;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class AnimationPopupList : public Component {
 public:

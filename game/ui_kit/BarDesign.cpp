@@ -5,6 +5,9 @@
 #include "engine/ui/RoundedImage.h"
 #include "game/shell/Config.h"
 
+using engine::RectTransform;
+using engine::RoundedImage;
+
 namespace ui_kit {
 
 void BarDesign::SetCorner() {

@@ -9,12 +9,30 @@
 #include "TextScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "game/shell/Config.h"
 #include "vfxGloss.h"
 #include "vfxGlow.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Log;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Text;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
 
 namespace ui_kit {
 

@@ -33,6 +33,13 @@ class Transform;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::GameObject;
+using engine::Ref;
+using engine::Text;
+using engine::Transform;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ButtonScript;
 class vfxGloss;

@@ -5,6 +5,10 @@
 #include "game/shell/StandardAssets.h"
 
 namespace ui_kit {
+using engine::Component;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ButtonChild : public Component {
 public:

@@ -2,9 +2,17 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/platform/Audio.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/shell/Config.h"
 #include "game/shell/SA.h"
+
+using engine::Audio;
+using engine::PointerEventData;
+using engine::SoundCue;
+using engine::Time;
+using engine::Vec3;
 
 namespace ui_kit {
 

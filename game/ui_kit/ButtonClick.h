@@ -7,10 +7,23 @@
 //     b->GetComponent<ui_kit::ButtonClick>()->onClick.AddListener([] { SA::LoadScene(-1); });
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace ui_kit {
+using engine::Component;
+using engine::Event;
+using engine::IPointerClickHandler;
+using engine::IPointerDownHandler;
+using engine::IPointerUpHandler;
+using engine::PointerEventData;
+using engine::Transform;
+using engine::Vec3;
+}  // namespace ui_kit
 
 namespace ui_kit {
 

@@ -12,6 +12,10 @@
 #include "engine/core/Component.h"
 
 namespace ui_kit {
+using engine::Component;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ButtonScript : public Component {
 public:

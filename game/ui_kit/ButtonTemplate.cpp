@@ -10,6 +10,10 @@
 #include "WidgetTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
@@ -17,6 +21,20 @@
 #include "engine/ui/UI.h"
 #include "vfxGloss.h"
 #include "vfxGlow.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Instantiate;
+using engine::Prefab;
+using engine::RectMask2D;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 namespace ui_kit {
 

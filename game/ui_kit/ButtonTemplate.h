@@ -24,6 +24,12 @@ class Transform;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ButtonTemplate {
 public:

@@ -3,6 +3,10 @@
 #include "engine/core/Component.h"
 
 namespace ui_kit {
+using engine::Component;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class CoinBar : public Component {
 public:

@@ -5,9 +5,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/UI.h"
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Time;
+using engine::UI;
+using engine::Vec2;
+namespace Mathf = engine::Mathf;
 
 namespace ui_kit {
 

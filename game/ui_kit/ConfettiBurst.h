@@ -13,6 +13,13 @@ class RectTransform;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::RectTransform;
+using engine::RoundedImage;
+using engine::Vec2;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ConfettiBurst : public Component {
 public:

@@ -9,6 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
+using engine::Text;
+using engine::Time;
+
 namespace ui_kit {
 
 std::string CountUpText::Frame(const std::string& target, float from, float shown) {

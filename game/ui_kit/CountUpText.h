@@ -14,6 +14,12 @@ class Text;
 }
 
 namespace ui_kit {
+using engine::Component;
+using engine::Ref;
+using engine::Text;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class CountUpText : public Component {
 public:

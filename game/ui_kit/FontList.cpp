@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 
+using engine::Font;
+using engine::Log;
+
 namespace ui_kit {
 
 namespace {

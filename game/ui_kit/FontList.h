@@ -10,6 +10,10 @@ class Font;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Font;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class FontList {
 public:

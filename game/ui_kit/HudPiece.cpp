@@ -9,12 +9,28 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+using engine::Application;
+using engine::Camera;
+using engine::CanvasGroup;
+using engine::GameObject;
+using engine::Graphic;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Screen;
+using engine::Text;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace ui_kit {
 

@@ -8,12 +8,21 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
 class TextMesh;
 }
+
+namespace ui_kit {
+using engine::Component;
+using engine::GameObject;
+using engine::Rect;
+using engine::TextMesh;
+using engine::Vec3;
+}  // namespace ui_kit
 
 namespace ui_kit {
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Rgba.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
+
+using engine::Rgba;
+using engine::Sprite;
+using engine::Texture2D;
 
 namespace ui_kit {
 

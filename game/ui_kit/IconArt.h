@@ -14,6 +14,11 @@ class Texture2D;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Sprite;
+using engine::Texture2D;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class IconArt {
 public:

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
+using engine::Image;
+
 namespace ui_kit {
 
 void IconScript::Init(StandardAssets::UIIcon icon, bool withShadow) {

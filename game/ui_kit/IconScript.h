@@ -10,6 +10,12 @@ class Image;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class IconScript : public Component {
 public:

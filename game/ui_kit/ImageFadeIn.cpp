@@ -8,6 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/shell/Config.h"
 
+using engine::CanvasGroup;
+using engine::RectTransform;
+using engine::Screen;
+using engine::Time;
+namespace Mathf = engine::Mathf;
+
 namespace ui_kit {
 
 void ImageFadeIn::Awake() {

@@ -9,6 +9,12 @@ class CanvasGroup;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::CanvasGroup;
+using engine::Component;
+using engine::Ref;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class ImageFadeIn : public Component {
 public:

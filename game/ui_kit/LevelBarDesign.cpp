@@ -5,6 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/shell/Config.h"
 
+using engine::GameObject;
+using engine::Text;
+
 namespace ui_kit {
 
 using namespace StandardAssets;

@@ -15,6 +15,13 @@ class Text;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Text;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class LevelBarDesign : public Component {
 public:

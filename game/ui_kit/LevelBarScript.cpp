@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "game/shell/Config.h"
 
+using engine::GameObject;
+
 namespace ui_kit {
 
 void LevelBarScript::Init() {

@@ -6,6 +6,10 @@
 #include "engine/ui/Image.h"
 #include "game/shell/LoadScript.h"
 
+using engine::Image;
+using engine::Time;
+namespace Mathf = engine::Mathf;
+
 namespace ui_kit {
 
 void LoadBar::Start() { image = gameObject()->GetComponent<Image>(); }

@@ -5,12 +5,23 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "game/shell/Config.h"
 #include "game/shell/SettingsFile.h"
+
+using engine::Application;
+using engine::Font;
+using engine::GameObject;
+using engine::Outline;
+using engine::Rgba;
+using engine::Shadow;
+using engine::Sprite;
+using engine::Transform;
 
 namespace ui_kit {
 

@@ -29,6 +29,16 @@ class Transform;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::Font;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rgba;
+using engine::Sprite;
+using engine::Transform;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class Resources : public Component {
 public:

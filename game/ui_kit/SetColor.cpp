@@ -1,6 +1,10 @@
 #include "SetColor.h"
 
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+
+using engine::Image;
+using engine::Ref;
 
 namespace ui_kit {
 

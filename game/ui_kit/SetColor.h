@@ -14,6 +14,12 @@ class Image;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class SetColor : public Component {
 public:

@@ -7,6 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/shell/Config.h"
 
+using engine::FontStyle;
+using engine::Text;
+
 namespace ui_kit {
 
 void TextScript::Init(bool withShadow) {

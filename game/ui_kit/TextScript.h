@@ -11,6 +11,12 @@ class Text;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::Ref;
+using engine::Text;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class TextScript : public Component {
 public:

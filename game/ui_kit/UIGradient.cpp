@@ -1,9 +1,14 @@
 #include "UIGradient.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "game/shell/Config.h"
+
+using engine::RawImage;
+using engine::Rgba;
+using engine::Texture2D;
 
 namespace ui_kit {
 

@@ -16,6 +16,14 @@ class Texture2D;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::RawImage;
+using engine::Ref;
+using engine::Rgba;
+using engine::Texture2D;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class UIGradient : public Component {
 public:

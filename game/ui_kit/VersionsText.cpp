@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
+using engine::Application;
+using engine::Text;
+
 namespace ui_kit {
 
 void VersionsText::Init() {

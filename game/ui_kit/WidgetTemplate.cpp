@@ -13,6 +13,11 @@
 #include "VersionsText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +25,22 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/shell/Config.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Instantiate;
+using engine::Outline;
+using engine::Prefab;
+using engine::RawImage;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UI;
+using engine::Vec2;
 
 namespace ui_kit {
 

@@ -18,6 +18,15 @@ class Transform;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::GameObject;
+using engine::Image;
+using engine::RoundedImage;
+using engine::Text;
+using engine::Transform;
+using engine::Vec2;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class WidgetTemplate {
 public:

@@ -9,6 +9,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Rect.h"
+
+using engine::Application;
+using engine::Camera;
+using engine::Rect;
+using engine::TextMesh;
+using engine::Transform;
 
 namespace ui_kit {
 

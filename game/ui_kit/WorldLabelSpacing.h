@@ -15,6 +15,11 @@ class TextMesh;
 }
 
 namespace ui_kit {
+using engine::Component;
+using engine::Rect;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class WorldLabelSpacing : public Component {
 public:

@@ -5,8 +5,16 @@
 #include "HudPiece.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+
+using engine::Application;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Ref;
+using engine::TextMesh;
 
 namespace ui_kit {
 

@@ -13,6 +13,12 @@ class TextMesh;
 }
 
 namespace ui_kit {
+using engine::Component;
+using engine::Ref;
+using engine::TextMesh;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class WorldTextCover : public Component {
 public:

@@ -5,6 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec2.h"
+
+using engine::Time;
+using engine::Vec2;
+namespace Mathf = engine::Mathf;
 
 namespace ui_kit {
 

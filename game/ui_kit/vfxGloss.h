@@ -3,7 +3,14 @@
 // position, easing out, about 1.5 s of real time per sweep at any frame rate, then it jumps back.
 // The button builder calls SetStart and switches it on; the streak knows nothing of the design.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vec2.h"
+
+namespace ui_kit {
+using engine::Component;
+using engine::Transform;
+using engine::Vec2;
+}  // namespace ui_kit
 
 namespace ui_kit {
 

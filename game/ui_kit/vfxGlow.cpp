@@ -5,7 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Image.h"
+
+using engine::Image;
+using engine::Rgba;
+using engine::Time;
+namespace Mathf = engine::Mathf;
 
 namespace ui_kit {
 

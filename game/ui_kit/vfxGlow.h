@@ -11,6 +11,13 @@ class Image;
 }  // namespace engine
 
 namespace ui_kit {
+using engine::Component;
+using engine::Image;
+using engine::Ref;
+using engine::Rgba;
+}  // namespace ui_kit
+
+namespace ui_kit {
 
 class vfxGlow : public Component {
 public:

@@ -7,8 +7,34 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorCondition.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
+#include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::AnimationEventReceiver;
+using engine::Animator;
+using engine::AnimatorCondition;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::AnimatorStateInfo;
+using engine::Application;
+using engine::Component;
+using engine::GameObject;
+using engine::Log;
+using engine::Object;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 // A skin controller the way the character's skins use it: run, attack, die, plus a trigger.

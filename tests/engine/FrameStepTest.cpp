@@ -3,8 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Engine;
+using engine::Input;
+using engine::InputEvent;
+using engine::WebPlatform;
 
 namespace {
 using FrameStepTest = SceneFixture;

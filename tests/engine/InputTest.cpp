@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vec2.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Input;
+using engine::InputEvent;
+using engine::InputScript;
+using engine::KeyCode;
+using engine::TouchPhase;
+using engine::Vec2;
 
 namespace {
 class InputTest : public SceneFixture {};

@@ -3,11 +3,31 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "tests/support/MomentRecorder.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Component;
+using engine::Destroy;
+using engine::FindObjectOfType;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Matrix4;
+using engine::Prefab;
+using engine::Quat;
+using engine::Ref;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 using Moments = std::vector<std::string>;

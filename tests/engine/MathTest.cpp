@@ -5,6 +5,11 @@
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 
+using engine::Quat;
+using engine::Rgba;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
+
 namespace {
 void ExpectVec(Vec3 a, Vec3 b, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol);

@@ -11,6 +11,8 @@
 
 #include "engine/math/Maths.h"
 
+namespace Maths = engine::Maths;
+
 namespace {
 // Distance in float ulps between two finite floats of the same sign (or both zero).
 int64_t Ulps(float a, float b) {

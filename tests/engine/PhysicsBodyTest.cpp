@@ -2,11 +2,31 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/PhysicsTestSupport.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::BoxCollider;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Log;
+using engine::Physics;
+using engine::PhysicsWorld;
+using engine::Quat;
+using engine::Rigidbody;
+using engine::RigidbodyConstraints;
+using engine::SphereCollider;
+using engine::Vec3;
 
 namespace {
 // The log outlives the scene: objects still report exits when the fixture tears down.

@@ -2,12 +2,32 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/PhysicsTestSupport.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::Component;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Physics;
+using engine::PhysicsWorld;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
 
 namespace {
 using Lines = std::vector<std::string>;

@@ -1,9 +1,32 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Bounds.h"
 #include "tests/engine/PhysicsTestSupport.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Bounds;
+using engine::BoxCollider;
+using engine::CapsuleCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::Object;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 class PhysicsQueryTest : public SceneFixture {};

@@ -2,12 +2,35 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RagdollBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Bounds.h"
 #include "tests/engine/PhysicsTestSupport.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Bounds;
+using engine::BoxCollider;
+using engine::Collision;
+using engine::Component;
+using engine::GameObject;
+using engine::HingeJoint;
+using engine::Joint;
+using engine::Log;
+using engine::PhysicsWorld;
+using engine::RagdollBuilder;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
 
 namespace {
 // Keeps the body's velocity from every physics step, and what it was when the floor was hit.

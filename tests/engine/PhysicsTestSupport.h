@@ -4,11 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::Component;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Transform;
+using engine::Vec3;
 
 class ContactLog : public Component {
 public:

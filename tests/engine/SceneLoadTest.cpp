@@ -1,7 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::DontDestroyOnLoad;
+using engine::GameObject;
+using engine::Log;
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+using engine::SceneManager;
 
 namespace {
 class SceneLoadTest : public SceneFixture {

@@ -8,10 +8,29 @@
 #include <vector>
 
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Component;
+using engine::GameObject;
+using engine::Log;
+using engine::Object;
+using engine::Quat;
+using engine::SplineCurve;
+using engine::SplineFollower;
+using engine::SplineSample;
+using engine::Time;
+using engine::Vec3;
 
 namespace {
 using Points = std::vector<Vec3>;

@@ -5,7 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Prefab;
+using engine::Resources;
 
 namespace {
 class TemplatePaths : public SceneFixture {};

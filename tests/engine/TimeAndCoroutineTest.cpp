@@ -1,7 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Component;
+using engine::Coroutine;
+using engine::Destroy;
+using engine::Log;
+using engine::NextFrame;
+using engine::Ref;
+using engine::Time;
+using engine::WaitForSeconds;
+using engine::WaitForSecondsRealtime;
+using engine::WaitUntil;
 
 namespace {
 class CountsFixedSteps : public Component {

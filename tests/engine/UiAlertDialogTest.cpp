@@ -3,9 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Rect.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::AlertDialog;
+using engine::EventSystem;
+using engine::Rect;
+using engine::Scene;
+using engine::SceneManager;
 
 namespace {
 class UiAlertDialogTest : public SceneFixture {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -12,8 +15,25 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIDrawItem.h"
 #include "engine/ui/UIRenderList.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Image;
+using engine::RectMask2D;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Shadow;
+using engine::Text;
+using engine::Transform;
+using engine::UI;
+using engine::UIDrawItem;
+using engine::UIDrawKind;
+using engine::UIRenderList;
+using engine::Vec2;
 
 namespace {
 class UiDrawListTest : public SceneFixture {

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,10 +15,28 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Button;
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Component;
+using engine::Destroy;
+using engine::EventSystem;
+using engine::Image;
+using engine::Input;
+using engine::IPointerClickHandler;
+using engine::IPointerDownHandler;
+using engine::IPointerUpHandler;
+using engine::PointerEventData;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::UI;
 
 namespace {
 // Writes "label:down", "label:up", "label:click" for every pointer event it gets.

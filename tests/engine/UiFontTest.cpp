@@ -3,8 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Font;
+using engine::Log;
+using engine::NextCodepoint;
 
 namespace {
 class UiFontTest : public SceneFixture {};

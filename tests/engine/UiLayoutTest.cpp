@@ -2,11 +2,20 @@
 
 #include <cmath>
 
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Canvas;
+using engine::CanvasScaler;
+using engine::Rect;
+using engine::RectTransform;
+using engine::UI;
+using engine::Vec2;
 
 namespace {
 class UiLayoutTest : public SceneFixture {};

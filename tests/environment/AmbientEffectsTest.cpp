@@ -10,9 +10,18 @@
 #include "content/environment/EnvironmentKinds.h"
 #include "content/environment/EnvironmentTemplates.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/CheckWater.h"
@@ -24,6 +33,22 @@
 #include "game/gameplay/CameraScript.h"
 #include "tests/gameplay/RunFixture.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::AnimatorStateInfo;
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Log;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Random;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Transform;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 class CloudRingTest : public SceneFixture {

@@ -2,8 +2,11 @@
 // camera, and roadside structures the character has gone past.
 #include <gtest/gtest.h>
 
+#include "engine/math/Vec3.h"
 #include "game/environment/ClearWhenPassed.h"
 #include "game/environment/ShardSight.h"
+
+using engine::Vec3;
 
 TEST(ShardSightTest, HidesShardsNearTheCameraOrOnTheLineOfSightOnly) {
     const Vec3 eye{0, 10, 0}, focus{0, 5, 40};

@@ -6,8 +6,13 @@
 #include "content/GameContent.h"
 #include "content/environment/EnvironmentKinds.h"
 #include "content/environment/EnvironmentTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/CheckWater.h"
 #include "game/environment/CloudScript.h"
@@ -16,6 +21,14 @@
 #include "game/environment/EnvParticle.h"
 #include "game/environment/WindScript.h"
 #include "tests/gameplay/RunFixture.h"
+
+using engine::Bounds;
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Ref;
+using engine::Resources;
+using engine::Scene;
+using engine::SceneManager;
 
 namespace {
 class EnvironmentContentTest : public RunFixture {

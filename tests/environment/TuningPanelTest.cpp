@@ -8,7 +8,11 @@
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
 #include "content/environment/TuningPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +31,19 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Button;
+using engine::Camera;
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Text;
+using engine::UI;
 
 namespace {
 const Rgba kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kRed{1, 0, 0, 1};

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +29,21 @@
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/TimeManager.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Application;
+using engine::Camera;
+using engine::Canvas;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Image;
+using engine::KeyCode;
+using engine::Log;
+using engine::RectTransform;
+using engine::ScreenCapture;
+using engine::Sprite;
+using engine::Time;
+using engine::UI;
+using engine::Vec3;
 
 namespace {
 class UtilitiesTest : public SceneFixture {

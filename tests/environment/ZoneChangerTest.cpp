@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/environment/ZoneChanger.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Material;
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::ShaderKind;
+using engine::Time;
 
 namespace {
 const Rgba kNormalFog{0.7f, 0.8f, 0.9f}, kFireFog{0.9f, 0.4f, 0.2f};

@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "engine/core/Utf8.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/KeyCode.h"
+
+using engine::InputEvent;
+using engine::InputScript;
+using engine::KeyCode;
+using engine::Utf8;
 
 namespace {
 [[noreturn]] void Fault(const char* what, const std::string& detail = {}) {

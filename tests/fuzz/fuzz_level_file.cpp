@@ -20,10 +20,23 @@
 #include "content/gameplay/LevelLimits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Utf8.h"
+#include "engine/math/Vec3.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::Instantiate;
+using engine::Log;
+using engine::LogLevel;
+using engine::Object;
+using engine::Prefab;
+using engine::Utf8;
+using engine::Vec3;
 
 namespace {
 [[noreturn]] void Fault(const char* what, const std::string& detail = {}) {

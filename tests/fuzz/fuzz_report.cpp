@@ -17,6 +17,10 @@
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 
+using engine::Log;
+using engine::LogLevel;
+using engine::Utf8;
+
 namespace {
 namespace fs = std::filesystem;
 std::string reportPath;

@@ -22,6 +22,10 @@
 #include "game/shell/SaveFile.h"
 #include "game/shell/Values.h"
 
+using engine::Application;
+using engine::Log;
+using engine::LogLevel;
+
 namespace {
 namespace fs = std::filesystem;
 

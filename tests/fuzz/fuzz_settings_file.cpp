@@ -17,6 +17,12 @@
 #include "game/shell/Config.h"
 #include "game/shell/SettingsFile.h"
 
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLine;
+using engine::OpenableAddress;
+using engine::Utf8;
+
 namespace {
 namespace fs = std::filesystem;
 std::string assets;

@@ -4,14 +4,30 @@
 
 #include "RunFixture.h"
 #include "content/gameplay/CameraRig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CameraScript.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Bounds;
+using engine::Camera;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::Time;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 using CameraType = CameraScript::CameraType;
 

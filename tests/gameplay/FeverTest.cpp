@@ -1,12 +1,17 @@
 // Fever: once per attempt at 100 health, five seconds of scaled time in which buildings burst on
 // contact, with the wind, the fever camera and the bar.
 #include "content/gameplay/CameraRig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/environment/WindScript.h"
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/FeverScript.h"
 #include "game/track/BuildingScript.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::GameObject;
+using engine::Time;
 
 namespace {
 class FeverTest : public TrackFixture {

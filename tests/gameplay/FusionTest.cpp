@@ -2,12 +2,23 @@
 // health, and the top stage of an element form sets the world's zone and effect.
 #include "content/track/TrackTemplates.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/environment/EnvParticle.h"
 #include "game/environment/ZoneChanger.h"
 #include "game/gameplay/PortalScript.h"
 #include "game/gameplay/PortalTrigger.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::Animator;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::ParticleSystem;
+using engine::Resources;
+using engine::SceneManager;
 
 namespace {
 using Zone = ZoneChanger::Zone;

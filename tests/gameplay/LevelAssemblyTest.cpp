@@ -2,8 +2,21 @@
 #include <cmath>
 
 #include "RunFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
+
+using engine::Log;
+using engine::Prefab;
+using engine::Resources;
+using engine::SplineCurve;
+using engine::Time;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 std::string SpawnedName() {

@@ -8,8 +8,24 @@
 #include "content/gameplay/LevelSettings.h"
 #include "content/track/TackleStartKind.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineSample.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Prefab;
+using engine::Resources;
+using engine::SplineCurve;
+using engine::SplineSample;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 // A kind for the tests: a bare marker with a checked integer "count" from 1 to 3.

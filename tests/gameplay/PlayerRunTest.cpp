@@ -5,11 +5,23 @@
 
 #include "RunFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::Log;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 // Lean of the model about the up axis, in degrees (signed).

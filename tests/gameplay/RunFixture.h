@@ -11,6 +11,7 @@
 #include "content/gameplay/CharacterTemplate.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/spline/SplineFollower.h"
@@ -27,6 +28,11 @@
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Prefab;
+using engine::Resources;
 
 class RunFixture : public SceneFixture {
 protected:

@@ -5,13 +5,30 @@
 
 #include "RunFixture.h"
 #include "content/track/SprintBar.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/FillTackle.h"
 #include "game/gameplay/TimeManager.h"
 #include "game/track/EndEnemy.h"
+
+using engine::Collider;
+using engine::GameObject;
+using engine::Image;
+using engine::Instantiate;
+using engine::Quat;
+using engine::Resources;
+using engine::Rgba;
+using engine::Time;
+using engine::Vec3;
 
 class TackleTest : public RunFixture {
 protected:

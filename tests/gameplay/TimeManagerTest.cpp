@@ -1,7 +1,10 @@
 // Slow motion: the time scale ramps toward the requested target and the physics step follows
 // it, so physics keeps 60 steps per real second.
 #include "RunFixture.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/TimeManager.h"
+
+using engine::Time;
 
 class TimeManagerTest : public RunFixture {
 protected:

@@ -1,12 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorLayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/TutorialScript.h"
 #include "game/shell/SA.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::CanvasGroup;
+using engine::GameObject;
+using engine::Text;
+using engine::Time;
 
 namespace {
 using Tutorial = TutorialScript::Tutorial;

@@ -6,12 +6,21 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "game/shell/Values.h"
 #include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::InputEvent;
+using engine::Quat;
+using engine::SplineFollower;
+using engine::Time;
+using engine::Vec3;
 
 namespace {
 // What a frame leaves behind that a touch must not change before the next frame runs.

@@ -23,6 +23,9 @@
 #include "game/shell/SaveFile.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::InputScript;
+using engine::Utf8;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -16,6 +16,10 @@
 #include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::Log;
+using engine::LogLine;
+using engine::Resources;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -24,6 +24,8 @@
 #include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::Log;
+
 namespace {
 namespace fs = std::filesystem;
 

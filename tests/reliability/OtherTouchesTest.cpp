@@ -3,9 +3,13 @@
 // go on being played to their end panels, one after the other.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/GameManager.h"
 #include "game/shell/SA.h"
@@ -13,6 +17,15 @@
 #include "services/RunRecord.h"
 #include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::EventSystem;
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Log;
+using engine::Ref;
+using engine::Screen;
+using engine::Time;
+using engine::Vec2;
 
 class OtherTouches : public SceneFixture {};
 

@@ -30,6 +30,8 @@
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::Log;
+
 namespace {
 namespace fs = std::filesystem;
 

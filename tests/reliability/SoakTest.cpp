@@ -25,11 +25,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Vec3.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 #include "tests/support/GameSession.h"
+
+using engine::InputEvent;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLine;
+using engine::Time;
+using engine::Vec3;
 
 namespace {
 namespace fs = std::filesystem;

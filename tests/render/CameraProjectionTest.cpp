@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Camera;
+using engine::Destroy;
+using engine::Quat;
+using engine::Ray;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 class CameraProjectionTest : public SceneFixture {

@@ -9,12 +9,17 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/FillTackle.h"
@@ -29,6 +34,21 @@
 #include "game/track/MulScript.h"
 #include "game/ui_kit/Resources.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::AlertDialog;
+using engine::Camera;
+using engine::Component;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::Image;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::SceneManager;
+using engine::Text;
+using engine::TextAnchor;
+using engine::TextMesh;
+using engine::Vec3;
 
 namespace {
 // The whole game on the real renderer: the loading scene, the menu, a level played by the

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlFontAtlas.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +22,17 @@
 #include "engine/ui/UI.h"
 #include "game/ui_kit/FontList.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::Font;
+using engine::GlFontAtlas;
+using engine::Object;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Text;
+using engine::TextAnchor;
+using engine::UI;
 
 namespace fs = std::filesystem;
 

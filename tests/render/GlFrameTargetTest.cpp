@@ -13,6 +13,9 @@
 #include "engine/render/QualitySettings.h"
 #include "tests/render/GlTestFixture.h"
 
+using engine::QualitySettings;
+using engine::SceneManager;
+
 namespace {
 class GlFrameTargetTest : public GlTestFixture {
 protected:

@@ -1,7 +1,10 @@
 #if VALTORIS_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -12,6 +15,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Image;
+using engine::RawImage;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Shadow;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Texture2D;
+using engine::UI;
+using engine::Vec2;
 
 namespace {
 // The interface at its reference size, so reference units are pixels.

@@ -5,14 +5,34 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::Camera;
+using engine::Light;
+using engine::LightShadows;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::QualitySettings;
+using engine::Quat;
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::ShaderKind;
+using engine::TextMesh;
+using engine::Vec3;
 
 namespace {
 class GlSceneRenderTest : public GlTestFixture {

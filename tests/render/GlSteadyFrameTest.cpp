@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -17,6 +20,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::Canvas;
+using engine::Light;
+using engine::LightShadows;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Quat;
+using engine::RenderSettings;
+using engine::RoundedImage;
+using engine::ShaderKind;
+using engine::Text;
+using engine::TextMesh;
+using engine::UI;
 
 // Counts heap allocations made on this thread while counting is on. The replacements pair
 // malloc with free on purpose; GCC cannot see that new is replaced too and warns after inlining.

@@ -11,8 +11,15 @@
 #include "content/GameContent.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Rgba.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
 #include "game/shell/SettingsFile.h"
+
+using engine::Rgba;
+using engine::SceneManager;
+using engine::Screen;
+using engine::VirtualDisplay;
 
 namespace {
 float Luma(const uint8_t* p) { return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f; }

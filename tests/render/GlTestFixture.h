@@ -11,6 +11,10 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::GlRenderer;
+using engine::Rgba;
+using engine::SdlPlatform;
+
 /// A captured frame and coarse questions about it (regions in fractions of the frame, y up).
 struct Picture {
     int width = 0, height = 0;

@@ -15,15 +15,22 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/environment/CloudScript.h"
@@ -40,6 +47,25 @@
 #include "game/track/SpikeScript.h"
 #include "game/ui_kit/HudPiece.h"
 #include "tests/render/GlTestFixture.h"
+
+using engine::Bounds;
+using engine::Camera;
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Component;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::Image;
+using engine::MeshRenderer;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Rigidbody;
+using engine::SceneManager;
+using engine::Text;
+using engine::TextMesh;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 using ui_kit::HudPiece;

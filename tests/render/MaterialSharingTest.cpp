@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/Rgba.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Rgba;
+using engine::ShaderKind;
 
 namespace {
 class MaterialSharingTest : public SceneFixture {

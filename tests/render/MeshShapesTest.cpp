@@ -1,6 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Mesh.h"
+
+using engine::Matrix4;
+using engine::Mesh;
+using engine::Quat;
+using engine::Rgba;
+using engine::Vec2;
+using engine::Vec3;
+namespace Mathf = engine::Mathf;
 
 namespace {
 // Every factory shape is closed and convex around its centre, so each face must look away

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Application;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::ParticleSystem;
+using engine::Prefab;
+using engine::Ref;
+using engine::Time;
 
 namespace {
 class ParticleSystemTest : public SceneFixture {

@@ -11,11 +11,18 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/VirtualDisplay.h"
 #include "game/shell/PrivacyDialog.h"
 #include "game/shell/SettingsFile.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Application;
+using engine::InputEvent;
+using engine::Log;
+using engine::SdlPlatform;
+using engine::VirtualDisplay;
 
 namespace {
 // The desktop backend's input mapping, fed with synthetic SDL events on a hidden 400 x 800

@@ -9,6 +9,12 @@
 #include "engine/platform/sdl/SoundSynth.h"
 #endif
 
+using engine::Audio;
+using engine::SoundCue;
+#if VALTORIS_HAVE_DESKTOP
+using engine::SoundSynth;
+#endif
+
 namespace {
 class SoundTest : public SceneFixture {};
 }  // namespace

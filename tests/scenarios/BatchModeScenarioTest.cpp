@@ -14,6 +14,7 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "game/environment/CloudScript.h"
 #include "game/gameplay/PlayerScript.h"
@@ -23,6 +24,13 @@
 #include "services/RunRecord.h"
 #include "tests/support/GameSession.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Animator;
+using engine::Application;
+using engine::Camera;
+using engine::FindObjectsOfType;
+using engine::Scene;
+using engine::Vec3;
 
 namespace {
 namespace fs = std::filesystem;

@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/gameplay/GameManager.h"
@@ -23,6 +24,11 @@
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::SceneManager;
+using engine::Time;
 
 namespace {
 namespace fs = std::filesystem;

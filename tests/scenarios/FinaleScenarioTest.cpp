@@ -10,6 +10,9 @@
 #include "content/track/FinaleLook.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -27,6 +30,14 @@
 #include "game/track/EndWall.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Collider;
+using engine::InputEvent;
+using engine::Material;
+using engine::Rgba;
+using engine::SceneManager;
+using engine::Time;
+using engine::Vec3;
 
 class FinaleScenario : public SceneFixture {};
 

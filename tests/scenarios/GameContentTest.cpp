@@ -10,6 +10,10 @@
 #include "game/track/EndScript.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Resources;
+
 namespace {
 class GameContentTest : public SceneFixture {};
 }  // namespace

@@ -23,6 +23,9 @@
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::SceneManager;
+using engine::Time;
+
 namespace {
 struct HeldCase {
     int level;

@@ -18,6 +18,9 @@
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
 
+using engine::SceneManager;
+using engine::Time;
+
 namespace {
 enum class Player { TapOnce, TapAllTheTime, RandomDrags, PokeAnywhere };
 

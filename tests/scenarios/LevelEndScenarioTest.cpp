@@ -18,6 +18,12 @@
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec3.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/GameScript.h"
@@ -26,6 +32,17 @@
 #include "services/LocalServices.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
+
+using engine::Application;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::KeyCode;
+using engine::Log;
+using engine::RuntimePlatform;
+using engine::SceneManager;
+using engine::Text;
+using engine::Time;
+using engine::Vec3;
 
 namespace {
 namespace fs = std::filesystem;

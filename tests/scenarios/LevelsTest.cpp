@@ -16,9 +16,12 @@
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/LevelObjectKinds.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Log;
 
 namespace {
 namespace fs = std::filesystem;

@@ -4,6 +4,11 @@
 // button plays the level again. Through the real scenes and the shipped level 1.
 #include "app/Autopilot.h"
 #include "content/GameContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/CanvasChecker.h"
@@ -11,6 +16,13 @@
 #include "game/shell/SA.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::RectTransform;
+using engine::Ref;
+using engine::SceneManager;
+using engine::Vec2;
 
 class LostBeforeStart : public FlowFixture {};
 

@@ -8,7 +8,11 @@
 #include "content/ProcessState.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Audio.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/GameManager.h"
@@ -18,6 +22,14 @@
 #include "game/shell/Values.h"
 #include "game/track/HumanScript.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Audio;
+using engine::GameObject;
+using engine::Prefab;
+using engine::Ref;
+using engine::Resources;
+using engine::SceneManager;
+using engine::SoundCue;
 
 namespace {
 // A straight run on the centre line: the portal's one gate, a +10 gate, then humans well apart

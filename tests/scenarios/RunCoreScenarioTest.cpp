@@ -5,9 +5,13 @@
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineSample.h"
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/GameManager.h"
@@ -19,6 +23,13 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Resources;
+using engine::SceneManager;
+using engine::SplineCurve;
+using engine::SplineSample;
+using engine::Time;
+using engine::Vec3;
 
 class RunCoreScenario : public SceneFixture {
 protected:

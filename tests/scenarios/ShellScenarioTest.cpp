@@ -7,6 +7,13 @@
 #include "app/WebPage.h"
 #include "content/GameContent.h"
 #include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/AlertDialog.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +26,19 @@
 #include "game/shell/StaticObjects.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
+
+using engine::AlertDialog;
+using engine::CanvasScaler;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::KeyCode;
+using engine::Log;
+using engine::RectTransform;
+using engine::Ref;
+using engine::SceneManager;
+using engine::Screen;
+using engine::Text;
+using engine::Vec2;
 
 namespace {
 class ShellScenarioTest : public FlowFixture {

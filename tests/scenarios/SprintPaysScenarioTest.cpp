@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/Data.h"
@@ -21,6 +23,13 @@
 #include "game/track/EndEnemy.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::FindObjectsOfType;
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Random;
+using engine::SceneManager;
+using engine::Screen;
 
 class SprintPaysScenario : public SceneFixture {
 protected:

@@ -9,7 +9,10 @@
 #include "content/ProcessState.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/gameplay/DebugScript.h"
@@ -23,6 +26,11 @@
 #include "game/shell/Values.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Prefab;
+using engine::Resources;
+using engine::SceneManager;
+using engine::Time;
 
 namespace {
 // A straight run; everything stands on the centre line the character keeps without a drag.

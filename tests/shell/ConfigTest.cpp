@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/ProcessState.h"
+#include "engine/math/Rgba.h"
 #include "game/shell/Config.h"
 #include "game/shell/SettingsFile.h"
+
+using engine::Rgba;
 
 using namespace StandardAssets;
 

@@ -1,9 +1,31 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Camera.h"
 #include "services/RunRecord.h"
+
+using engine::Camera;
+using engine::Component;
+using engine::Event;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::Object;
+using engine::Prefab;
+using engine::Rgba;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Time;
 
 namespace {
 using Calls = std::vector<std::string>;

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +22,16 @@
 #include "game/shell/Initialize.h"
 #include "game/shell/LoadScript.h"
 #include "game/shell/SaveFile.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Time;
+using engine::UI;
 
 class FlowFixture : public ShellFixture {
 protected:

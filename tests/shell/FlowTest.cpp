@@ -1,8 +1,19 @@
 #include <cmath>
 
 #include "FlowFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/AlertDialog.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/shell/CanvasChecker.h"
 #include "game/shell/CanvasSetup.h"
 #include "game/shell/GameSceneInit.h"
@@ -10,6 +21,19 @@
 #include "game/shell/StagePointScript.h"
 #include "game/shell/StageScript.h"
 #include "game/shell/StaticObjects.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::KeyCode;
+using engine::Log;
+using engine::Prefab;
+using engine::Ref;
+using engine::SceneManager;
+using engine::Text;
+using engine::Time;
+using engine::Transform;
+using engine::UI;
 
 namespace {
 using StandardAssets::CanvasType;

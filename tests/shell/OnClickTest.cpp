@@ -6,6 +6,12 @@
 #include "engine/ui/UI.h"
 #include "game/shell/OnClick.h"
 
+using engine::Canvas;
+using engine::EventSystem;
+using engine::Image;
+using engine::RectTransform;
+using engine::UI;
+
 namespace {
 class OnClickTest : public ShellFixture {
 protected:

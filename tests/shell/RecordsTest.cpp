@@ -6,7 +6,10 @@
 
 #include "ShellFixture.h"
 #include "content/shell/WinBestText.h"
+#include "engine/core/Log.h"
 #include "game/shell/Records.h"
+
+using engine::Log;
 
 namespace {
 namespace fs = std::filesystem;

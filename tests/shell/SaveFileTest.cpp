@@ -6,8 +6,11 @@
 #include <tuple>
 
 #include "ShellFixture.h"
+#include "engine/core/Log.h"
 #include "game/shell/Data.h"
 #include "game/shell/SaveFile.h"
+
+using engine::Log;
 
 namespace {
 namespace fs = std::filesystem;

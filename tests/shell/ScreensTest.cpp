@@ -1,8 +1,18 @@
 #include "FlowFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/shell/CanvasSetup.h"
 #include "game/shell/LevelFillBar.h"
 #include "game/shell/LevelScript.h"
@@ -12,6 +22,22 @@
 #include "game/shell/StageScript.h"
 #include "game/shell/StartCondition.h"
 #include "game/ui_kit/AnimationPopupList.h"
+
+using engine::Canvas;
+using engine::CanvasScaler;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Image;
+using engine::Instantiate;
+using engine::Log;
+using engine::Prefab;
+using engine::Quat;
+using engine::Ref;
+using engine::RoundedImage;
+using engine::Text;
+using engine::UI;
+using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 using StandardAssets::Version;

@@ -2,8 +2,13 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "game/shell/SettingsFile.h"
+
+using engine::Log;
+using engine::LogLevel;
+using engine::Utf8;
 
 namespace {
 namespace fs = std::filesystem;

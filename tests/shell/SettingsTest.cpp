@@ -1,4 +1,9 @@
 #include "FlowFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "game/shell/SettingsScript.h"
 #include "game/ui_kit/Button.h"
@@ -6,6 +11,13 @@
 #include "game/ui_kit/ButtonScript.h"
 #include "game/ui_kit/ButtonTemplate.h"
 #include "game/ui_kit/Resources.h"
+
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Log;
+using engine::PointerEventData;
+using engine::Prefab;
+using engine::Ref;
 
 namespace {
 using StandardAssets::UIColors;

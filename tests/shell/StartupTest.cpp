@@ -1,8 +1,27 @@
 #include "FlowFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/AlertDialog.h"
 #include "game/shell/HapticCooldown.h"
+
+using engine::AlertDialog;
+using engine::Application;
+using engine::Engine;
+using engine::GameObject;
+using engine::QualitySettings;
+using engine::Ref;
+using engine::RenderSettings;
+using engine::Rgba;
+using engine::RuntimePlatform;
+using engine::SceneManager;
+using engine::Time;
 
 namespace {
 class StartupTest : public FlowFixture {

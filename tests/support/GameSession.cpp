@@ -13,10 +13,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -35,6 +39,23 @@
 #include "services/EventLog.h"
 #include "services/RunRecord.h"
 #include "services/Services.h"
+
+using engine::Application;
+using engine::Audio;
+using engine::Engine;
+using engine::FindObjectsOfType;
+using engine::HeadlessPlatform;
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Log;
+using engine::LogLevel;
+using engine::Random;
+using engine::Rigidbody;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Screen;
+using engine::Time;
+using engine::Vec3;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VALTORIS_ASAN 1

@@ -18,6 +18,11 @@
 namespace engine {
 class Engine;
 }  // namespace engine
+
+using engine::Engine;
+using engine::InputEvent;
+using engine::Ref;
+
 class Autopilot;
 class GameManager;
 

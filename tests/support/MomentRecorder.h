@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+
+using engine::Collider;
+using engine::Collision;
+using engine::Component;
 
 /// Writes every moment it receives, with its label, into a shared list, so tests can assert
 /// the order in which the engine calls components.

@@ -6,9 +6,30 @@
 #include "app/Autopilot.h"
 #include "content/ProcessState.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "services/Services.h"
+
+using engine::Application;
+using engine::Camera;
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Log;
+using engine::LogLevel;
+using engine::Random;
+using engine::Screen;
+using engine::Time;
 
 void SceneFixture::SetUp() {
     Engine::ResetGlobals();

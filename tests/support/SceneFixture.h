@@ -11,9 +11,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/runtime/Engine.h"
 #include "services/EventLog.h"
@@ -22,6 +25,15 @@ class Autopilot;
 namespace engine {
 class Camera;
 }
+
+using engine::Camera;
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::KeyCode;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Transform;
 
 class SceneFixture : public ::testing::Test {
 protected:

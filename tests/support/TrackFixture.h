@@ -8,11 +8,16 @@
 #include "content/track/TrackLook.h"
 #include "content/track/TrackScene.h"
 #include "engine/core/FindObjects.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/environment/ZoneChanger.h"
 #include "game/track/MinusScript.h"
 #include "tests/gameplay/RunFixture.h"
+
+using engine::FindObjectsOfType;
+using engine::Text;
+using engine::Vec3;
 
 class TrackFixture : public RunFixture {
 protected:

@@ -5,7 +5,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -13,6 +17,15 @@
 #include "game/track/BuildingScript.h"
 #include "game/track/FlyingDebris.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::Application;
+using engine::Collider;
+using engine::Random;
+using engine::Ref;
+using engine::Rgba;
+using engine::SceneManager;
+using engine::Transform;
+using engine::Vec3;
 
 namespace {
 class BuildingTest : public TrackFixture {

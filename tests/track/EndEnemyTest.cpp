@@ -5,6 +5,13 @@
 #include "EndFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/Rigidbody.h"
+
+using engine::Animator;
+using engine::Log;
+using engine::Rigidbody;
+using engine::Vec3;
 
 TEST_F(EndFixture, GetHit_LaunchesEveryBodyAtFortyFiveDegreesWithRootTwoTimesTheSpeed) {
     EndEnemy* e = Enemy();

@@ -7,8 +7,11 @@
 #include "content/GameContent.h"
 #include "content/ProcessState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/DebugScript.h"
@@ -24,6 +27,13 @@
 #include "game/track/RagdollScript.h"
 #include "services/RunRecord.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Quat;
+using engine::Resources;
+using engine::Vec3;
 
 class EndFixture : public SceneFixture {
 protected:

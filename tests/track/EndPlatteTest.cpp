@@ -8,8 +8,15 @@
 #include "EndFixture.h"
 #include "content/track/FinaleLook.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
@@ -18,6 +25,18 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/GameManager.h"
 #include "game/track/NewEndScript.h"
+
+using engine::Collider;
+using engine::Collision;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Random;
+using engine::Resources;
+using engine::Rgba;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Transform;
+using engine::Vec3;
 
 class EndPlatteTest : public EndFixture {
 protected:

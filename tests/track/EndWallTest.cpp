@@ -4,12 +4,27 @@
 #include <cmath>
 
 #include "EndFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/track/EndWall.h"
 #include "game/track/FlyingDebris.h"
+
+using engine::Collider;
+using engine::GameObject;
+using engine::Instantiate;
+using engine::Resources;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Time;
+using engine::Vec3;
 
 TEST_F(EndFixture, EndWall_LabelShowsTheNumberWithTheDevicesSeparator) {
     struct Case {

@@ -8,13 +8,25 @@
 #include <memory>
 
 #include "app/PaperWalk.h"
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Font.h"
 #include "game/track/MulScript.h"
 #include "game/track/TrackObjectSettings.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::FindObjectsOfType;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SceneManager;
 
 namespace {
 using Type = MulScript::Type;

@@ -1,7 +1,11 @@
 // Spike traps, mines and humans on their own: when spikes spring, a mine firing once, the
 // element pickups humans show.
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -9,6 +13,13 @@
 #include "game/track/MineScript.h"
 #include "game/track/SpikeScript.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SceneManager;
+using engine::SphereCollider;
+using engine::Vec3;
 
 TEST_F(TrackFixture, Spikes_SpringOnceTheCharacterIsWithinFifteenUnits) {
     PlayerScript* p = StartTrack(R"({"kind": "spikes", "distance": 40}, {"kind": "spikes", "distance": 120})");

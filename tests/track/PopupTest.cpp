@@ -1,10 +1,22 @@
 // The pool of health popups: texts, reuse of the oldest slot, the shared fade start colour,
 // life time in scaled time.
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/track/MinusScript.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Rgba;
+using engine::Text;
+using engine::Time;
+using engine::Transform;
+using engine::UI;
 
 namespace {
 const Rgba kMinus{1, 0, 0, 1}, kPlus{0, 1, 0, 1}, kEnd{1, 1, 1, 0};

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "content/track/TrackKinds.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/FlyingDebris.h"
@@ -12,6 +15,10 @@
 #include "game/track/SwayScript.h"
 #include "game/track/TrackObjectSettings.h"
 #include "tests/support/TrackFixture.h"
+
+using engine::Ref;
+using engine::SceneManager;
+using engine::Transform;
 
 namespace {
 std::string Refusal(const std::string& object) {

@@ -1,13 +1,28 @@
 // Entrance motion: popups, group reveals and full-screen fade-ins, all on real time except the
 // group interval, which is game time.
 #include "KitFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/AnimationPopupList.h"
 #include "game/ui_kit/ImageFadeIn.h"
+
+using engine::Canvas;
+using engine::CanvasGroup;
+using engine::Destroy;
+using engine::GameObject;
+using engine::Log;
+using engine::RectTransform;
+using engine::Time;
+using engine::Vec2;
+using engine::Vec3;
 
 using namespace StandardAssets;
 

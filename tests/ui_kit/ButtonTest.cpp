@@ -1,8 +1,15 @@
 // The button builder: sizes, shapes, colours, icon, caption, effects and design per
 // configuration, and the press behaviour of ButtonClick.
 #include "KitFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "game/ui_kit/ButtonChild.h"
@@ -12,6 +19,18 @@
 #include "game/ui_kit/vfxGloss.h"
 #include "game/ui_kit/vfxGlow.h"
 #include "services/EventLog.h"
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Ref;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Text;
+using engine::Time;
+using engine::Transform;
+using engine::Vec2;
 
 using namespace StandardAssets;
 using kit_test::Near;

@@ -1,12 +1,22 @@
 // Gradient backgrounds, sky presets, the gloss sweep and the glow pulse.
 #include "KitFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "game/ui_kit/UIGradient.h"
 #include "game/ui_kit/vfxGloss.h"
 #include "game/ui_kit/vfxGlow.h"
+
+using engine::Destroy;
+using engine::GameObject;
+using engine::Image;
+using engine::RawImage;
+using engine::Rgba;
+using engine::Texture2D;
+using engine::Time;
 
 using namespace StandardAssets;
 using kit_test::Hsv;

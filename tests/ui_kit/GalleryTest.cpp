@@ -1,10 +1,21 @@
 // The kit gallery builds headless in every variant and turns its pages.
 #include "KitFixture.h"
 #include "content/gallery/Gallery.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "game/ui_kit/ButtonScript.h"
 #include "game/ui_kit/ImageFadeIn.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLine;
+using engine::Scene;
+using engine::SceneManager;
+using engine::Transform;
 
 using namespace StandardAssets;
 

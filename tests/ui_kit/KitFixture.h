@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,12 @@
 #include "game/shell/Values.h"
 #include "game/ui_kit/Resources.h"
 #include "tests/support/SceneFixture.h"
+
+using engine::Canvas;
+using engine::EventSystem;
+using engine::Rgba;
+using engine::UI;
+using engine::Vec2;
 
 namespace kit_test {
 

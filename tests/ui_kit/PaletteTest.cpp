@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "KitFixture.h"
+#include "engine/math/Rgba.h"
+
+using engine::Rgba;
 
 using namespace StandardAssets;
 using kit_test::Hsv;

@@ -3,13 +3,22 @@
 #include <set>
 
 #include "KitFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Rgba.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "game/ui_kit/FontList.h"
 #include "game/ui_kit/IconArt.h"
+
+using engine::Destroy;
+using engine::GameObject;
+using engine::Log;
+using engine::Rgba;
+using engine::Shadow;
+using engine::Sprite;
 
 using namespace StandardAssets;
 using kit_test::Near;

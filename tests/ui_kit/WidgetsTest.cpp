@@ -2,10 +2,14 @@
 // the transparent colour, the version text, the coin bar and the loading bar.
 #include "KitFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Rgba.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/shell/LoadScript.h"
 #include "game/ui_kit/BarDesign.h"
@@ -16,6 +20,17 @@
 #include "game/ui_kit/SetColor.h"
 #include "game/ui_kit/VersionsText.h"
 #include "game/ui_kit/WidgetTemplate.h"
+
+using engine::Application;
+using engine::Canvas;
+using engine::GameObject;
+using engine::Image;
+using engine::Rgba;
+using engine::RoundedImage;
+using engine::Shadow;
+using engine::Sprite;
+using engine::Text;
+using engine::Time;
 
 using namespace StandardAssets;
 using kit_test::Near;

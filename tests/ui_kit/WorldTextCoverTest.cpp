@@ -3,10 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "KitFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WorldTextCover.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::TextMesh;
+using engine::UI;
+using engine::Vec3;
 
 TEST_F(KitFixture, WorldTextCover_HidesTextUnderThePlateAndCountersAndBringsThemBack) {
     Canvas* canvas = MakeCanvas();
