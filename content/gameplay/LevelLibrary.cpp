@@ -13,6 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplineCurve.h"
 #include "game/gameplay/LevelController.h"
+#include "game/track/MineScript.h"
+#include "game/track/SpikeScript.h"
+#include "game/ui_kit/LabelsKeepClear.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +123,12 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                           std::string why = kind->build(o.settings, place);
                           if (!why.empty()) Log::Error(at + "." + why + ", skipped");
                       }
+                      // The mines and spike rows the player steers round stay in sight: the
+                      // floating labels keep clear of them.
+                      for (MineScript* m : root.GetComponentsInChildren<MineScript>(true))
+                          m->gameObject()->AddComponent<ui_kit::LabelsKeepClear>();
+                      for (SpikeScript* k : root.GetComponentsInChildren<SpikeScript>(true))
+                          k->gameObject()->AddComponent<ui_kit::LabelsKeepClear>();
                   }};
 }
 
