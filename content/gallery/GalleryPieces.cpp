@@ -12,7 +12,6 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
@@ -34,6 +33,7 @@
 #include "game/environment/MedusaHair.h"
 #include "game/environment/NewBehaviourScript.h"
 #include "game/gameplay/PortalTypes.h"
+#include "game/shell/CanvasSetup.h"
 #include "game/shell/StandardAssets.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
@@ -53,7 +53,6 @@ using engine::Quat;
 using engine::Ref;
 using engine::Rgba;
 using engine::Scene;
-using engine::Screen;
 using engine::Text;
 using engine::Transform;
 using engine::UI;
@@ -111,7 +110,12 @@ void GalleryPieces::Build(Scene&) {
     eye->tag = "MainCamera";
     eye->transform()->SetPositionAndRotation({0, 4.4f, -13.5f}, Quat::Euler(15, 0, 0));
     auto* cam = eye->AddComponent<Camera>();
+    // The crowd spans the width of a 9:16 screen; a narrower one opens the view upward rather
+    // than cutting off the figures at the ends of the row.
+    constexpr float kDeg = 0.0174533f, kPhone = 0.5625f;
     cam->fieldOfView = 50.0f;
+    if (cam->aspect() > 0 && cam->aspect() < kPhone)
+        cam->fieldOfView = 2.0f * std::atan(std::tan(25.0f * kDeg) * kPhone / cam->aspect()) / kDeg;
     cam->clearFlags = Camera::ClearFlags::SolidColor;
     cam->backgroundColor = {0.62f, 0.78f, 0.94f, 1};
     GameObject* sun = GameObject::Create("Sun");
@@ -134,10 +138,11 @@ void GalleryPieces::Build(Scene&) {
 
     GameObject* crowd = GameObject::Create("Crowd", stage->transform());
     crowd->AddComponent<NewBehaviourScript>();
-    const PortalFusion kForms[kCrowd][2] = {
-        {PortalFusion::Human, PortalFusion::Human}, {PortalFusion::Fire, PortalFusion::Heart},
-        {PortalFusion::Water, PortalFusion::Water}, {PortalFusion::Thunder, PortalFusion::Fire},
-        {PortalFusion::Heart, PortalFusion::Thunder}};
+    const PortalFusion kForms[kCrowd][2] = {{PortalFusion::Human, PortalFusion::Human},
+                                            {PortalFusion::Fire, PortalFusion::Heart},
+                                            {PortalFusion::Water, PortalFusion::Water},
+                                            {PortalFusion::Thunder, PortalFusion::Fire},
+                                            {PortalFusion::Heart, PortalFusion::Thunder}};
     std::vector<Ref<Animator>> animators;
     Transform* lead = nullptr;
     for (int i = 0; i < kCrowd; ++i) {
@@ -164,11 +169,9 @@ void GalleryPieces::Build(Scene&) {
     hair->c = kIdleVariants;
     variety->SetActive(true);
 
-    // The screen: scaled by the game's own rule, as the variant pages are.
-    const float aspect =
-        Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 0.5625f;
-    const float match = std::floor(aspect * 10.0f) / 10.0f <= 0.5f ? 0.0f : 1.0f;
-    Canvas* canvas = UI::CreateCanvas("Pieces Canvas", 0, match);
+    // The screen, scaled as the game's screens are to the page's camera.
+    Canvas* canvas = UI::CreateCanvas("Pieces Canvas");
+    canvas->gameObject()->AddComponent<CanvasSetup>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Transform* root = canvas->transform();
     WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});

@@ -17,16 +17,27 @@
 #include "tests/render/GlTestFixture.h"
 
 namespace {
-class GalleryPiecesRenderTest : public GlTestFixture {};
+struct Size {
+    int width, height;
+};
+// On the common phone, the tall phone and the tablet.
+class GalleryPiecesRenderTest : public GlTestFixture, public ::testing::WithParamInterface<Size> {
+protected:
+    GalleryPiecesRenderTest() {
+        frameWidth = GetParam().width;
+        frameHeight = GetParam().height;
+    }
+};
 }  // namespace
 
-TEST_F(GalleryPiecesRenderTest, TheCrowdTheTagAndTheSheetShow) {
+TEST_P(GalleryPiecesRenderTest, TheCrowdTheTagAndTheSheetShow) {
     std::string error;
     ASSERT_TRUE(Gallery::Register("selmar", error)) << error;
     SceneManager::LoadSceneImmediate(GalleryPieces::kScene);
     for (int i = 0; i < 45; ++i) Step();
     Picture p = Capture();
-    if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir) p.SavePng(std::string(dir) + "/pieces.png");
+    if (const char* dir = std::getenv("VALTORIS_LOOK_DUMP"); dir && *dir)
+        p.SavePng(std::string(dir) + "/pieces_" + std::to_string(p.width) + "x" + std::to_string(p.height) + ".png");
 
     // The crowd stands in the upper middle, against the plain sky: busy, not blank.
     EXPECT_GT(p.Contrast(0.15f, 0.5f, 0.85f, 0.8f), 0.08f) << "no figures on the stage";
@@ -34,6 +45,8 @@ TEST_F(GalleryPiecesRenderTest, TheCrowdTheTagAndTheSheetShow) {
     auto sheets = FindObjectsOfType<IconPreview>();
     ASSERT_EQ(sheets.size(), 1u);
     Rect r = sheets[0]->gameObject()->GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_LE(r.x + r.width, static_cast<float>(p.width));
     EXPECT_GT(p.Share(Rgba::white(), 0.1f, r.x / p.width, r.y / p.height, (r.x + r.width) / p.width,
                       (r.y + r.height) / p.height),
               0.1f)
@@ -50,4 +63,10 @@ TEST_F(GalleryPiecesRenderTest, TheCrowdTheTagAndTheSheetShow) {
     EXPECT_GT(tag.y, head.y);
     EXPECT_LT(tag.y, head.y + 0.15f * p.height);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryPiecesRenderTest,
+                         ::testing::Values(Size{720, 1280}, Size{720, 1560}, Size{960, 1280}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 #endif
