@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "GalleryPieces.h"
 #include "GalleryScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -106,6 +107,7 @@ bool Gallery::Register(const std::string& variant, std::string& error) {
     // The gallery shows the reveal of element groups one by one, whatever the preset says.
     Config::design.animationPopupListActive = true;
     SceneManager::RegisterScene(0, "Gallery", [](Scene& s) { Build(s); });
+    SceneManager::RegisterScene(GalleryPieces::kScene, "Gallery pieces", [](Scene& s) { GalleryPieces::Build(s); });
     return true;
 }
 

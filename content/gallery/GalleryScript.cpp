@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GalleryPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,12 @@ void GalleryScript::Update() {
     if (pageTime >= pageSeconds) {
         pageTime = 0.0f;
         auto& v = Config::DesignSettings::version;
+        // After the last variant's page comes the page of scene pieces, then the first variant.
+        if (v == StandardAssets::Version::pavrel &&
+            SceneManager::GetActiveScene().buildIndex() != GalleryPieces::kScene) {
+            SceneManager::LoadScene(GalleryPieces::kScene);
+            return;
+        }
         v = static_cast<StandardAssets::Version>((static_cast<int>(v) + 1) % 4);
         SceneManager::LoadScene(0);
     }

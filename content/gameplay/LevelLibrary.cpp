@@ -20,6 +20,9 @@
 #include "engine/spline/SplineSample.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelNames.h"
+#include "game/track/MineScript.h"
+#include "game/track/SpikeScript.h"
+#include "game/ui_kit/LabelsKeepClear.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -139,6 +142,12 @@ Prefab LevelLibrary::MakePrefab(std::shared_ptr<const LevelFile> level, const st
                           std::string why = kind->build(o.settings, place);
                           if (!why.empty()) Log::Error(at + "." + why + ", skipped");
                       }
+                      // The mines and spike rows the player steers round stay in sight: the
+                      // floating labels keep clear of them.
+                      for (MineScript* m : root.GetComponentsInChildren<MineScript>(true))
+                          m->gameObject()->AddComponent<ui_kit::LabelsKeepClear>();
+                      for (SpikeScript* k : root.GetComponentsInChildren<SpikeScript>(true))
+                          k->gameObject()->AddComponent<ui_kit::LabelsKeepClear>();
                   }};
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LabelsKeepClear.h"
 #include "engine/core/Application.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
@@ -31,6 +33,7 @@ using engine::TextMesh;
 using engine::Transform;
 using engine::Vec3;
 namespace Mathf = engine::Mathf;
+using engine::Vec2;
 
 namespace ui_kit {
 
@@ -163,21 +166,72 @@ void HudPiece::LateUpdate() {
     // World units per screen pixel at the text's depth.
     float depth = cam->WorldToScreenPoint(t->position()).z;
     float perPixel = 2.0f * depth * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) / std::max(1, Screen::height);
-    float shift = 0.0f;  // pixels, up positive
+    // The screen's own pieces push the counter up or down clear of them: those in the upper half
+    // down, the rest up. Returns the push, in pixels, for the counter moved by `at`.
     const std::vector<HudPiece*> shown = AllShown();
-    for (int pass = 0; pass < 2; ++pass)
-        for (HudPiece* other : shown) {
-            if (other == this || other->role == Role::Follower || other->role == Role::Panel) continue;
-            Rect o = other->ScreenRect();
-            Rect m{me.x - margin, me.y + shift - margin, me.width + 2 * margin, me.height + 2 * margin};
-            if (!m.Overlaps(o)) continue;
-            // Pieces in the upper half push the counter down, the rest push it up.
-            if (o.y + 0.5f * o.height > 0.5f * Screen::height)
-                shift = o.y - margin - (me.y + me.height);
-            else
-                shift = o.y + o.height + margin - me.y;
+    auto box = [&](Vec2 at) {
+        return Rect{me.x + at.x - margin, me.y + at.y - margin, me.width + 2 * margin, me.height + 2 * margin};
+    };
+    auto pushed = [&](Vec2 at) {
+        float shift = 0.0f;  // pixels, up positive
+        for (int pass = 0; pass < 2; ++pass)
+            for (HudPiece* other : shown) {
+                if (other == this || other->role == Role::Follower || other->role == Role::Panel) continue;
+                Rect o = other->ScreenRect();
+                if (!box({at.x, at.y + shift}).Overlaps(o)) continue;
+                if (o.y + 0.5f * o.height > 0.5f * Screen::height)
+                    shift = o.y - margin - (me.y + at.y + me.height);
+                else
+                    shift = o.y + o.height + margin - (me.y + at.y);
+            }
+        return Vec2{at.x, at.y + shift};
+    };
+    // The counter is drawn over everything, so it must not stand on a mine or spike row ahead:
+    // it tries the shortest steps off each one it would hide (and off the next from there), each
+    // then pushed clear of the screen's pieces, and takes the shortest that hides nothing. The
+    // way taken last frame counts a little shorter, so it does not flick from side to side as a
+    // mine passes under it.
+    const std::vector<LabelsKeepClear::Shown> hazards = LabelsKeepClear::AllShown();
+    auto hidden = [&](Vec2 at) {
+        int n = 0;
+        for (const LabelsKeepClear::Shown& h : hazards) n += box(at).Overlaps(h.rect) ? 1 : 0;
+        return n;
+    };
+    struct Try {
+        Vec2 at;
+        int way;
+    };
+    std::vector<Try> tries{{{0, 0}, -1}};
+    for (size_t i = 0; i < tries.size() && tries.size() < 64; ++i)
+        for (const LabelsKeepClear::Shown& h : hazards) {
+            const Rect m = box(tries[i].at);
+            if (!m.Overlaps(h.rect)) continue;
+            const Vec2 ways[4] = {{h.rect.xMin() - m.xMax(), 0},
+                                  {h.rect.xMax() - m.xMin(), 0},
+                                  {0, h.rect.yMin() - m.yMax()},
+                                  {0, h.rect.yMax() - m.yMin()}};
+            for (int w = 0; w < 4; ++w) tries.push_back({tries[i].at + ways[w], tries[i].way < 0 ? w : tries[i].way});
         }
-    if (shift != 0.0f) t->SetPosition(t->position() + cam->transform()->up() * (shift * perPixel));
+    Vec2 move{0, 0};
+    float bestCost = 1e30f;
+    const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    for (const Try& tr : tries) {
+        const Vec2 at = pushed(tr.at);
+        const Rect m = box(at);
+        float cost = (std::fabs(at.x) + std::fabs(at.y)) * (tr.way >= 0 && tr.way == lastWay_ ? 0.6f : 1.0f);
+        cost += 1e5f * static_cast<float>(hidden(at));
+        if (m.xMin() < screen.xMin() || m.xMax() > screen.xMax() || m.yMin() < screen.yMin() ||
+            m.yMax() > screen.yMax())
+            cost += 1e4f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            move = at;
+            lastWay_ = tr.way;
+        }
+    }
+    if (move.x != 0.0f || move.y != 0.0f)
+        t->SetPosition(t->position() + cam->transform()->right() * (move.x * perPixel) +
+                       cam->transform()->up() * (move.y * perPixel));
 }
 
 }  // namespace ui_kit

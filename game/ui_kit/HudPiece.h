@@ -76,6 +76,8 @@ private:
     static std::vector<HudPiece*>& Enabled();
     Vec3 restLocal_{};
     bool haveRest_ = false;
+    // The way a follower last stepped off a hazard (left, right, down, up); -1 none yet.
+    int lastWay_ = -1;
 };
 
 }  // namespace ui_kit

@@ -78,6 +78,8 @@ constexpr float kMinContrast = 3.0f;
 constexpr float kMaxGlassCover = 0.05f;
 // World labels shorter than this on screen (pixels) are too small to read and are not counted.
 constexpr float kMinLabelHeight = 14.0f;
+// A label covers a hazard when it hides more than this share of the hazard's own pixels.
+constexpr float kMaxHazardUnderLabel = 0.1f;
 // The character and the hazards against what lies behind them: a pixel stands out when its
 // luminance contrast with the pixel behind it is at least 3 : 1 or their colours lie clearly
 // apart; at least this share of the object's pixels must.
@@ -160,6 +162,8 @@ struct Figures {
     std::string hazardDetail;
     int labelOverlaps = 0;  // pairs of world labels drawn over one another
     std::string labelDetail;
+    int labelsOverHazards = 0;  // world labels drawn over a hazard the player steers round
+    std::string overHazardDetail;
     int textUnderPanels = 0;  // world texts drawn under an end panel's plate
     std::string underDetail;
     float minContrast = 99;
@@ -413,18 +417,7 @@ protected:
     // World labels (gate numbers, portal names, building counters, the health number) that
     // overlap one another on screen. Labels too small to read (the far platforms) do not count.
     void WorldLabels(const Picture& pic, Figures& f) {
-        struct Shown {
-            TextMesh* text;
-            Rect rect;
-        };
-        std::vector<Shown> shown;
-        for (TextMesh* t : TextMesh::All()) {
-            Rect r;
-            if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.3f) continue;
-            if (!HudPiece::ProjectWorldText(*t, r) || r.height < kMinLabelHeight) continue;
-            if (r.x + r.width < 0 || r.y + r.height < 0 || r.x > pic.width || r.y > pic.height) continue;
-            shown.push_back({t, r});
-        }
+        const std::vector<ShownLabel> shown = ReadableLabels(pic);
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 // Two faces of one counter are one label.
@@ -438,6 +431,77 @@ protected:
                 ++f.labelOverlaps;
                 f.labelDetail += "\"" + shown[i].text->text + "\"/\"" + shown[j].text->text + "\" ";
             }
+    }
+
+    // The readable world labels now shown (as the label count takes them), with their boxes.
+    struct ShownLabel {
+        TextMesh* text;
+        Rect rect;
+    };
+    static std::vector<ShownLabel> ReadableLabels(const Picture& pic) {
+        std::vector<ShownLabel> shown;
+        for (TextMesh* t : TextMesh::All()) {
+            Rect r;
+            if (!t->isActiveAndEnabled() || t->heldBack || t->text.empty() || t->color.a < 0.3f) continue;
+            if (!HudPiece::ProjectWorldText(*t, r) || r.height < kMinLabelHeight) continue;
+            if (r.x + r.width < 0 || r.y + r.height < 0 || r.x > pic.width || r.y > pic.height) continue;
+            shown.push_back({t, r});
+        }
+        return shown;
+    }
+
+    // World labels drawn over a mine or spikes the player steers round next: of each hazard's
+    // own pixels (as they show with no label drawn), the share under a label that is drawn in
+    // front of it.
+    void LabelsOverHazards(const Picture& pic, Figures& f) {
+        PlayerScript* p = PlayerScript::scr.get();
+        Camera* cam = Camera::main();
+        if (!p || !p->tr || !cam) return;
+        struct Hazard {
+            const char* name;
+            std::vector<MeshRenderer*> renderers;
+            float depth;
+        };
+        std::vector<Hazard> hazards;
+        auto consider = [&](Component* c, const char* name) {
+            if (!c->gameObject()->activeInHierarchy()) return;
+            if ((c->transform()->position() - p->tr->position()).magnitude() > kAheadFar) return;
+            auto rs = ShownRenderers(c->gameObject());
+            float depth = cam->WorldToScreenPoint(c->transform()->position()).z;
+            if (!rs.empty() && depth > 0) hazards.push_back({name, rs, depth});
+        };
+        for (MineScript* m : FindObjectsOfType<MineScript>()) consider(m, "mine");
+        for (SpikeScript* k : FindObjectsOfType<SpikeScript>()) consider(k, "spikes");
+        const std::vector<ShownLabel> labels = ReadableLabels(pic);
+        if (hazards.empty() || labels.empty()) return;
+        std::vector<Component*> texts(TextMesh::All().begin(), TextMesh::All().end());
+        std::vector<Component*> all = texts;
+        for (const Hazard& h : hazards) all.insert(all.end(), h.renderers.begin(), h.renderers.end());
+        const Picture bare = Without(texts), empty = Without(all);
+        for (const Hazard& h : hazards) {
+            Box b = Project(h.renderers);
+            int x0 = std::clamp(int(b.x0), 0, pic.width), x1 = std::clamp(int(b.x1), 0, pic.width);
+            int y0 = std::clamp(int(b.y0), 0, pic.height), y1 = std::clamp(int(b.y1), 0, pic.height);
+            for (const ShownLabel& l : labels) {
+                float labelDepth = cam->WorldToScreenPoint(l.text->transform()->position()).z;
+                if (!l.text->alwaysOnTop && labelDepth >= h.depth) continue;  // drawn behind the hazard
+                long own = 0, under = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        Rgba a = bare.At(x, y), e = empty.At(x, y);
+                        if (std::fabs(a.r - e.r) + std::fabs(a.g - e.g) + std::fabs(a.b - e.b) < 0.12f) continue;
+                        ++own;
+                        const Rect& r = l.rect;
+                        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) ++under;
+                    }
+                if (own < 30 || under <= kMaxHazardUnderLabel * own) continue;
+                ++f.labelsOverHazards;
+                char d[96];
+                std::snprintf(d, sizeof d, "\"%s\" over %s (%.0f %%) ", l.text->text.c_str(), h.name,
+                              100.0 * under / own);
+                f.overHazardDetail += d;
+            }
+        }
     }
 
     void Hud(Figures& f) {
@@ -500,17 +564,19 @@ protected:
         }
         Hud(f);
         WorldLabels(full, f);
+        LabelsOverHazards(full, f);
         Contrast(full, f);
         std::printf(
             "look %-12s %-8s stand out %5.2f %5.2f %s ambient %5.1f %%  glass %4.1f %%  character %5s  enemy %5s "
             "unhidden %5.2f  ahead %5s %s  "
-            "hud collisions %d %s labels overlap %d %s "
+            "hud collisions %d %s labels overlap %d %s over hazards %d %s "
             "under panels %d %s contrast %.1f %s\n",
             Name().c_str(), phase.c_str(), f.characterStandOut, f.hazardStandOut, f.hazardDetail.c_str(),
             100 * f.ambient, 100 * f.glass, Share(f.character, f.characterOnScreen).c_str(),
             Share(f.enemy, f.enemyOnScreen).c_str(), f.enemyUnhidden, Share(f.ahead, f.aheadOnScreen).c_str(),
             f.aheadDetail.c_str(), f.hudCollisions, f.hudDetail.c_str(), f.labelOverlaps, f.labelDetail.c_str(),
-            f.textUnderPanels, f.underDetail.c_str(), f.minContrast, f.contrastDetail.c_str());
+            f.labelsOverHazards, f.overHazardDetail.c_str(), f.textUnderPanels, f.underDetail.c_str(), f.minContrast,
+            f.contrastDetail.c_str());
         std::fflush(stdout);
         return f;
     }
@@ -544,6 +610,7 @@ protected:
         if (f.hazardStandOut >= 0)
             EXPECT_GE(f.hazardStandOut, kMinStandOut) << "a " << f.hazardDetail << " melts into the road";
         EXPECT_EQ(f.labelOverlaps, 0) << "world labels drawn over one another: " << f.labelDetail;
+        EXPECT_EQ(f.labelsOverHazards, 0) << "world labels drawn over a hazard: " << f.overHazardDetail;
         EXPECT_EQ(f.textUnderPanels, 0) << "world text reads through the panel: " << f.underDetail;
         EXPECT_GE(f.minContrast, kMinContrast) << f.contrastDetail;
     }
