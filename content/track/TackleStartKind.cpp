@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/PlayerScript.h"
+#include "game/gameplay/RoadRules.h"
 #include "game/gameplay/TackleTrigger.h"
 #include "game/track/TrackObjectSettings.h"
 
@@ -34,7 +35,7 @@ void TackleStartKind::Register() {
     // uncovered lets a runner slip past the sprint, and the level would never end.
     start.fits = [](LevelSettings& s, const TackleStartSettings& v, const LevelObjectContext& level) {
         const float left = level.offset - v.width * 0.5f, right = level.offset + v.width * 0.5f;
-        const float half = level.roadWidth * 0.5f;
+        const float half = RoadRules::Limit(level.roadWidth, 0.0f);
         if (left > -half || right < half)
             s.Fail("width", "the trigger must span the road (" + Num(level.roadWidth) + " units wide), got " +
                                 Num(v.width) + (level.offset != 0.0f ? " at offset " + Num(level.offset) : ""));

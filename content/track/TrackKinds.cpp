@@ -12,6 +12,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/RoadRules.h"
 #include "engine/math/Quat.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/SwayScript.h"
@@ -87,7 +88,7 @@ void ReadSway(LevelSettings& s, Sway& sway) {
 // A swinging object must stay on the road at both ends of its swing.
 void SwayFits(LevelSettings& s, const Sway& sway, const LevelObjectContext& level) {
     if (sway.still()) return;
-    const float half = level.roadWidth * 0.5f;
+    const float half = RoadRules::Limit(level.roadWidth, 0.0f);
     if (std::fabs(level.offset) + sway.amplitude > half + 1e-4f) {
         std::ostringstream o;
         o << "swings off the road: offset " << level.offset << " and amplitude " << sway.amplitude
