@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+bool SameBox(const Bounds& a, const Bounds& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+}  // namespace
+
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty())
         sharedMaterials.push_back(std::move(m));
@@ -35,7 +42,14 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 Bounds MeshRenderer::bounds() const {
     if (!mesh) return Bounds{transform()->position(), Vec3{}};
     const Bounds& lb = mesh->bounds();
-    const Matrix4& w = transform()->localToWorldMatrix();
+    // The box is a function of the mesh's box and the world matrix, and the matrix changes only
+    // with the transform's version (its own moves and those above it).
+    const Transform* t = transform();
+    const uint64_t version = t->version();
+    if (cachedMesh_ == mesh.get() && cachedTransform_ == t && cachedVersion_ == version &&
+        SameBox(cachedMeshBounds_, lb))
+        return cachedBounds_;
+    const Matrix4& w = t->localToWorldMatrix();
     Vec3 lo = lb.min(), hi = lb.max();
     Bounds out;
     bool first = true;
@@ -49,6 +63,11 @@ Bounds MeshRenderer::bounds() const {
             out.Encapsulate(p);
         }
     }
+    cachedBounds_ = out;
+    cachedMeshBounds_ = lb;
+    cachedMesh_ = mesh.get();
+    cachedTransform_ = t;
+    cachedVersion_ = version;
     return out;
 }
 
