@@ -171,16 +171,22 @@ void Scene::FreeObject(GameObject* root) {
     for (size_t i = 0; i < all.size(); ++i) where.push_back({all[i], i});
     std::sort(where.begin(), where.end());
     std::vector<std::unique_ptr<GameObject>> doomed(all.size());
-    size_t w = 0;
-    for (size_t r = 0; r < objects_.size(); ++r) {
+    size_t w = 0, r = 0, found = 0;
+    for (; r < objects_.size() && found < all.size(); ++r) {
         GameObject* go = objects_[r].get();
         auto it = std::lower_bound(where.begin(), where.end(), std::pair<GameObject*, size_t>{go, 0});
-        if (it != where.end() && it->first == go)
+        if (it != where.end() && it->first == go) {
             doomed[it->second] = std::move(objects_[r]);
-        else
+            ++found;
+        } else {
             objects_[w++] = std::move(objects_[r]);
+        }
     }
-    objects_.resize(w);
+    // Past the subtree's last object the rest only close up (a level's unload frees its roots
+    // one by one, mostly from the front of the list).
+    std::move(objects_.begin() + static_cast<std::ptrdiff_t>(r), objects_.end(),
+              objects_.begin() + static_cast<std::ptrdiff_t>(w));
+    objects_.resize(w + (objects_.size() - r));
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
 

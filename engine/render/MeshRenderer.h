@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
 
 private:
     std::shared_ptr<Material> instance_;
+    // The last world box and what it was made from: the camera and the shards' sight ask for
+    // the same unmoved boxes many times a step.
+    mutable Bounds cachedBounds_;
+    mutable Bounds cachedMeshBounds_;
+    mutable const Mesh* cachedMesh_ = nullptr;
+    mutable const Transform* cachedTransform_ = nullptr;
+    mutable uint64_t cachedVersion_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,12 @@ public:
     /// Screen pixels per reference unit for a screen of this size:
     /// 2 ^ lerp(log2(w / refW), log2(h / refH), match).
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
+
+private:
+    // The last blend and what it was made from: the screen and the settings rarely change, and
+    // the logarithms cost more than the rest of a canvas' layout.
+    mutable float memoWidth_ = -1.0f, memoHeight_ = -1.0f, memoRefX_ = 0.0f, memoRefY_ = 0.0f, memoMatch_ = 0.0f;
+    mutable float memoFactor_ = 1.0f;
 };
 
 }  // namespace engine

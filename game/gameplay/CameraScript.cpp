@@ -60,6 +60,22 @@ Transform* FollowedTransform(CameraType type) {
 }
 }  // namespace
 
+Bounds CameraScript::Body(const PlayerScript& player) const {
+    // One step asks for the body up to three times, and nothing moves in between.
+    if (!inStep_) return CharacterBody(player);
+    if (!stepBody_) stepBody_ = CharacterBody(player);
+    return *stepBody_;
+}
+
+Quat CameraScript::PoseRotation(Vec3 euler) const {
+    if (!poseRotationFor_ ||
+        !(poseRotationFor_->x == euler.x && poseRotationFor_->y == euler.y && poseRotationFor_->z == euler.z)) {
+        poseRotation_ = Quat::Euler(euler);
+        poseRotationFor_ = euler;
+    }
+    return poseRotation_;
+}
+
 void CameraScript::Awake() {
     scr = this;
     ShellLinks::cameraFollow.Set(this, [] { SetCamera(CameraType::Follow); });
@@ -101,7 +117,7 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             if (!hip) return std::nullopt;
             PlayerScript* player = PlayerScript::scr.get();
             if (!player || !player->tr) return *hip + pose.pos;
-            return ClearSightOver(*hip + pose.pos, *hip, CharacterBody(*player));
+            return ClearSightOver(*hip + pose.pos, *hip, Body(*player));
         }
         case CameraType::Follow: {
             Transform* followed = FollowedTransform(pose.type);
@@ -113,7 +129,7 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             // bigger monster needs a wider view, one unit back per 20 health.
             Vec3 desired = Vec3{0.5f * p.x, p.y, p.z} + pose.pos + pose.pos.normalized() * (health / 20.0f);
             if (!player || !player->tr) return desired;
-            const Bounds body = CharacterBody(*player);
+            const Bounds body = Body(*player);
             return KeepInView(ClearViewAhead(desired, pose, body), body);
         }
         default: {
@@ -208,14 +224,14 @@ std::optional<Vec3> CameraScript::TackleSideView(const CameraValues& pose) {
 }
 
 Quat CameraScript::DesiredRotation(Vec3 position) const {
-    const Quat own = Quat::Euler(currentValues ? currentValues->rot : Vec3::zero());
+    const Quat own = PoseRotation(currentValues ? currentValues->rot : Vec3::zero());
     if (!currentValues) return own;
     if (currentValues->type == CameraType::EndTackle) {
         // Square to the tackle: the view centres between the character and the enemy.
         std::optional<TackleFrame> f = CurrentTackleFrame();
         PlayerScript* player = PlayerScript::scr.get();
         if (!f || !player) return own;
-        const Bounds body = CharacterBody(*player);
+        const Bounds body = Body(*player);
         Vec3 between = (body.center + f->enemy) * 0.5f;
         Vec3 look = between - position;
         if (look.sqrMagnitude() < 1e-4f) return own;
@@ -228,7 +244,7 @@ Quat CameraScript::DesiredRotation(Vec3 position) const {
     // While the enemy is still close to the monster the camera watches the enemy itself
     // (lifted over the monster, the pose's own angle would lose it below the frame); once it
     // is clear, the pose's angle shows the platforms ahead.
-    if (!EnemyNear(*hip, CharacterBody(*player), 2.0f)) return own;
+    if (!EnemyNear(*hip, Body(*player), 2.0f)) return own;
     Vec3 look = *hip - position;
     if (look.sqrMagnitude() < 1e-4f) return own;
     return Quat::LookRotation(look.normalized(), Vec3::up());
@@ -237,7 +253,7 @@ Quat CameraScript::DesiredRotation(Vec3 position) const {
 Vec3 CameraScript::KeepInView(Vec3 desired) const {
     PlayerScript* player = PlayerScript::scr.get();
     if (!player || !player->tr) return desired;
-    return KeepInView(desired, CharacterBody(*player));
+    return KeepInView(desired, Body(*player));
 }
 
 Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
@@ -265,7 +281,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
 Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose) const {
     PlayerScript* player = PlayerScript::scr.get();
     if (!player || !player->tr) return desired;
-    return ClearViewAhead(desired, pose, CharacterBody(*player));
+    return ClearViewAhead(desired, pose, Body(*player));
 }
 
 Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const Bounds& body) const {
@@ -274,7 +290,7 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const 
     // ground it hides ends kClearReach beyond its front edge.
     Camera* cam = gameObject()->GetComponent<Camera>();
     if (!cam) return desired;
-    Vec3 ahead = Quat::Euler(pose.rot) * Vec3::forward();
+    Vec3 ahead = PoseRotation(pose.rot) * Vec3::forward();
     ahead.y = 0.0f;
     if (ahead.sqrMagnitude() < 1e-4f) return desired;  // looking straight down: nothing is hidden ahead
     ahead = ahead.normalized();
@@ -304,6 +320,18 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const 
 void CameraScript::FixedUpdate() {
     Transform* own = tr.get();
     if (!own || !currentValues || currentValues->type == CameraType::None) return;
+    // The character's body is measured once for the whole step.
+    struct StepScope {
+        const CameraScript& rig;
+        explicit StepScope(const CameraScript& r) : rig(r) {
+            rig.inStep_ = true;
+            rig.stepBody_.reset();
+        }
+        ~StepScope() {
+            rig.inStep_ = false;
+            rig.stepBody_.reset();
+        }
+    } scope(*this);
     std::optional<Vec3> desired = DesiredPosition();
     if (!desired) return;
 
@@ -340,7 +368,7 @@ void CameraScript::FixedUpdate() {
         std::optional<Vec3> hip = EnemyHipPosition();
         PlayerScript* player = PlayerScript::scr.get();
         if (hip && player && player->tr) {
-            const Bounds body = CharacterBody(*player);
+            const Bounds body = Body(*player);
             // The tackle's side view sees the two apart: it holds until the enemy is clear of
             // the monster, turning after it, and only then glides behind the flight.
             next = EnemyNear(*hip, body) ? current : ClearSightOver(next, *hip, body);

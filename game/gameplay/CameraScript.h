@@ -12,6 +12,8 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Bounds.h"
 
+class PlayerScript;
+
 namespace engine {
 class Camera;
 class Transform;
@@ -105,6 +107,15 @@ private:
     Vec3 KeepInView(Vec3 desired, const Bounds& body) const;
     Vec3 ClearViewAhead(Vec3 desired, const CameraValues& pose, const Bounds& body) const;
 
+    // The character's visible body (its shown meshes), measured once per step while one runs.
+    Bounds Body(const PlayerScript& player) const;
+    // Quat::Euler of a pose's angles, kept for the last angles asked (they change with the pose).
+    Quat PoseRotation(Vec3 euler) const;
+
     Ref<Transform> tr;
     std::optional<CameraValues> currentValues;
+    mutable bool inStep_ = false;
+    mutable std::optional<Bounds> stepBody_;
+    mutable std::optional<Vec3> poseRotationFor_;
+    mutable Quat poseRotation_{};
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
@@ -44,6 +47,21 @@ TEST(Rotation, EulerAnglesRoundTripInZeroTo360) {
         }
     }
     ExpectVec(Quat::Euler(0, -90, 0).eulerAngles(), {0, 270, 0});
+}
+
+TEST(Rotation, EulerIsItsThreeTurnsToTheLastBit) {
+    // The run reports hang on these floats: Euler is yaw * pitch * roll, each an AngleAxis about
+    // its unit axis, exactly, zero angles (either sign) included.
+    Vec3 cases[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {12.5f, 0, 0}, {0, -90, 0}, {0, 0, 181}, {33, -47, 0.25f}};
+    for (Vec3 e : cases) {
+        Quat want = Quat::AngleAxis(e.y, Vec3::up()) * Quat::AngleAxis(e.x, Vec3::right()) *
+                    Quat::AngleAxis(e.z, Vec3::forward());
+        Quat q = Quat::Euler(e);
+        const float got[4] = {q.x, q.y, q.z, q.w}, wanted[4] = {want.x, want.y, want.z, want.w};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(wanted[i]))
+                << e.x << "," << e.y << "," << e.z << " component " << i;
+    }
 }
 
 TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {
