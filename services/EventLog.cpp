@@ -1,9 +1,9 @@
 #include "EventLog.h"
 
-#include "../engine/core/Log.h"
-#include "../engine/core/Time.h"
-#include "../engine/core/Utf8.h"
-#include "../engine/platform/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
+#include "engine/platform/DataFolder.h"
 
 namespace {
 std::vector<nlohmann::json>& store() {

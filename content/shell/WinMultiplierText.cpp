@@ -1,8 +1,8 @@
 #include "WinMultiplierText.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/EndPlatte.h"
 
 void WinMultiplierText::OnEnable() {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
 
 bool ClearWhenPassed::Passed(Vec3 at, Vec3 from, Vec3 forward) {

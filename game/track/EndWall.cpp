@@ -11,7 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/TimeManager.h"
 
 std::string EndWall::LabelFor(float multi, char decimalPoint) {

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 namespace ui_kit {
 

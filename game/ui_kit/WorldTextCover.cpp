@@ -5,8 +5,8 @@
 #include "HudPiece.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMesh.h"
 
 namespace ui_kit {
 

@@ -9,7 +9,7 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 namespace {
 // Lean of the model about the up axis, in degrees (signed).

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/FlyingDebris.h"

@@ -6,8 +6,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/MulScript.h"
 #include "tests/support/TrackFixture.h"
 

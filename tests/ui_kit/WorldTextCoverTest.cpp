@@ -4,7 +4,7 @@
 
 #include "KitFixture.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WorldTextCover.h"
 

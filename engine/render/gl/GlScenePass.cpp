@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <tuple>
 
-#include "../../core/GameObject.h"
-#include "../../core/Transform.h"
-#include "../Camera.h"
-#include "../Light.h"
-#include "../Material.h"
-#include "../Mesh.h"
-#include "../MeshRenderer.h"
-#include "../RenderSettings.h"
 #include "GlRenderHelpers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
