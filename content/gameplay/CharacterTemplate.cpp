@@ -114,7 +114,7 @@ Prefab CharacterTemplate::Make() {
             text->alwaysOnTop = true;
             text->color = Rgba::white();
             text->outlineColor = {0, 0, 0, 0.75f};
-            text->text = "0";
+            text->text = std::to_string(0);
             text->font = TrackLook::LabelFont();
             label->AddComponent<ui_kit::HudPiece>()->role = ui_kit::HudPiece::Role::Follower;
 

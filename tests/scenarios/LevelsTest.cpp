@@ -18,6 +18,7 @@
 #include "content/gameplay/LevelObjectKinds.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
+#include "tests/support/Quoted.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -28,8 +29,7 @@ fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "val
 
 // Runs the game binary with its output in files of the data folder; returns the exit status.
 int RunGame(const std::string& args, const fs::path& dir) {
-    std::string cmd = "'" + Game().string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                      (dir / "err.txt").string() + "'";
+    std::string cmd = Quoted(Game()) + " " + args + " >" + Quoted(dir / "out.txt") + " 2>" + Quoted(dir / "err.txt");
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

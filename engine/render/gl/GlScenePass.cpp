@@ -18,7 +18,8 @@ namespace engine {
 using namespace GlRender;
 
 void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPos) {
-    Plane planes[6], shadowBox[6];
+    // The shadow box is read only while valid; zeroed so no path reads it unset.
+    Plane planes[6], shadowBox[6] = {};
     FrustumPlanes(vp, planes);
     if (shadowValid_) FrustumPlanes(lightVP_, shadowBox);
     opaque_.clear();
