@@ -44,7 +44,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -53,6 +52,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/UI.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
@@ -215,12 +215,19 @@ void BuildRunScene() {
     auto* world = GameObject::Create("World")->transform();
     Put(world, Mesh::Plane(4), grass, {0, -0.05f, 300}, {30, 1, 70});
     for (int i = 0; i < 60; ++i) Put(world, cube, road, {0, 0, i * 10.0f + 5}, {8, 0.1f, 10});
+    // A gate's caption ("+12", "x3"), appended: GCC 12 at -O3 warns, wrongly, of overlapping
+    // copies when a literal is put in front of a string.
+    auto caption = [](char sign, int n) {
+        std::string text(1, sign);
+        text += std::to_string(n);
+        return text;
+    };
     for (int g = 0; g < 14; ++g) {
         float z = 30 + g * 40.0f;
         Put(world, cube, good, {-2, 2, z}, {3.8f, 4, 0.2f});
         Put(world, cube, bad, {2, 2, z}, {3.8f, 4, 0.2f});
-        Label(world, "+" + std::to_string(10 + g), {-2, 2.5f, z - 0.2f}, 20);
-        Label(world, "x" + std::to_string(2 + g % 3), {2, 2.5f, z - 0.2f}, 20);
+        Label(world, caption('+', 10 + g), {-2, 2.5f, z - 0.2f}, 20);
+        Label(world, caption('x', 2 + g % 3), {2, 2.5f, z - 0.2f}, 20);
     }
     for (int b = 0; b < 10; ++b) {
         float z = 50 + b * 55.0f;

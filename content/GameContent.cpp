@@ -2,24 +2,24 @@
 
 #include <string>
 
+#include "content/environment/EnvironmentKinds.h"
+#include "content/environment/EnvironmentTemplates.h"
+#include "content/gameplay/CharacterTemplate.h"
+#include "content/gameplay/EndEnemyLooks.h"
+#include "content/gameplay/LevelLibrary.h"
+#include "content/scenes/GameScene.h"
+#include "content/scenes/LoadingScene.h"
+#include "content/track/EndEnemyRagdoll.h"
+#include "content/track/EndPlatformTemplate.h"
+#include "content/track/EndWallTemplate.h"
+#include "content/track/FinaleRoad.h"
+#include "content/track/TackleStartKind.h"
+#include "content/track/TrackKinds.h"
+#include "content/track/TrackTemplates.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "environment/EnvironmentKinds.h"
-#include "environment/EnvironmentTemplates.h"
 #include "game/shell/DeveloperOnly.h"
-#include "gameplay/CharacterTemplate.h"
-#include "gameplay/EndEnemyLooks.h"
-#include "gameplay/LevelLibrary.h"
-#include "scenes/GameScene.h"
-#include "scenes/LoadingScene.h"
-#include "track/EndEnemyRagdoll.h"
-#include "track/EndPlatformTemplate.h"
-#include "track/EndWallTemplate.h"
-#include "track/FinaleRoad.h"
-#include "track/TackleStartKind.h"
-#include "track/TrackKinds.h"
-#include "track/TrackTemplates.h"
 
 using engine::Resources;
 using engine::Scene;

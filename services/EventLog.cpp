@@ -1,12 +1,9 @@
 #include "EventLog.h"
 
-#include "../engine/core/Log.h"
-#include "../engine/core/Time.h"
-#include "../engine/core/Utf8.h"
-#include "../engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
+#include "engine/platform/DataFolder.h"
 
 using engine::Log;
 using engine::Time;

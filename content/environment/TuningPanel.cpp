@@ -89,7 +89,11 @@ Image* MakeButton(Transform* parent, const std::string& name, const std::string&
     return image;
 }
 
-std::string StepCaption(int step) { return (step > 0 ? "+" : "") + std::to_string(step); }
+std::string StepCaption(int step) {
+    std::string caption = step > 0 ? "+" : "";
+    caption += std::to_string(step);
+    return caption;
+}
 std::string StepCaption(float step) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%+.1f", static_cast<double>(step));

@@ -13,8 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/AnimHandler.h"
 #include "game/track/MinusScript.h"
@@ -132,7 +132,7 @@ Prefab CharacterTemplate::Make() {
             text->alwaysOnTop = true;
             text->color = Rgba::white();
             text->outlineColor = {0, 0, 0, 0.75f};
-            text->text = "0";
+            text->text = std::to_string(0);
             text->font = TrackLook::LabelFont();
             label->AddComponent<ui_kit::HudPiece>()->role = ui_kit::HudPiece::Role::Follower;
 

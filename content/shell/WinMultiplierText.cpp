@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/EndPlatte.h"
 
 using engine::Ref;

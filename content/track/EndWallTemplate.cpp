@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/environment/ShardSight.h"
 #include "game/track/EndWall.h"
 #include "game/track/FlyingDebris.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/Application.h"
-#include "../core/GameObject.h"
-#include "../core/Log.h"
-#include "../core/SlotList.h"
-#include "../core/Time.h"
-#include "../core/Transform.h"
-#include "../render/Camera.h"
 #include "AnimationEventReceiver.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SlotList.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

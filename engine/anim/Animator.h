@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/Component.h"
-#include "../core/Ref.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "AnimatorController.h"
 #include "AnimatorStateInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -143,10 +143,14 @@ struct Level {
 std::string PlaceOf(const std::vector<Level>& stack) {
     std::string place;
     for (const Level& l : stack) {
-        if (l.object)
-            place += (place.empty() ? "" : ".") + l.key;
-        else if (l.index >= 0)
-            place += "[" + std::to_string(l.index) + "]";
+        if (l.object) {
+            if (!place.empty()) place += '.';
+            place += l.key;
+        } else if (l.index >= 0) {
+            place += '[';
+            place += std::to_string(l.index);
+            place += ']';
+        }
     }
     return place;
 }

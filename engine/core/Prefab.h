@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

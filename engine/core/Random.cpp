@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "../math/Maths.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "../math/Vec3.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

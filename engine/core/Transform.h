@@ -2,10 +2,10 @@
 #include <string_view>
 #include <vector>
 
-#include "../math/Matrix4.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "Component.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 #include <array>
 #include <vector>
 
-#include "../math/Vec2.h"
 #include "InputEvent.h"
 #include "KeyCode.h"
 #include "Touch.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "../math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 // physics world, which decides when something is (re)built and keeps joints and contacts.
 #include <vector>
 
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "Collider.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 class btCollisionDispatcher;
 class btDiscreteDynamicsWorld;

@@ -5,8 +5,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

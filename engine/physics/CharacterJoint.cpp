@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "../math/Mathf.h"
 #include "BulletMath.h"
 #include "JointFrames.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/GameObject.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

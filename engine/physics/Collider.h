@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "../core/Component.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
-#include "../render/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "../math/Vec3.h"
 #include "ContactPoint.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "../math/Vec3.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "../core/GameObject.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "PhysicsInternal.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 using namespace physics_detail;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "../math/Vec3.h"
 #include "Collision.h"
 #include "ContactPoint.h"
+#include "engine/math/Vec3.h"
 
 class btCollisionDispatcher;
 class btPersistentManifold;

@@ -2,8 +2,8 @@
 
 #include <BulletDynamics/ConstraintSolver/btHingeConstraint.h>
 
-#include "../math/Mathf.h"
 #include "JointFrames.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
-#include "../core/GameObject.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 // with each other unless enableCollision is set.
 #include <memory>
 
-#include "../core/Component.h"
-#include "../core/Ref.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 class btRigidBody;
 class btTypedConstraint;

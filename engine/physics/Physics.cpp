@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
 #include "Collider.h"
 #include "PhysicsWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "../math/Vec3.h"
 #include "RaycastHit.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

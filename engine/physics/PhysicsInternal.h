@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/Transform.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "Rigidbody.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 namespace physics_detail {

@@ -7,9 +7,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
-#include "../math/Maths.h"
 #include "BodyBuilder.h"
 #include "BulletMath.h"
 #include "Collider.h"
@@ -19,6 +16,9 @@
 #include "Physics.h"
 #include "PhysicsInternal.h"
 #include "Rigidbody.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 using namespace physics_detail;

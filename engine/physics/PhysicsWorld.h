@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "Collision.h"
 #include "ContactTracker.h"
 #include "RaycastHit.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 class btCollisionObject;
 class btPersistentManifold;

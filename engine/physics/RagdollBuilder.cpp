@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
 #include "BoxCollider.h"
 #include "CapsuleCollider.h"
 #include "CharacterJoint.h"
 #include "HingeJoint.h"
 #include "Rigidbody.h"
 #include "SphereCollider.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "KinematicMotionState.h"
 #include "PhysicsWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

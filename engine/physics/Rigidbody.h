@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
 #include "ForceMode.h"
 #include "RigidbodyConstraints.h"
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 class btRigidBody;
 class btCompoundShape;

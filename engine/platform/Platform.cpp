@@ -1,6 +1,6 @@
 #include "Platform.h"
 
-#include "../input/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

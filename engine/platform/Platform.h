@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Application.h"
-#include "../input/InputEvent.h"
+#include "engine/core/Application.h"
+#include "engine/input/InputEvent.h"
 
 namespace engine {
 

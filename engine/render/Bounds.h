@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 
-#include "../math/Vec3.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Transform.h"
-#include "../input/Input.h"
-#include "../math/Maths.h"
 #include "RenderRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 

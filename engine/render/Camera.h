@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Matrix4.h"
-#include "../math/Rgba.h"
-#include "../math/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

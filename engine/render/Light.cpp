@@ -1,7 +1,7 @@
 #include "Light.h"
 
-#include "../core/GameObject.h"
 #include "RenderRegistry.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

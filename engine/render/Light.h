@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Rgba.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

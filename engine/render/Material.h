@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "../math/Rgba.h"
 #include "Texture2D.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../math/Matrix4.h"
-#include "../math/Rgba.h"
-#include "../math/Vec2.h"
-#include "../math/Vec3.h"
 #include "Bounds.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

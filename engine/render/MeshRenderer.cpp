@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "../core/GameObject.h"
-#include "../core/Transform.h"
 #include "RenderRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "../core/Component.h"
 #include "Bounds.h"
 #include "Material.h"
 #include "Mesh.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

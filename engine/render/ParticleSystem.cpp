@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/Application.h"
-#include "../core/GameObject.h"
-#include "../core/SlotList.h"
-#include "../core/Time.h"
-#include "../core/Transform.h"
 #include "RenderRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SlotList.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Quat.h"
-#include "../math/Rgba.h"
-#include "../math/Vec3.h"
 #include "Material.h"
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

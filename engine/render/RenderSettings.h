@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "../math/Rgba.h"
 #include "Material.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../core/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

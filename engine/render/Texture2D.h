@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "../math/Rgba.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

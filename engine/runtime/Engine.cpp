@@ -4,20 +4,20 @@
 #include <array>
 #include <chrono>
 
-#include "../anim/Animator.h"
-#include "../core/Log.h"
-#include "../core/Resources.h"
-#include "../core/SceneManager.h"
-#include "../core/Scheduler.h"
-#include "../core/Time.h"
-#include "../input/Input.h"
-#include "../physics/PhysicsWorld.h"
-#include "../platform/Audio.h"
-#include "../render/ParticleSystem.h"
-#include "../render/QualitySettings.h"
-#include "../render/RenderSettings.h"
-#include "../ui/Canvas.h"
-#include "../ui/EventSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 #endif

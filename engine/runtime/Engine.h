@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "../input/InputEvent.h"
-#include "../platform/Platform.h"
-#include "../render/Renderer.h"
+#include "engine/input/InputEvent.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

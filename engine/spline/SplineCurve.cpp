@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

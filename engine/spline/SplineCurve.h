@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Vec3.h"
 #include "SplineSample.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

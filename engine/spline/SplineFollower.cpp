@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Time.h"
-#include "../core/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "../core/Component.h"
-#include "../core/Event.h"
-#include "../core/Ref.h"
-#include "../math/Vec2.h"
 #include "SplineCurve.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

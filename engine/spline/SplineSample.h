@@ -1,6 +1,6 @@
 #pragma once
-#include "../math/Quat.h"
-#include "../math/Vec3.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

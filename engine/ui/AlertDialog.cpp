@@ -1,6 +1,5 @@
 #include "AlertDialog.h"
 
-#include "../core/GameObject.h"
 #include "Button.h"
 #include "Canvas.h"
 #include "EventSystem.h"
@@ -9,6 +8,7 @@
 #include "RoundedImage.h"
 #include "Text.h"
 #include "UI.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

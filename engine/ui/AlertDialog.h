@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "../core/Component.h"
-#include "../core/Ref.h"
 #include "Rect.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "Button.h"
 
-#include "../core/GameObject.h"
 #include "CanvasGroup.h"
 #include "RectTransform.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "../core/Component.h"
-#include "../core/Event.h"
-#include "../core/Ref.h"
-#include "../math/Rgba.h"
 #include "Graphic.h"
 #include "IPointerClickHandler.h"
 #include "IPointerDownHandler.h"
 #include "IPointerUpHandler.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "../core/GameObject.h"
-#include "../input/Input.h"
 #include "CanvasScaler.h"
 #include "RectTransform.h"
 #include "UIRenderList.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

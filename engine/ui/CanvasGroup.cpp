@@ -1,8 +1,8 @@
 #include "CanvasGroup.h"
 
-#include "../core/GameObject.h"
-#include "../math/Mathf.h"
 #include "RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "../math/Mathf.h"
-#include "../math/Maths.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../core/Component.h"
-#include "../math/Vec2.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

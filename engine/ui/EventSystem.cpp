@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "../core/GameObject.h"
-#include "../core/Time.h"
-#include "../input/Input.h"
 #include "CanvasGroup.h"
 #include "Graphic.h"
 #include "IPointerClickHandler.h"
 #include "IPointerDownHandler.h"
 #include "IPointerUpHandler.h"
 #include "UIRenderList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

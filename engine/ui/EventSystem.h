@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "../core/Component.h"
-#include "../core/Ref.h"
 #include "PointerEventData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

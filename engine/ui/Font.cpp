@@ -5,7 +5,7 @@
 #include <iterator>
 #include <map>
 
-#include "../core/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "Graphic.h"
 
-#include "../core/GameObject.h"
 #include "Canvas.h"
 #include "CanvasGroup.h"
 #include "RectTransform.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../core/Component.h"
-#include "../math/Rgba.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rgba.h"
 
 namespace engine {
 

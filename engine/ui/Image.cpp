@@ -1,7 +1,7 @@
 #include "Image.h"
 
-#include "../math/Mathf.h"
 #include "RectTransform.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

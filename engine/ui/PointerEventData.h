@@ -1,7 +1,7 @@
 #pragma once
-#include "../core/GameObject.h"
-#include "../core/Ref.h"
-#include "../math/Vec2.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

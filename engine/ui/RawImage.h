@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "../render/Texture2D.h"
 #include "Graphic.h"
 #include "Rect.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

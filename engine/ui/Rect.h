@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 
-#include "../math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

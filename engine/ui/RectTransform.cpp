@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../core/Transform.h"
-#include "../input/Input.h"
 #include "Canvas.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "../core/Component.h"
-#include "../core/Ref.h"
-#include "../math/Vec2.h"
-#include "../math/Vec3.h"
 #include "Rect.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "../core/Component.h"
-#include "../math/Rgba.h"
-#include "../math/Vec2.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

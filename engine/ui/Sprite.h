@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "../math/Vec2.h"
-#include "../render/Texture2D.h"
 #include "Rect.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

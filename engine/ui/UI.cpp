@@ -1,9 +1,9 @@
 #include "UI.h"
 
-#include "../core/GameObject.h"
 #include "Canvas.h"
 #include "CanvasScaler.h"
 #include "RectTransform.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "../math/Rgba.h"
-#include "../math/Vec2.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <string_view>
 
-#include "../math/Rgba.h"
-#include "../math/Vec2.h"
-#include "../math/Vec3.h"
 #include "Rect.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 

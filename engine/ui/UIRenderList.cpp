@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/GameObject.h"
-#include "../math/Mathf.h"
 #include "Canvas.h"
 #include "CanvasGroup.h"
 #include "Graphic.h"
@@ -16,6 +14,8 @@
 #include "RoundedImage.h"
 #include "Shadow.h"
 #include "Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "../core/Ref.h"
 #include "Rect.h"
 #include "UIDrawItem.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/PlayerScript.h"
 
 using engine::MeshRenderer;

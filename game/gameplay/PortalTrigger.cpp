@@ -6,7 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 using engine::GameObject;
 using engine::MeshRenderer;

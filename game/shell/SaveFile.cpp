@@ -291,7 +291,11 @@ std::string SaveFile::KeepAside(const std::string& path) {
     // Another game's file stays where it is: that game may still read or rewrite it.
     if (!engine::DataFolderWritesRefused().empty()) return "";
     for (int n = 1; n <= 100; ++n) {
-        std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
+        std::string aside = path + ".unreadable";
+        if (n > 1) {
+            aside += '-';
+            aside += std::to_string(n);
+        }
         std::error_code ec;
         if (fs::exists(aside, ec) || ec) continue;
         if (std::rename(path.c_str(), aside.c_str()) == 0) {

@@ -22,7 +22,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"

@@ -17,7 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/CameraScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TimeManager.h"

@@ -13,7 +13,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/gameplay/TimeManager.h"
 
 using engine::Collider;

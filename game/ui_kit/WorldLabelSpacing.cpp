@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/TextMesh.h"
 
 using engine::Application;
 using engine::Camera;

@@ -6,9 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMesh.h"
 
 using engine::Application;
 using engine::Rect;

@@ -14,7 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 using engine::BoxCollider;
 using engine::Collider;

@@ -117,8 +117,10 @@ TEST(Soak, LevelAfterLevelStaysFiniteAndDoesNotGrow) {
     drainLog(static_cast<int>(kilobytes.size()) - 1);
 
     std::string seeds;
-    for (size_t i = 0; i < session.levelSeeds().size(); ++i)
-        seeds += (i ? " " : "") + std::to_string(session.levelSeeds()[i]);
+    for (size_t i = 0; i < session.levelSeeds().size(); ++i) {
+        if (i) seeds += ' ';
+        seeds += std::to_string(session.levelSeeds()[i]);
+    }
     SCOPED_TRACE("seeds per level: " + seeds);
     EXPECT_TRUE(finished);
     EXPECT_EQ(static_cast<int>(RunRecord::levels.size()), levels);

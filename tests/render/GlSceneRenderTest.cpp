@@ -16,7 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "tests/render/GlTestFixture.h"
 
 using engine::Camera;

@@ -13,11 +13,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/UI.h"
 #include "tests/render/GlTestFixture.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Quoted.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -16,8 +17,8 @@ fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "val
 nlohmann::json Play(const fs::path& dir, const std::string& name) {
     fs::path data = dir / (name + "-data");
     fs::path report = dir / (name + ".json");
-    std::string cmd = "'" + Game().string() + "' --headless --autoplay=3 --seed 1 --data-dir '" + data.string() +
-                      "' --report '" + report.string() + "' 2>/dev/null";
+    std::string cmd = Quoted(Game()) + " --headless --autoplay=3 --seed 1 --data-dir " + Quoted(data) + " --report " +
+                      Quoted(report) + " 2>/dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
     std::ifstream in(report);

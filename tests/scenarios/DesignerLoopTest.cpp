@@ -23,6 +23,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/Values.h"
+#include "tests/support/Quoted.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::GameObject;
@@ -43,7 +44,7 @@ struct Result {
 
 Result RunGame(const std::string& args, const fs::path& dir) {
     fs::path err = dir / "err.txt";
-    std::string cmd = "'" + Game().string() + "' " + args + " >/dev/null 2>'" + err.string() + "'";
+    std::string cmd = Quoted(Game()) + " " + args + " >/dev/null 2>" + Quoted(err);
     int rc = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

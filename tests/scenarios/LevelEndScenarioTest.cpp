@@ -32,6 +32,7 @@
 #include "services/LocalServices.h"
 #include "services/RunRecord.h"
 #include "tests/shell/FlowFixture.h"
+#include "tests/support/Quoted.h"
 
 using engine::Application;
 using engine::FindObjectsOfType;
@@ -304,8 +305,8 @@ TEST_F(LevelEndScenario, TheRunReportCountsTheSavesThatFailed) {
         fs::create_directories(data);
         int lock = broken ? ::open((data / "data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
         if (broken) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
-        std::string cmd = "'" + Game().string() + "' --headless --autoplay=1 --seed 1 --data-dir '" + data.string() +
-                          "' --report '" + report.string() + "' >/dev/null 2>'" + (data / "err.txt").string() + "'";
+        std::string cmd = Quoted(Game()) + " --headless --autoplay=1 --seed 1 --data-dir " + Quoted(data) +
+                          " --report " + Quoted(report) + " >/dev/null 2>" + Quoted(data / "err.txt");
         int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc));
         EXPECT_EQ(WEXITSTATUS(rc), 0);

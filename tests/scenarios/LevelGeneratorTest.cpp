@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "tests/support/ParseArgs.h"
+#include "tests/support/Quoted.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,8 +33,7 @@ std::string Read(const fs::path& file) {
 // Runs the game with its error output kept in err; returns the exit status.
 int RunGame(const std::string& args, const fs::path& dir, std::string& err) {
     const fs::path errFile = dir / "err.txt";
-    const std::string cmd =
-        "'" + Game().string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + errFile.string() + "'";
+    const std::string cmd = Quoted(Game()) + " " + args + " >" + Quoted(dir / "out.txt") + " 2>" + Quoted(errFile);
     const int rc = std::system(cmd.c_str());
     err = Read(errFile);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -91,8 +91,7 @@ TEST_F(LevelGenerator, TwoLevelsFromASeedPassTheCheckAndComeOutTheSameTwice) {
     }
 
     // The real check, on the files as written, with every player and the rules over the set.
-    const std::string files =
-        "'" + (dir / "a" / "Level13.json").string() + "' '" + (dir / "a" / "Level14.json").string() + "'";
+    const std::string files = Quoted(dir / "a" / "Level13.json") + " " + Quoted(dir / "a" / "Level14.json");
     EXPECT_EQ(RunGame("--check-levels " + files, dir, err), 0) << err;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
+#include "tests/support/Quoted.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Log;
@@ -31,8 +32,7 @@ fs::path Game() { return fs::read_symlink("/proc/self/exe").parent_path() / "val
 
 // Runs the game binary with its output in files of the data folder; returns the exit status.
 int RunGame(const std::string& args, const fs::path& dir) {
-    std::string cmd = "'" + Game().string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                      (dir / "err.txt").string() + "'";
+    std::string cmd = Quoted(Game()) + " " + args + " >" + Quoted(dir / "out.txt") + " 2>" + Quoted(dir / "err.txt");
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Quoted.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -46,7 +48,7 @@ nlohmann::json GameReport(const fs::path& p) {
 }
 
 int RunGame(const std::string& args, const fs::path& out) {
-    std::string cmd = "'" + Game().string() + "' " + args + " >'" + out.string() + "' 2>&1";
+    std::string cmd = Quoted(Game()) + " " + args + " >" + Quoted(out) + " 2>&1";
     return std::system(cmd.c_str());
 }
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/BruchScript.h"
 #include "game/track/BuildingScript.h"
 #include "game/track/FlyingDebris.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 #include "game/track/EndWall.h"
 #include "game/track/FlyingDebris.h"
 

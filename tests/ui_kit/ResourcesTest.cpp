@@ -1,6 +1,7 @@
 // Corner radii, icon sets, fonts and drop shadows from ui_kit::Resources.
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "KitFixture.h"
 #include "engine/core/GameObject.h"
@@ -96,7 +97,9 @@ TEST_F(ResourcesTest, IconSetFollowsTheVariant) {
 
 TEST_F(ResourcesTest, ThirtyDistinctIconsWithInk) {
     ui_kit::Resources* r = MakeResources();
-    std::set<std::vector<uint8_t>> pictures;
+    // The pictures' bytes as strings: GCC 12 at -O3 warns, wrongly, of an overread when it
+    // compares byte vectors in a set.
+    std::set<std::string> pictures;
     for (const auto* set : {&r->drovik, &r->selmar, &r->quinto})
         for (const auto& sprite : All(*set)) {
             ASSERT_TRUE(sprite && sprite->texture) << "an icon has no picture";
@@ -107,7 +110,7 @@ TEST_F(ResourcesTest, ThirtyDistinctIconsWithInk) {
             // Readable at a glance: neither a speck nor a filled square.
             EXPECT_GT(inked, total / 25) << sprite->name;
             EXPECT_LT(inked, total * 3 / 4) << sprite->name;
-            pictures.insert(px);
+            pictures.insert(std::string(px.begin(), px.end()));
         }
     EXPECT_EQ(pictures.size(), 30u);
 }

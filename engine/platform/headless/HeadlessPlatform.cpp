@@ -1,7 +1,7 @@
 #include "HeadlessPlatform.h"
 
-#include "../../core/Log.h"
-#include "../OpenableAddress.h"
+#include "engine/core/Log.h"
+#include "engine/platform/OpenableAddress.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "../Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 

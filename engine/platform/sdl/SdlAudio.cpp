@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../../core/Log.h"
 #include "SoundSynth.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../Audio.h"
+#include "engine/platform/Audio.h"
 
 namespace engine {
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <thread>
 
-#include "../../core/Application.h"
-#include "../../core/Log.h"
-#include "../../input/Input.h"
-#include "../../render/QualitySettings.h"
-#include "../OpenableAddress.h"
 #include "SdlAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/OpenableAddress.h"
+#include "engine/render/QualitySettings.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "../Audio.h"
+#include "engine/platform/Audio.h"
 
 namespace engine {
 

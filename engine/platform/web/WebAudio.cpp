@@ -7,7 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "../sdl/SoundSynth.h"
+#include "engine/platform/sdl/SoundSynth.h"
 #endif
 
 namespace engine {

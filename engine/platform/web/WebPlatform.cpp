@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../../core/Application.h"
-#include "../../core/Log.h"
 #include "WebAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>

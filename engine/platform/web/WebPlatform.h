@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../core/Log.h"
-#include "../../platform/DataFolder.h"
-#include "../../ui/Font.h"
 #include "GlContext.h"
 #include "GlTextureMemory.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 

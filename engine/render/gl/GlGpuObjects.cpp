@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "../Mesh.h"
-#include "../Texture2D.h"
 #include "GlRenderHelpers.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // The interface pass: every canvas item of the frame in order, batched by texture, space and
 // clip, in one blended draw per batch with signed-distance rounded corners.
-#include "../../ui/Canvas.h"
-#include "../../ui/Font.h"
-#include "../../ui/Text.h"
-#include "../Camera.h"
-#include "../Texture2D.h"
 #include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

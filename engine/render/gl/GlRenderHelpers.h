@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "../../math/Matrix4.h"
-#include "../../math/Rgba.h"
-#include "../../math/Vec3.h"
-#include "../Bounds.h"
 #include "GlApi.h"
 #include "GlContext.h"
 #include "GlRenderer.h"
 #include "GlTextureMemory.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "../../core/Log.h"
-#include "../../core/Transform.h"
-#include "../../input/Input.h"
-#include "../Camera.h"
-#include "../Light.h"
-#include "../QualitySettings.h"
-#include "../RenderSettings.h"
-#include "../ScreenCapture.h"
 #include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
 #include "GlShaderSources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace engine {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../../math/Matrix4.h"
-#include "../../math/Vec3.h"
-#include "../../ui/UIDrawItem.h"
-#include "../Renderer.h"
 #include "GlApi.h"
 #include "GlShader.h"
 #include "GlTextLayout.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIDrawItem.h"
 
 namespace engine {
 

@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <tuple>
 
-#include "../../core/GameObject.h"
-#include "../../core/Transform.h"
-#include "../Camera.h"
-#include "../Light.h"
-#include "../Material.h"
-#include "../Mesh.h"
-#include "../MeshRenderer.h"
-#include "../RenderSettings.h"
 #include "GlRenderHelpers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
 using namespace GlRender;
 
 void GlRenderer::CollectVisibleMeshes(Camera& cam, const Matrix4& vp, Vec3 camPos) {
-    Plane planes[6], shadowBox[6];
+    // The shadow box is read only while valid; zeroed so no path reads it unset.
+    Plane planes[6], shadowBox[6] = {};
     FrustumPlanes(vp, planes);
     if (shadowValid_) FrustumPlanes(lightVP_, shadowBox);
     opaque_.clear();

@@ -2,14 +2,14 @@
 // in a box fitted around the near part of the view.
 #include <algorithm>
 
-#include "../../core/Transform.h"
-#include "../Camera.h"
-#include "../Light.h"
-#include "../Material.h"
-#include "../Mesh.h"
-#include "../MeshRenderer.h"
-#include "../QualitySettings.h"
 #include "GlRenderHelpers.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../../ui/Font.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 

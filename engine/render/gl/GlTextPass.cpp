@@ -1,13 +1,13 @@
 // The text pass: world-space labels (TextMesh) as signed-distance glyph quads, those that stay
 // on top after the depth test is off; and the glyph quads of interface labels.
-#include "../../core/GameObject.h"
-#include "../../core/Transform.h"
-#include "../../ui/Font.h"
-#include "../../ui/Text.h"
-#include "../Camera.h"
-#include "../TextMesh.h"
 #include "GlFontAtlas.h"
 #include "GlRenderHelpers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // The transparent pass: blended meshes back to front, then particles as camera-facing quads,
 // with depth test on and depth writes off.
-#include "../../core/GameObject.h"
-#include "../../core/Transform.h"
-#include "../Camera.h"
-#include "../Material.h"
-#include "../MeshRenderer.h"
-#include "../ParticleSystem.h"
 #include "GlRenderHelpers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "../core/Component.h"
-#include "../math/Rgba.h"
-#include "../ui/Font.h"
-#include "../ui/Text.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rgba.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

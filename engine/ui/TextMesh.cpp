@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RenderRegistry.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
