@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/shell/Config.h"
 #include "game/shell/LoadScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopupList.h"
 
 void GalleryScript::Update() {
@@ -28,7 +29,7 @@ void GalleryScript::Update() {
     if (pageTime >= pageSeconds) {
         pageTime = 0.0f;
         auto& v = Config::DesignSettings::version;
-        v = static_cast<StandardAssets::Version>((static_cast<int>(v) + 1) % 4);
+        v = Variant::All()[(Variant::For(v).Index() + 1) % Variant::count].version;
         SceneManager::LoadScene(0);
     }
 }
