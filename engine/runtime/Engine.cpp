@@ -6,6 +6,7 @@
 
 #include "../anim/Animator.h"
 #include "../core/Log.h"
+#include "../core/Random.h"
 #include "../core/Resources.h"
 #include "../core/SceneManager.h"
 #include "../core/Scheduler.h"
@@ -43,6 +44,9 @@ void Engine::ResetGlobals() {
     Application::state = {};
     SystemInfo::state = {};
     Screen::state = {};
+    Handheld::state = {};
+    Scene::switches = {};
+    Random::Reset();
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();
