@@ -17,6 +17,7 @@
 #include "../render/ParticleSystem.h"
 #include "../render/QualitySettings.h"
 #include "../render/RenderSettings.h"
+#include "../render/ScreenCapture.h"
 #include "../ui/Canvas.h"
 #include "../ui/EventSystem.h"
 #if defined(__EMSCRIPTEN__)
@@ -47,6 +48,7 @@ void Engine::ResetGlobals() {
     Handheld::state = {};
     Scene::switches = {};
     Random::Reset();
+    ScreenCapture::state = {};
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();
