@@ -121,11 +121,11 @@ struct Config {
 
         /// Texts and colours of the level-end bar.
         struct EndPanel {
-            static inline const std::string levelName = "LEVEL";
-            static inline const std::string levelNameBonus = "BONUS";
-            static inline const std::string endBarTextWin = "COMPLETED";
-            static inline const std::string endBarTextLose = "FAILED";
-            static inline const std::string endBarTextBonus = "BONUS";
+            static constexpr const char* levelName = "LEVEL";
+            static constexpr const char* levelNameBonus = "BONUS";
+            static constexpr const char* endBarTextWin = "COMPLETED";
+            static constexpr const char* endBarTextLose = "FAILED";
+            static constexpr const char* endBarTextBonus = "BONUS";
             static constexpr StandardAssets::UIColors levelEndBarColorWin = StandardAssets::UIColors::blue;
             static constexpr StandardAssets::UIColors levelEndBarColorLose = StandardAssets::UIColors::grey;
             static constexpr StandardAssets::UIColors levelEndBarColorBonus = StandardAssets::UIColors::gold;

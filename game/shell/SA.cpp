@@ -144,7 +144,7 @@ int SA::LevelNumber() {
 }
 
 std::string SA::GetLevelText() {
-    return Config::GameSettings::EndPanel::levelName + " " + std::to_string(LevelNumber());
+    return std::string(Config::GameSettings::EndPanel::levelName) + " " + std::to_string(LevelNumber());
 }
 
 void SA::SendEvents(EventType eventType, int level) {
