@@ -1,5 +1,6 @@
 #include "ProcessState.h"
 
+#include "game/environment/SA_Screenshots.h"
 #include "game/gameplay/DebugScript.h"
 #include "game/gameplay/Settings.h"
 #include "game/shell/Config.h"
@@ -12,8 +13,11 @@
 #include "game/shell/SettingsFile.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
+#include "game/ui_kit/Resources.h"
 #include "services/RunRecord.h"
 
+// Each owner keeps its process-wide values in one struct and puts it back whole; this walks the
+// owners, never their fields.
 void ResetGameProcessState() {
     Values::ResetToDefaults();
     SA::Hide::Reset();
@@ -26,11 +30,9 @@ void ResetGameProcessState() {
     SettingsFile::loaded = {};
     Settings::ResetDefaults();
     DebugScript::ResetDefaults();
-    DeveloperOnly::developmentBuild = false;
-    RunRecord::levels.clear();
-    RunRecord::health.clear();
+    DeveloperOnly::Reset();
+    RunRecord::Reset();
     Records::Reset();
-    RunRecord::launchForce = -1;
-    RunRecord::landedMultiplier = 0;
-    RunRecord::flightDistance = 0;
+    ui_kit::Resources::ResetState();
+    SA_Screenshots::Reset();
 }

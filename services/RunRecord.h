@@ -24,9 +24,19 @@ struct HealthSample {
 
 /// Levels finished in this process, in order.
 struct RunRecord {
-    static inline std::vector<LevelResult> levels;
+    /// What this process has recorded, at its start; Reset puts it back with `= {}`.
+    struct State {
+        std::vector<LevelResult> levels;
+        std::vector<HealthSample> health;
+        double launchForce = -1;
+        double landedMultiplier = 0;
+        double flightDistance = 0;
+    };
+    static State state;
+
+    static constexpr std::vector<LevelResult>& levels = state.levels;
     /// Every change of the character's health, in order (the report's health timeline).
-    static inline std::vector<HealthSample> health;
+    static constexpr std::vector<HealthSample>& health = state.health;
     /// Appends one sample; a runaway run stops recording rather than growing without end.
     static void RecordHealth(double t, int value) {
         if (health.size() < kMaxHealthSamples) health.push_back({t, value});
@@ -35,9 +45,9 @@ struct RunRecord {
 
     /// The finale of the level being played, written by the sprint's hit and the final platform
     /// and moved into that level's result when it ends.
-    static inline double launchForce = -1;
-    static inline double landedMultiplier = 0;
-    static inline double flightDistance = 0;
+    static constexpr double& launchForce = state.launchForce;
+    static constexpr double& landedMultiplier = state.landedMultiplier;
+    static constexpr double& flightDistance = state.flightDistance;
     /// Appends a finished level with the finale it had, and clears the finale for the next one.
     static void EndLevel(LevelResult result) {
         result.launchForce = launchForce;
@@ -47,4 +57,8 @@ struct RunRecord {
         landedMultiplier = flightDistance = 0;
         levels.push_back(std::move(result));
     }
+    /// Nothing recorded (a new run, tests).
+    static void Reset() { state = {}; }
 };
+
+inline RunRecord::State RunRecord::state;

@@ -20,6 +20,7 @@
 #include "engine/ui/UI.h"
 #include "game/environment/StringReplace.h"
 #include "game/shell/Config.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/AnimationPopupList.h"
 #include "game/ui_kit/ButtonTemplate.h"
@@ -46,22 +47,7 @@ using ui_kit::ButtonTemplate;
 using ui_kit::WidgetTemplate;
 
 namespace {
-const char* kVariants[4] = {"drovik", "selmar", "quinto", "pavrel"};
 const char* kColorNames[9] = {"blue", "gold", "green", "red", "purple", "orange", "pink", "grey", "dark"};
-
-ui_kit::UIGradient::SkyColor SkyFor(Version v) {
-    switch (v) {
-        case Version::drovik:
-            return ui_kit::UIGradient::SkyColor::orange;
-        case Version::selmar:
-            return ui_kit::UIGradient::SkyColor::blue;
-        case Version::quinto:
-            return ui_kit::UIGradient::SkyColor::purple;
-        case Version::pavrel:
-            return ui_kit::UIGradient::SkyColor::space;
-    }
-    return ui_kit::UIGradient::SkyColor::blue;
-}
 
 GameObject* AddButton(Transform* parent, Vec2 pos, UIButtonSize size, UIColors color, const std::string& text,
                       UIVFX vfx = UIVFX::none, bool iconOn = false, UIIcon icon = UIIcon::Ad,
@@ -80,15 +66,12 @@ GameObject* AddButton(Transform* parent, Vec2 pos, UIButtonSize size, UIColors c
 }
 }  // namespace
 
-const char* Gallery::VariantName(Version v) {
-    int i = static_cast<int>(v);
-    return i >= 0 && i < 4 ? kVariants[i] : "selmar";
-}
+const char* Gallery::VariantName(Version v) { return Variant::For(v).name; }
 
 bool Gallery::ParseVariant(const std::string& name, Version& out) {
-    for (int i = 0; i < 4; ++i)
-        if (name == kVariants[i]) {
-            out = static_cast<Version>(i);
+    for (const Variant& v : Variant::All())
+        if (name == v.name) {
+            out = v.version;
             return true;
         }
     return false;
@@ -99,7 +82,12 @@ bool Gallery::Register(const std::string& variant, std::string& error) {
     if (!variant.empty()) {
         Version v;
         if (!ParseVariant(variant, v)) {
-            error = "--variant: unknown variant '" + variant + "' (drovik, selmar, quinto or pavrel)";
+            // The choices as a sentence: "drovik, selmar, quinto or pavrel".
+            std::string choices;
+            const auto all = Variant::All();
+            for (std::size_t i = 0; i < all.size(); ++i)
+                choices += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i].name);
+            error = "--variant: unknown variant '" + variant + "' (" + choices + ")";
             return false;
         }
         Config::design.version = v;
@@ -124,7 +112,7 @@ void Gallery::Build(Scene&) {
     const Version version = Config::DesignSettings::version;
 
     // The page's sky fades in as it opens.
-    WidgetTemplate::Gradient(root, SkyFor(version))->gameObject()->AddComponent<ui_kit::ImageFadeIn>();
+    WidgetTemplate::Gradient(root, Variant::For(version).gallerySky)->gameObject()->AddComponent<ui_kit::ImageFadeIn>();
 
     // Title on a transparent plate, popping in.
     Image* plate = WidgetTemplate::TransparentPlate(root, "TitlePlate", {0, 585}, {660, 90});

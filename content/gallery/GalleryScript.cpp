@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/shell/Config.h"
 #include "game/shell/LoadScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopupList.h"
 
 using engine::GameObject;
@@ -34,12 +35,12 @@ void GalleryScript::Update() {
         pageTime = 0.0f;
         auto& v = Config::DesignSettings::version;
         // After the last variant's page comes the page of scene pieces, then the first variant.
-        if (v == StandardAssets::Version::pavrel &&
+        if (Variant::For(v).Index() + 1 == Variant::count &&
             SceneManager::GetActiveScene().buildIndex() != GalleryPieces::kScene) {
             SceneManager::LoadScene(GalleryPieces::kScene);
             return;
         }
-        v = static_cast<StandardAssets::Version>((static_cast<int>(v) + 1) % 4);
+        v = Variant::All()[(Variant::For(v).Index() + 1) % Variant::count].version;
         SceneManager::LoadScene(0);
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GameScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/ConfettiBurst.h"
 #include "game/ui_kit/CountUpText.h"
@@ -46,7 +47,7 @@ void Option(float t) {
 constexpr float kProgressFromTop = 40.0f;
 const Vec2 kProgressSize{360.0f, 20.0f};
 
-GameObject* InGame(Transform* canvas, const ShellLook& look) {
+GameObject* InGame(Transform* canvas, const Variant& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Game_") + look.name, canvas);
     ui_kit::ButtonTemplate::Settings restart;
     restart.name = "RestartButton";
@@ -85,7 +86,7 @@ GameObject* InGame(Transform* canvas, const ShellLook& look) {
 }
 
 // One end panel; `button` receives the panel's button.
-GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject** button) {
+GameObject* Panel(Transform* canvas, const Variant& look, bool win, GameObject** button) {
     RectTransform* panel = ShellLook::FullScreen(std::string(win ? "Win_" : "Lose_") + look.name, canvas);
     Transform* t = panel->transform();
     ShellLook::Blocker(t, look.dim);
@@ -94,8 +95,8 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
     RectTransform* content = ShellLook::FullScreen("Content", t);
     // The whole panel pops in: plate, outcome bar, readout and button together.
     content->gameObject()->AddComponent<ui_kit::AnimationPopup>();
-    float barY = look.version == Version::drovik ? 260.0f : 180.0f;
-    float buttonY = look.version == Version::quinto ? -160.0f : -300.0f;
+    const float barY = look.panelBarY;
+    const float buttonY = look.panelButtonY;
     // A plate under the panel's parts, so they read over whatever the world shows behind.
     float top = barY + 130.0f, bottom = buttonY - 110.0f;
     RectTransform* plateRect = ShellLook::Anchored("Plate", content->transform(), {0.5f, 0.5f},
@@ -159,22 +160,8 @@ GameObject* Panel(Transform* canvas, const ShellLook& look, bool win, GameObject
 Canvas* GameScreen::Build() {
     Canvas* canvas = ShellLook::ScreenCanvas("GameCanvas", CanvasType::Game, 20);
     auto* game = canvas->gameObject()->AddComponent<GameScript>();
-    for (const ShellLook& look : ShellLook::All()) {
-        GameScript::Version* set = nullptr;
-        switch (look.version) {
-            case Version::drovik:
-                set = &game->drovik;
-                break;
-            case Version::selmar:
-                set = &game->selmar;
-                break;
-            case Version::quinto:
-                set = &game->quinto;
-                break;
-            case Version::pavrel:
-                set = &game->pavrel;
-                break;
-        }
+    for (const Variant& look : Variant::All()) {
+        GameScript::Version* set = PickVariant(look.version, game->drovik, game->selmar, game->quinto, game->pavrel);
         set->version = InGame(canvas->transform(), look);
         GameObject* button = nullptr;
         set->winPanel = Panel(canvas->transform(), look, true, &button);

@@ -16,6 +16,7 @@
 #include "game/shell/LevelScript.h"
 #include "game/shell/LevelText.h"
 #include "game/shell/StageScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopupList.h"
 #include "game/ui_kit/HudPiece.h"
 #include "game/ui_kit/WidgetTemplate.h"
@@ -33,9 +34,9 @@ using engine::Vec2;
 using namespace StandardAssets;
 
 namespace {
-GameObject* VariantCaption(Transform* canvas, const ShellLook& look) {
+GameObject* VariantCaption(Transform* canvas, const Variant& look) {
     RectTransform* holder = ShellLook::FullScreen(std::string("Level_") + look.name, canvas);
-    Vec2 size = look.version == Version::drovik ? Vec2(360, 96) : Vec2(280, 72);
+    const Vec2 size = look.captionSize;
     // Held at its distance from the top edge (the one it has on a 9:16 screen), so that on a
     // taller or a wider screen it stays in the top band, clear of the bars below it.
     RectTransform* place = ShellLook::Anchored("Caption", holder->transform(), {look.captionSide, 1.0f},
@@ -55,21 +56,18 @@ Canvas* LevelOverlay::Build() {
     Canvas* canvas = ShellLook::ScreenCanvas("LevelCanvas", CanvasType::Level, 10);
     Transform* t = canvas->transform();
     std::vector<GameObject*> captions;
-    for (const ShellLook& look : ShellLook::All()) captions.push_back(VariantCaption(t, look));
+    for (const Variant& look : Variant::All()) captions.push_back(VariantCaption(t, look));
     auto* level = canvas->gameObject()->AddComponent<LevelScript>();
-    level->drovik = captions[0];
-    level->selmar = captions[1];
-    level->quinto = captions[2];
-    level->pavrel = captions[3];
+    for (const Variant& look : Variant::All())
+        *PickVariant(look.version, level->drovik, level->selmar, level->quinto, level->pavrel) = captions[look.Index()];
 
     RectTransform* row = ShellLook::Anchored("StageRow", t, {0.5f, 0.8f}, {0, 0}, {600, 60});
     row->gameObject()->AddComponent<ui_kit::AnimationPopupList>();
     row->gameObject()->AddComponent<RowLayout>()->spacing = 64.0f;
     auto* stages = row->gameObject()->AddComponent<StageScript>();
-    stages->stagePointDrovik = StagePointTemplate::For(Version::drovik);
-    stages->stagePointSelmar = StagePointTemplate::For(Version::selmar);
-    stages->stagePointQuinto = StagePointTemplate::For(Version::quinto);
-    stages->stagePointPavrel = StagePointTemplate::For(Version::pavrel);
+    for (const Variant& look : Variant::All())
+        *PickVariant(look.version, stages->stagePointDrovik, stages->stagePointSelmar, stages->stagePointQuinto,
+                     stages->stagePointPavrel) = StagePointTemplate::For(look.version);
 
     RectTransform* fillHolder = ShellLook::Anchored("FillBar", t, {0.5f, 0.74f}, {0, 0}, {460, 30});
     auto* track = fillHolder->gameObject()->AddComponent<RoundedImage>();

@@ -15,6 +15,7 @@
 #include "game/shell/Config.h"
 #include "game/shell/Initialize.h"
 #include "game/shell/LoadScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/GameTitleText.h"
 #include "game/ui_kit/Resources.h"
 #include "game/ui_kit/WidgetTemplate.h"
@@ -32,7 +33,7 @@ using engine::Vec2;
 using namespace StandardAssets;
 
 namespace {
-GameObject* VariantScreen(Transform* canvas, const ShellLook& look) {
+GameObject* VariantScreen(Transform* canvas, const Variant& look) {
     RectTransform* screen = ShellLook::FullScreen(std::string("Loading_") + look.name, canvas);
     Transform* t = screen->transform();
     ui_kit::WidgetTemplate::Gradient(t, look.sky);
@@ -41,12 +42,11 @@ GameObject* VariantScreen(Transform* canvas, const ShellLook& look) {
     float titleAnchor = look.loadBarAnchor < 0.5f ? 0.66f : 0.4f;
     RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, titleAnchor}, {0, 0}, {640, 200});
     Text* title = ui_kit::WidgetTemplate::Label(titleHolder->transform(), "GameTitle", Config::Settings::gameTitle,
-                                                {0, 0}, {640, 200}, look.version == Version::drovik ? 120 : 96);
+                                                {0, 0}, {640, 200}, look.loadingTitleSize);
     title->gameObject()->AddComponent<ui_kit::GameTitleText>();
 
     RectTransform* barHolder = ShellLook::Anchored("Bar", t, {0.5f, look.loadBarAnchor}, {0, 0}, {520, 120});
-    Vec2 barSize = look.version == Version::quinto ? Vec2(420, 34) : Vec2(480, 48);
-    ui_kit::WidgetTemplate::LoadingBar(barHolder->transform(), {0, -20}, barSize, look.accent);
+    ui_kit::WidgetTemplate::LoadingBar(barHolder->transform(), {0, -20}, look.loadingBarSize, look.accent);
     ui_kit::WidgetTemplate::Label(barHolder->transform(), "LoadingText", "LOADING", {0, 34}, {400, 44}, 32);
 
     RectTransform* versionHolder = ShellLook::Anchored("VersionHolder", t, {0.5f, 0.0f}, {0, 40}, {300, 40});
@@ -67,23 +67,9 @@ void LoadingScreen::Build() {
 
     Canvas* canvas = UI::CreateCanvas("LoadingCanvas", 0);
     auto* load = canvas->gameObject()->AddComponent<LoadScript>();
-    for (const ShellLook& look : ShellLook::All()) {
-        GameObject* screen = VariantScreen(canvas->transform(), look);
-        switch (look.version) {
-            case Version::drovik:
-                load->drovik = screen;
-                break;
-            case Version::selmar:
-                load->selmar = screen;
-                break;
-            case Version::quinto:
-                load->quinto = screen;
-                break;
-            case Version::pavrel:
-                load->pavrel = screen;
-                break;
-        }
-    }
+    for (const Variant& look : Variant::All())
+        *PickVariant(look.version, load->drovik, load->selmar, load->quinto, load->pavrel) =
+            VariantScreen(canvas->transform(), look);
     FadeCover::Build();
     SaveNoticeTemplate::Build();
 }

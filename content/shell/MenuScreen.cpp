@@ -13,6 +13,7 @@
 #include "game/shell/MenuScript.h"
 #include "game/shell/StartCondition.h"
 #include "game/shell/StaticObjects.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/GameTitleText.h"
 #include "game/ui_kit/HudPiece.h"
@@ -30,7 +31,7 @@ using engine::Vec2;
 using namespace StandardAssets;
 
 namespace {
-GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
+GameObject* VariantMenu(Transform* canvas, const Variant& look) {
     RectTransform* menu = ShellLook::FullScreen(std::string("Menu_") + look.name, canvas);
     Transform* t = menu->transform();
 
@@ -38,15 +39,14 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
     // first gates and portals below it.
     RectTransform* titleHolder = ShellLook::Anchored("Title", t, {0.5f, 1.0f}, {0, -330}, {640, 130});
     Text* title = ui_kit::WidgetTemplate::Label(titleHolder->transform(), "GameTitle", Config::Settings::gameTitle,
-                                                {0, 0}, {640, 130}, look.version == Version::drovik ? 96 : 84);
+                                                {0, 0}, {640, 130}, look.menuTitleSize);
     title->gameObject()->AddComponent<ui_kit::GameTitleText>();
     ui_kit::WidgetTemplate::Outlined(title);
     ui_kit::HudPiece::Tag(titleHolder->gameObject(), ui_kit::HudPiece::Role::Title);
     titleHolder->gameObject()->AddComponent<ui_kit::AnimationPopup>();
 
     // The hint: a text for every variant, and for drovik a fingertip above it.
-    float hintAnchor = look.version == Version::quinto ? 0.14f : 0.1f;
-    RectTransform* hint = ShellLook::Anchored("StartCondition", t, {0.5f, hintAnchor}, {0, 0}, {560, 200});
+    RectTransform* hint = ShellLook::Anchored("StartCondition", t, {0.5f, look.hintAnchor}, {0, 0}, {560, 200});
     Text* hintText = ui_kit::WidgetTemplate::Label(hint->transform(), "HintText", Config::GameSettings::startCondition,
                                                    {0, -40}, {560, 80}, 54);
     ui_kit::WidgetTemplate::Outlined(hintText);
@@ -79,12 +79,10 @@ GameObject* VariantMenu(Transform* canvas, const ShellLook& look) {
 Canvas* MenuScreen::Build() {
     Canvas* canvas = ShellLook::ScreenCanvas("MenuCanvas", CanvasType::Menu, 30);
     std::vector<GameObject*> menus;
-    for (const ShellLook& look : ShellLook::All()) menus.push_back(VariantMenu(canvas->transform(), look));
+    for (const Variant& look : Variant::All()) menus.push_back(VariantMenu(canvas->transform(), look));
     // The switch goes on after its objects exist: it picks the variant as soon as it is enabled.
     auto* menu = canvas->gameObject()->AddComponent<MenuScript>();
-    menu->drovik = menus[0];
-    menu->selmar = menus[1];
-    menu->quinto = menus[2];
-    menu->pavrel = menus[3];
+    for (const Variant& look : Variant::All())
+        *PickVariant(look.version, menu->drovik, menu->selmar, menu->quinto, menu->pavrel) = menus[look.Index()];
     return canvas;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/RoundedImage.h"
 #include "game/shell/SettingsScript.h"
 #include "game/shell/StaticObjects.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/ButtonScript.h"
 #include "game/ui_kit/WidgetTemplate.h"
@@ -25,7 +26,7 @@ using engine::Transform;
 using namespace StandardAssets;
 
 namespace {
-void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set) {
+void Page(Transform* canvas, const Variant& look, SettingsScript::Version& set) {
     RectTransform* page = ShellLook::FullScreen(std::string("Settings_") + look.name, canvas);
     Transform* t = page->transform();
     set.settings = page->gameObject();
@@ -35,7 +36,7 @@ void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set
     // drovik and pavrel frame the options on a plate; selmar and quinto float them on the dim.
     RectTransform* content = ShellLook::Anchored("Content", t, {0.5f, 0.5f}, {0, 0}, {600, 760});
     content->gameObject()->AddComponent<ui_kit::AnimationPopup>();
-    if (look.version == Version::drovik || look.version == Version::pavrel)
+    if (look.settingsPlate)
         ui_kit::WidgetTemplate::Bar(content->transform(), "Plate", {0, 0}, {600, 760}, look.secondary);
     ui_kit::WidgetTemplate::Label(content->transform(), "Title", "SETTINGS", {0, 290}, {520, 110}, 72);
 
@@ -53,7 +54,7 @@ void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set
     for (const Row& row : rows) {
         ui_kit::ButtonTemplate::Settings s;
         s.name = row.name;
-        s.size = look.version == Version::quinto ? UIButtonSize::Small : UIButtonSize::Medium;
+        s.size = look.settingsButton;
         s.color = row.option == SettingsScript::Option::PrivacyPolicy ? look.accent : UIColors::green;
         s.iconOn = true;
         s.icon = row.icon;
@@ -75,7 +76,7 @@ void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set
     back.color = look.secondary;
     back.iconOn = true;
     back.icon = UIIcon::Back;
-    back.position = {look.version == Version::quinto ? -230.0f : 0.0f, -300};
+    back.position = {look.settingsBackX, -300};
     ShellLook::Button(content->transform(), back, [] {
         if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenMenu();
     });
@@ -85,10 +86,8 @@ void Page(Transform* canvas, const ShellLook& look, SettingsScript::Version& set
 Canvas* SettingsScreen::Build() {
     Canvas* canvas = ShellLook::ScreenCanvas("SettingsCanvas", CanvasType::Settings, 40);
     SettingsScript::Version drovik, selmar, quinto, pavrel;
-    Page(canvas->transform(), ShellLook::For(Version::drovik), drovik);
-    Page(canvas->transform(), ShellLook::For(Version::selmar), selmar);
-    Page(canvas->transform(), ShellLook::For(Version::quinto), quinto);
-    Page(canvas->transform(), ShellLook::For(Version::pavrel), pavrel);
+    for (const Variant& look : Variant::All())
+        Page(canvas->transform(), look, *PickVariant(look.version, drovik, selmar, quinto, pavrel));
     // After the pages: when it is enabled it repaints their buttons, which must be built first.
     auto* settings = canvas->gameObject()->AddComponent<SettingsScript>();
     settings->drovik = drovik;

@@ -1,8 +1,7 @@
 #include "StagePointTemplate.h"
 
-#include <array>
+#include <vector>
 
-#include "ShellLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Rgba.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/UI.h"
 #include "game/shell/StagePointScript.h"
+#include "game/shell/Variants.h"
 #include "game/ui_kit/AnimationPopup.h"
 #include "game/ui_kit/Resources.h"
 
@@ -23,7 +23,7 @@ using engine::UI;
 using namespace StandardAssets;
 
 namespace {
-Prefab Make(const ShellLook& look) {
+Prefab Make(const Variant& look) {
     return Prefab{std::string("StagePoint_") + look.name, [&look](GameObject& root) {
                       const float side = look.stagePointSize;
                       RectTransform::Require(&root)->SetSizeDelta({side, side});
@@ -51,10 +51,11 @@ Prefab Make(const ShellLook& look) {
 }  // namespace
 
 const Prefab* StagePointTemplate::For(Version version) {
-    static const std::array<Prefab, 4> templates = [] {
-        const auto& looks = ShellLook::All();
-        return std::array<Prefab, 4>{Make(looks[0]), Make(looks[1]), Make(looks[2]), Make(looks[3])};
+    static const std::vector<Prefab> templates = [] {
+        std::vector<Prefab> made;
+        for (const Variant& look : Variant::All()) made.push_back(Make(look));
+        return made;
     }();
-    int i = static_cast<int>(version);
-    return i >= 0 && i < 4 ? &templates[i] : nullptr;
+    const Variant* look = Variant::Find(version);
+    return look ? &templates[look->Index()] : nullptr;
 }

@@ -74,10 +74,17 @@ inline SystemInfo::State SystemInfo::state;
 
 /// The device's plain vibration.
 struct Handheld {
+    /// The platform's handler, published with the platform's facts; Engine::ResetGlobals puts
+    /// it back with `= {}`, so no call reaches a platform that is gone.
+    struct State {
+        std::function<void()> vibrateHandler;
+    };
+    static State state;
+    static constexpr std::function<void()>& vibrateHandler = state.vibrateHandler;
     static void Vibrate() {
         if (vibrateHandler) vibrateHandler();
     }
-    static inline std::function<void()> vibrateHandler;
 };
+inline Handheld::State Handheld::state;
 
 }  // namespace engine

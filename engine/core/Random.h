@@ -41,9 +41,18 @@ public:
     /// shift the game's stream, so a run decides the same whether anything is drawn or not.
     static RandomStream& Look() { return look_; }
 
+    /// Both streams, unseeded; Reset puts them back with `= {}`.
+    struct State {
+        RandomStream game;
+        RandomStream look;
+    };
+    static void Reset() { state_ = {}; }
+
 private:
-    static inline RandomStream game_;
-    static inline RandomStream look_;
+    static State state_;
+    static constexpr RandomStream& game_ = state_.game;
+    static constexpr RandomStream& look_ = state_.look;
 };
+inline Random::State Random::state_;
 
 }  // namespace engine

@@ -14,9 +14,14 @@ public:
     Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
     ~Scene();
 
+    /// The switches below, at their defaults; Engine::ResetGlobals puts them back with `= {}`.
+    struct Switches {
+        bool passOverResting = true;
+    };
+    static Switches switches;
     /// False calls resting components every frame all the same: a test's way to show that
     /// resting changes nothing.
-    static inline bool passOverResting = true;
+    static constexpr bool& passOverResting = switches.passOverResting;
 
     int buildIndex() const { return buildIndex_; }
     const std::string& name() const { return name_; }
@@ -71,5 +76,6 @@ private:
     int buildDepth_ = 0;
     bool needsCompact_ = false;
 };
+inline Scene::Switches Scene::switches;
 
 }  // namespace engine

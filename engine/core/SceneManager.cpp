@@ -153,7 +153,6 @@ void SceneManager::PerformLoad(int buildIndex) {
     scene.BeginBuild();
     it->second.builder(scene);
     scene.EndBuild();
-    if (onSceneLoaded) onSceneLoaded(scene);
 }
 
 void SceneManager::LoadSceneImmediate(int buildIndex) { PerformLoad(buildIndex); }

@@ -44,8 +44,6 @@ public:
     static void LoadSceneImmediate(int buildIndex);
     /// Frees every scene and registration (process shutdown, between tests).
     static void Shutdown();
-    /// Called after a new scene has been built and woken (the physics world listens).
-    static inline std::function<void(Scene&)> onSceneLoaded;
 
 private:
     static void PerformLoad(int buildIndex);

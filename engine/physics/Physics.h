@@ -15,9 +15,17 @@ class Collider;
 /// Static settings and queries; state lives for the process and is reset with the world.
 class Physics {
 public:
-    /// World gravity; bodies with useGravity pick up a change before the next step.
-    static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
     static constexpr int kLayerCount = 32;
+    /// The settings below, at their defaults; PhysicsWorld::Reset puts them back with `= {}`.
+    struct State {
+        Vec3 gravity{0.0f, -9.81f, 0.0f};
+        // Bit b of ignoreMask[a]: layers a and b do not meet.
+        uint32_t ignoreMask[kLayerCount] = {};
+    };
+    static State state;
+
+    /// World gravity; bodies with useGravity pick up a change before the next step.
+    static constexpr Vec3& gravity = state.gravity;
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
     /// Stops (or restarts) contacts between objects on layers a and b. Pairs already touching
@@ -41,8 +49,8 @@ public:
 
 private:
     friend class PhysicsWorld;
-    // Bit b of ignoreMask_[a]: layers a and b do not meet.
-    static inline uint32_t ignoreMask_[kLayerCount] = {};
+    static constexpr uint32_t (&ignoreMask_)[kLayerCount] = state.ignoreMask;
 };
+inline Physics::State Physics::state;
 
 }  // namespace engine

@@ -917,8 +917,7 @@ void PhysicsWorld::Reset() {
     posing_.clear();
     contacts_.Clear();
     impl_.reset();
-    Physics::gravity = Vec3{0.0f, -9.81f, 0.0f};
-    for (uint32_t& m : Physics::ignoreMask_) m = 0;
+    Physics::state = {};
     layersDirty_ = false;
     jointsPending_ = false;
     buildPending_ = false;

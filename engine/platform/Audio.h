@@ -31,6 +31,9 @@ public:
         bool mute = false;
         float volume = 0.8f;
         std::array<int, static_cast<size_t>(SoundCue::Count)> played{};
+        /// The backend's player; the backend that opened a device sets it and clears it as it
+        /// closes, and the reset drops it so no call reaches a device that is gone.
+        std::function<void(SoundCue, float pitch, float volume)> output;
     };
     static State state;
 
@@ -43,7 +46,7 @@ public:
     /// Effects played (not muted) since the last Reset, per cue; tests read it.
     static int PlayedCount(SoundCue cue) { return played_[static_cast<size_t>(cue)]; }
     /// Set by the backend that can make sound; called on the main thread.
-    static inline std::function<void(SoundCue, float pitch, float volume)> output;
+    static constexpr std::function<void(SoundCue, float pitch, float volume)>& output = state.output;
     static void Reset();
     static const char* Name(SoundCue cue);
 

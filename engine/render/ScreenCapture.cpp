@@ -16,7 +16,7 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
         Log::Info("ScreenCapture: no renderer can read the screen, not saved: " + path);
         return;
     }
-    pending_.push_back(path);
+    state.pending.push_back(path);
 }
 
 bool ScreenCapture::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -10,19 +10,25 @@ namespace engine {
 /// and dropped.
 class ScreenCapture {
 public:
+    /// The values below, as a fresh process has them; Engine::ResetGlobals puts them back with
+    /// `= {}` (a renderer is made after it and sets supported again).
+    struct State {
+        bool supported = false;
+        std::vector<std::string> pending;
+    };
+    static State state;
+
     /// Saves the next rendered frame as a PNG at path.
     static void CaptureScreenshot(const std::string& path);
     /// Requests not yet carried out (the renderer takes them).
-    static std::vector<std::string>& pending() { return pending_; }
+    static std::vector<std::string>& pending() { return state.pending; }
     /// Set by a renderer that can read its frame back.
-    static inline bool supported = false;
+    static constexpr bool& supported = state.supported;
     /// Writes an encoded image to path, checking every write and the close. False with
     /// `error` naming the path and the system's reason; a partial regular file is removed, so
     /// a failed shot never leaves an empty or cut-off PNG behind.
     static bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
-
-private:
-    static inline std::vector<std::string> pending_;
 };
+inline ScreenCapture::State ScreenCapture::state;
 
 }  // namespace engine

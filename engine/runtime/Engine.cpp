@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -16,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #if defined(__EMSCRIPTEN__)
@@ -43,6 +45,10 @@ void Engine::ResetGlobals() {
     Application::state = {};
     SystemInfo::state = {};
     Screen::state = {};
+    Handheld::state = {};
+    Scene::switches = {};
+    Random::Reset();
+    ScreenCapture::state = {};
     EventSystem::ResetState();
     RenderSettings::Reset();
     QualitySettings::Reset();

@@ -13,10 +13,17 @@ using engine::Component;
 
 class SA_Screenshots : public Component {
 public:
+    /// The values below, as a fresh process has them; Reset puts them back with `= {}`.
+    struct State {
+        int32_t s = 0;
+        bool bl_exists = false;
+    };
+    static State state;
     /// The number tried for the next screenshot; moves past files that already exist.
-    static inline int32_t s = 0;
+    static constexpr int32_t& s = state.s;
     /// True while the first instance lives.
-    static inline bool bl_exists = false;
+    static constexpr bool& bl_exists = state.bl_exists;
+    static void Reset() { state = {}; }
 
     /// The screenshot path for number n: data folder + "/SA/Screenshots/" + product name +
     /// "_" + n + ".png".
@@ -32,3 +39,5 @@ private:
     void TakeScreenshot();
     bool duplicate_ = false;
 };
+
+inline SA_Screenshots::State SA_Screenshots::state;

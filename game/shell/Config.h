@@ -11,10 +11,11 @@
 //   the kit in each design.
 // - Config::switches (ConfigSwitches): shell switches the shipped game leaves as they are and
 //   tests turn to show the other side of them.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "SA.h"
 #include "SettingsFile.h"
@@ -72,8 +73,8 @@ struct ConfigSwitches {
 struct Config {
     Config() = delete;
 
-    static inline ConfigDesign design;
-    static inline ConfigSwitches switches;
+    static ConfigDesign design;
+    static ConfigSwitches switches;
 
     struct Developer {
         static constexpr bool& uiActive = switches.uiActive;
@@ -102,21 +103,21 @@ struct Config {
     };
 
     struct Settings {
-        static inline const std::string gameTitle = "Valtoris";
+        static constexpr const char* gameTitle = "Valtoris";
         static constexpr bool multiTouchEnabled = false;
         /// Appended to the persistent-data folder; carries its own leading separator.
-        static inline const std::string saveDataFileName = "/data.dat";
+        static constexpr const char* saveDataFileName = "/data.dat";
         /// The attribution service's developer key (22 letters and digits). Filled from the
         /// settings file or VALTORIS_AF_KEY; never logged.
         static constexpr std::string& AFKey = SettingsFile::loaded.AFKey;
-        static inline const std::optional<std::string> AFAppID;
+        static constexpr std::optional<std::string_view> AFAppID = std::nullopt;
         static constexpr bool& logEvents = switches.logEvents;
-        static inline const std::string AMKey = "";
+        static constexpr std::string_view AMKey = "";
         static constexpr uint32_t AMSessionTime = 300;
     };
 
     struct GameSettings {
-        static inline const std::string startCondition = "TAP TO START";
+        static constexpr const char* startCondition = "TAP TO START";
         static constexpr bool startConditionActive = true;
         static constexpr bool& coinOn = switches.coinOn;
         /// Seconds of real time between two haptic pulses.
@@ -124,11 +125,11 @@ struct Config {
 
         /// Texts and colours of the level-end bar.
         struct EndPanel {
-            static inline const std::string levelName = "LEVEL";
-            static inline const std::string levelNameBonus = "BONUS";
-            static inline const std::string endBarTextWin = "COMPLETED";
-            static inline const std::string endBarTextLose = "FAILED";
-            static inline const std::string endBarTextBonus = "BONUS";
+            static constexpr const char* levelName = "LEVEL";
+            static constexpr const char* levelNameBonus = "BONUS";
+            static constexpr const char* endBarTextWin = "COMPLETED";
+            static constexpr const char* endBarTextLose = "FAILED";
+            static constexpr const char* endBarTextBonus = "BONUS";
             static constexpr StandardAssets::UIColors levelEndBarColorWin = StandardAssets::UIColors::blue;
             static constexpr StandardAssets::UIColors levelEndBarColorLose = StandardAssets::UIColors::grey;
             static constexpr StandardAssets::UIColors levelEndBarColorBonus = StandardAssets::UIColors::gold;
@@ -163,15 +164,15 @@ struct Config {
     struct MarketingSettings {
         static constexpr bool requestStoreReview = false;
         static constexpr int32_t requestStoreReviewAfterLevel = 5;
-        static inline const std::vector<std::string> localNotification{"17:35", "19:35"};
+        static constexpr std::array<std::string_view, 2> localNotification{"17:35", "19:35"};
         /// The privacy-policy page. Filled from the settings file or VALTORIS_PRIVACY_POLICY_URL;
         /// the game ships its own page under assets/privacy/.
         static constexpr std::string& privacyPolicyURL = SettingsFile::loaded.privacyPolicyURL;
         static constexpr bool& showPrivacyPolicy = switches.showPrivacyPolicy;
-        static inline const std::string privacyPolicyTitle = "Important";
-        static inline const std::string privacyPolicyContent = "By choosing OK, I agree with the Terms of Use.";
-        static inline const std::string privacyPolicyPositive = "OK";
-        static inline const std::string privacyPolicyNeutral = "Terms of Use";
+        static constexpr const char* privacyPolicyTitle = "Important";
+        static constexpr const char* privacyPolicyContent = "By choosing OK, I agree with the Terms of Use.";
+        static constexpr const char* privacyPolicyPositive = "OK";
+        static constexpr const char* privacyPolicyNeutral = "Terms of Use";
     };
 
     struct AnimationSettings {
@@ -186,3 +187,6 @@ struct Config {
         static constexpr float& fadeSceneSpeed = design.fadeSceneSpeed;
     };
 };
+
+inline ConfigDesign Config::design;
+inline ConfigSwitches Config::switches;

@@ -14,8 +14,14 @@ class DeveloperOnly : public Component {
 public:
     /// The live instance.
     static inline Ref<DeveloperOnly> scr;
+    struct State {
+        bool developmentBuild = false;
+    };
+    static State state;
     /// Set once at start-up from the command line; false in every normal run.
-    static inline bool developmentBuild = false;
+    static constexpr bool& developmentBuild = state.developmentBuild;
+    /// Back to a normal run (between tests).
+    static void Reset() { state = {}; }
 
     /// Tests the shortcut keys of this frame once, each independently, in the order F G H J X Y.
     void GamePhaseChanger();
@@ -29,3 +35,5 @@ public:
     /// In a development configuration: GamePhaseChanger and CheckUI, every frame.
     void Update() override;
 };
+
+inline DeveloperOnly::State DeveloperOnly::state;

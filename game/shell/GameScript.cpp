@@ -6,6 +6,7 @@
 #include "ShellLinks.h"
 #include "StaticObjects.h"
 #include "Values.h"
+#include "Variants.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -36,22 +37,9 @@ void GameScript::Awake() {
 
 void GameScript::StartGame() {
     if (StaticObjects* screens = StaticObjects::scr.get()) screens->OpenGame();
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            currentVersion = drovik;
-            break;
-        case StandardAssets::Version::selmar:
-            currentVersion = selmar;
-            break;
-        case StandardAssets::Version::quinto:
-            currentVersion = quinto;
-            break;
-        case StandardAssets::Version::pavrel:
-            currentVersion = pavrel;
-            break;
-        default:
-            break;  // an unknown variant keeps the set already chosen
-    }
+    // An unknown variant keeps the set already chosen.
+    if (const Version* set = PickVariant(Config::DesignSettings::version, drovik, selmar, quinto, pavrel))
+        currentVersion = *set;
     SetShown(drovik.version, false);
     SetShown(pavrel.version, false);
     SetShown(quinto.version, false);

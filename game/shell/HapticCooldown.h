@@ -8,16 +8,21 @@ class HapticCooldown {
 public:
     HapticCooldown() = delete;
 
+    /// The gate at its start; Reset puts it back with `= {}`.
+    struct State {
+        bool hapticReady = true;
+        float hapticTime = 0.0f;
+    };
+    static State state;
     /// Open: the next pulse may play.
-    static inline bool hapticReady = true;
+    static constexpr bool& hapticReady = state.hapticReady;
     /// Real seconds since the gate shut.
-    static inline float hapticTime = 0.0f;
+    static constexpr float& hapticTime = state.hapticTime;
 
     /// After each frame's updates, with that frame's real (unscaled) duration.
     static void CheckHaptic(float unscaledDeltaTime);
     /// Open, timer at 0 (between tests).
-    static void Reset() {
-        hapticReady = true;
-        hapticTime = 0.0f;
-    }
+    static void Reset() { state = {}; }
 };
+
+inline HapticCooldown::State HapticCooldown::state;

@@ -13,7 +13,11 @@ public:
     enum class Quality { High = 0, Low = 1 };
 
     /// True once the first copy has done the once-only work; never cleared in a process.
-    static inline bool scriptExists = false;
+    struct State {
+        bool scriptExists = false;
+    };
+    static State state;
+    static constexpr bool& scriptExists = state.scriptExists;
 
     /// At creation: the once-only work (first copy) or self-removal (later copies), then the
     /// light and quality settings.
@@ -32,7 +36,7 @@ public:
     /// The renderer's quality settings, the frame rate and the physics step.
     static void ApplyQualitySettings();
     /// Process state back to a fresh start (between tests).
-    static void Reset() { scriptExists = false; }
+    static void Reset() { state = {}; }
 
 private:
     void OnceOnlyWork();
@@ -40,3 +44,5 @@ private:
     static void LoadAttributionSDK();
     bool persistent_ = false;
 };
+
+inline Initialize::State Initialize::state;

@@ -23,14 +23,21 @@ using engine::Ref;
 /// operation is pending, switches to the game scene behind the fade. Owned by its object.
 class LoadScript : public Component {
 public:
+    /// The process-wide values below, at a fresh start; Reset puts them back with `= {}`.
+    struct State {
+        int maxOperation = 0;
+        float loadProgress = 0.0f;
+    };
+    static State state;
+
     /// The loading screen's look per publisher variant; set by the scene builder.
     Ref<GameObject> quinto, drovik, selmar, pavrel;
 
     /// Start-up operations still pending (start-up work, fades, an open privacy dialog). The
     /// switch waits while it is above 0; it may fall below 0, which counts as none pending.
-    static inline int maxOperation = 0;
+    static constexpr int& maxOperation = state.maxOperation;
     /// Load progress for the loading bar, 0 to 1 (1 while the load waits for activation).
-    static inline float loadProgress = 0.0f;
+    static constexpr float& loadProgress = state.loadProgress;
 
     /// True while the background load is under way.
     bool startLoad = false;
@@ -43,10 +50,7 @@ public:
     void Update() override;
 
     /// Process state back to a fresh start (between tests).
-    static void Reset() {
-        maxOperation = 0;
-        loadProgress = 0.0f;
-    }
+    static void Reset() { state = {}; }
 
 private:
     void StartLoad();
@@ -55,3 +59,5 @@ private:
     int loggedOperations_ = 0;
     bool logged_ = false;
 };
+
+inline LoadScript::State LoadScript::state;

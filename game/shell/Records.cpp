@@ -62,9 +62,9 @@ bool Records::Parse(const std::string& text, std::map<int, double>& best, std::s
 }
 
 void Records::Load() {
-    if (loaded_) return;
-    loaded_ = true;
-    best_.clear();
+    if (state_.loaded) return;
+    state_.loaded = true;
+    state_.best.clear();
     const std::string path = Path();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
@@ -83,7 +83,7 @@ void Records::Load() {
         if (!in) {
             why = "cannot be read";
         } else if (Parse(text.str(), read, why)) {
-            best_ = std::move(read);
+            state_.best = std::move(read);
             return;
         }
     }
@@ -97,25 +97,21 @@ void Records::Load() {
 
 double Records::Best(int level) {
     Load();
-    auto it = best_.find(level);
-    return it == best_.end() ? 0.0 : it->second;
+    auto it = state_.best.find(level);
+    return it == state_.best.end() ? 0.0 : it->second;
 }
 
 bool Records::Offer(int level, double multiplier) {
     Load();
-    beatenLevel_ = 0;
+    state_.beatenLevel = 0;
     if (level < 1 || !(multiplier > Best(level) + 1e-9) || multiplier > kMaxMultiplier) return false;
-    best_[level] = Tenths(multiplier);
-    beatenLevel_ = level;
-    const std::string text = Encode(best_);
+    state_.best[level] = Tenths(multiplier);
+    state_.beatenLevel = level;
+    const std::string text = Encode(state_.best);
     std::string error;
     if (!SaveFile::WriteBytes(Path(), reinterpret_cast<const uint8_t*>(text.data()), text.size(), error))
         Log::Warning("Records: " + error + "; the record is kept for this session only");
     return true;
 }
 
-void Records::Reset() {
-    loaded_ = false;
-    best_.clear();
-    beatenLevel_ = 0;
-}
+void Records::Reset() { state_ = {}; }

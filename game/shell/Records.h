@@ -24,7 +24,7 @@ public:
     /// level's best. Returns whether it did.
     static bool Offer(int level, double multiplier);
     /// Whether the latest landing, of this level, beat the best it had before.
-    static bool JustBeaten(int level) { return beatenLevel_ == level; }
+    static bool JustBeaten(int level) { return state_.beatenLevel == level; }
 
     /// The file's text for these records, and the records read from a text; false with the
     /// reason when the text is no records file.
@@ -36,7 +36,13 @@ public:
 
 private:
     static void Load();
-    static inline bool loaded_ = false;
-    static inline std::map<int, double> best_;
-    static inline int beatenLevel_ = 0;
+    /// What was read and the latest landing; Reset puts it back with `= {}`.
+    struct State {
+        bool loaded = false;
+        std::map<int, double> best;
+        int beatenLevel = 0;
+    };
+    static State state_;
 };
+
+inline Records::State Records::state_;

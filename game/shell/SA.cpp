@@ -30,11 +30,6 @@ using engine::SceneManager;
 using engine::Screen;
 
 namespace {
-// Set when nothing may write the save: an unreadable save file that could not be moved aside
-// (so the player's old progress stays recoverable), or a data folder another game holds (so
-// the two never write over each other's progress). The reason goes into every warning.
-std::string saveRefused;
-
 // Runs a link, or logs that its component is missing and skips the step.
 template <class Link, class... Args>
 void CallOrSkip(const Link& link, const char* operation, const char* component, Args... args) {
@@ -57,9 +52,9 @@ std::string SA::Hide::SavePath() { return Application::persistentDataPath + Conf
 
 void SA::Hide::Save() {
     std::string path = SavePath();
-    if (!saveRefused.empty()) {
+    if (!state.saveRefused.empty()) {
         ++saveFailures;
-        Log::Warning("Progress not saved: " + saveRefused);
+        Log::Warning("Progress not saved: " + state.saveRefused);
         return;
     }
     std::string error;
@@ -89,13 +84,13 @@ void SA::Hide::Load() {
             break;
     }
     // A game that may not write the folder must not move another game's file either.
-    if (!saveRefused.empty()) {
-        Log::Warning("Save file " + path + " is unreadable (" + error + "); left as it is: " + saveRefused);
+    if (!state.saveRefused.empty()) {
+        Log::Warning("Save file " + path + " is unreadable (" + error + "); left as it is: " + state.saveRefused);
         return;
     }
     std::string aside = SaveFile::KeepAside(path);
     if (aside.empty()) {
-        saveRefused = path + " is unreadable and could not be moved aside";
+        state.saveRefused = path + " is unreadable and could not be moved aside";
         Log::Warning("Save file " + path + " is unreadable (" + error +
                      "); it could not be moved aside, so the game will not save over it");
     } else {
@@ -104,13 +99,9 @@ void SA::Hide::Load() {
     }
 }
 
-void SA::Hide::RefuseSaves(const std::string& why) { saveRefused = why; }
+void SA::Hide::RefuseSaves(const std::string& why) { state.saveRefused = why; }
 
-void SA::Hide::Reset() {
-    isGame = false;
-    saveRefused.clear();
-    saveFailures = 0;
-}
+void SA::Hide::Reset() { state = {}; }
 
 // ---- SA ----
 
@@ -163,7 +154,7 @@ int SA::LevelNumber() {
 }
 
 std::string SA::GetLevelText() {
-    return Config::GameSettings::EndPanel::levelName + " " + std::to_string(LevelNumber());
+    return std::string(Config::GameSettings::EndPanel::levelName) + " " + std::to_string(LevelNumber());
 }
 
 void SA::SendEvents(EventType eventType, int level) {

@@ -20,10 +20,21 @@ public:
 
     struct Hide {
         Hide() = delete;
+        /// The facade's running state, as a fresh process has it; Reset puts it back with `= {}`.
+        struct State {
+            bool isGame = false;
+            int saveFailures = 0;
+            /// Set when nothing may write the save: an unreadable save file that could not be
+            /// moved aside (so the player's old progress stays recoverable), or a data folder
+            /// another game holds (so the two never write over each other's progress). The
+            /// reason goes into every warning.
+            std::string saveRefused;
+        };
+        static State state;
         /// True while a level is being played.
-        static inline bool isGame = false;
+        static constexpr bool& isGame = state.isGame;
         /// Saves that did not reach the disk in this process (the run report's save_failures).
-        static inline int saveFailures = 0;
+        static constexpr int& saveFailures = state.saveFailures;
         /// Sends "FIRST" once per fresh install, then clears Values::firstStart (unsaved).
         static void CheckFirstStart();
         /// Writes the seven saved values to the save file, replacing it whole. A save that fails
@@ -77,3 +88,5 @@ public:
     static Rgba GetColor(float h, float s, float v, float alpha);
     static bool isPlayMode();
 };
+
+inline SA::Hide::State SA::Hide::state;

@@ -26,7 +26,7 @@ public:
         /// Config::MarketingSettings::privacyPolicyURL.
         std::string privacyPolicyURL;
     };
-    static inline Loaded loaded;
+    static Loaded loaded;
     static constexpr std::string& assetsPath = loaded.assetsPath;
 
     /// Once at start-up, before the start-up sequence reads Config. Sets the privacy address to
@@ -38,3 +38,5 @@ public:
     /// The shipped privacy page under the assets folder, as a file:// address.
     static std::string ShippedPrivacyPage(const std::string& assetsFolder);
 };
+
+inline SettingsFile::Loaded SettingsFile::loaded;

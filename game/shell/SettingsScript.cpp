@@ -4,6 +4,7 @@
 #include "PrivacyDialog.h"
 #include "SA.h"
 #include "Values.h"
+#include "Variants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ui_kit/ButtonScript.h"
@@ -33,23 +34,8 @@ void Rebuild(const Ref<ui_kit::ButtonScript>& button) {
 }  // namespace
 
 void SettingsScript::OnEnable() {
-    const Version* picked;
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            picked = &drovik;
-            break;
-        case StandardAssets::Version::selmar:
-            picked = &selmar;
-            break;
-        case StandardAssets::Version::quinto:
-            picked = &quinto;
-            break;
-        case StandardAssets::Version::pavrel:
-            picked = &pavrel;
-            break;
-        default:
-            return;
-    }
+    const Version* picked = PickVariant(Config::DesignSettings::version, drovik, selmar, quinto, pavrel);
+    if (!picked) return;
     SetShown(selmar.settings, false);
     SetShown(drovik.settings, false);
     SetShown(quinto.settings, false);
@@ -59,28 +45,10 @@ void SettingsScript::OnEnable() {
 }
 
 void SettingsScript::RefreshButtons() {
-    const Version* v;
-    bool captions;
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            v = &drovik;
-            captions = true;
-            break;
-        case StandardAssets::Version::selmar:
-            v = &selmar;
-            captions = false;
-            break;
-        case StandardAssets::Version::quinto:
-            v = &quinto;
-            captions = false;
-            break;
-        case StandardAssets::Version::pavrel:
-            v = &pavrel;
-            captions = false;
-            break;
-        default:
-            return;
-    }
+    const Variant* variant = Variant::Find(Config::DesignSettings::version);
+    if (!variant) return;
+    const Version* v = PickVariant(variant->version, drovik, selmar, quinto, pavrel);
+    const bool captions = variant->settingsCaptions;
     Paint(v->soundButton, Values::soundOn, captions);
     Paint(v->hapticButton, Values::hapticOn, captions);
     Rebuild(v->soundButton);

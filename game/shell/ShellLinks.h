@@ -20,41 +20,47 @@ using engine::Event;
 struct ShellLinks {
     ShellLinks() = delete;
 
+    /// Every link, unset; ClearAll puts them back with `= {}`.
+    struct Links {
+        ShellLink<void()> tutorialNone;
+        ShellLink<void(bool)> playerMove;
+        ShellLink<int()> playerHealth;
+        ShellLink<void()> cameraFollow;
+        ShellLink<void()> gameStartGame;
+        ShellLink<void(float)> gameEnd;
+        ShellLink<void(int)> stagesInitialize;
+        ShellLink<void()> stagesActivateNext;
+        ShellLink<void()> fillBarShow;
+        ShellLink<Event<>*()> fadeEvent;
+        ShellLink<void(bool)> fadeStart;
+    };
+    static Links links;
+
     /// TutorialScript.scr.StartTutorial(Tutorial::None): the prompt fades out.
-    static inline ShellLink<void()> tutorialNone;
+    static constexpr ShellLink<void()>& tutorialNone = links.tutorialNone;
     /// PlayerScript.scr.Move(move): the character starts or stops running.
-    static inline ShellLink<void(bool)> playerMove;
+    static constexpr ShellLink<void(bool)>& playerMove = links.playerMove;
     /// PlayerScript.scr.health, for the run report.
-    static inline ShellLink<int()> playerHealth;
+    static constexpr ShellLink<int()>& playerHealth = links.playerHealth;
     /// CameraScript.SetCamera(CameraType::Follow).
-    static inline ShellLink<void()> cameraFollow;
+    static constexpr ShellLink<void()>& cameraFollow = links.cameraFollow;
     /// GameScript.scr.StartGame(): the game screen of the configured variant.
-    static inline ShellLink<void()> gameStartGame;
+    static constexpr ShellLink<void()>& gameStartGame = links.gameStartGame;
     /// GameScript.scr.End(delay): after `delay` real seconds, the result and the end panel.
-    static inline ShellLink<void(float)> gameEnd;
+    static constexpr ShellLink<void(float)>& gameEnd = links.gameEnd;
     /// StageScript.scr.Initialize(stages).
-    static inline ShellLink<void(int)> stagesInitialize;
+    static constexpr ShellLink<void(int)>& stagesInitialize = links.stagesInitialize;
     /// StageScript.scr.ActivateNextStage().
-    static inline ShellLink<void()> stagesActivateNext;
+    static constexpr ShellLink<void()>& stagesActivateNext = links.stagesActivateNext;
     /// Activates the object of LevelFillBar.fillBar.
-    static inline ShellLink<void()> fillBarShow;
+    static constexpr ShellLink<void()>& fillBarShow = links.fillBarShow;
     /// Fade.scr.unityEvent: called once when a fade-out reaches full opacity.
-    static inline ShellLink<Event<>*()> fadeEvent;
+    static constexpr ShellLink<Event<>*()>& fadeEvent = links.fadeEvent;
     /// Fade.scr.StartFade(fade): true fades in, false fades out to opaque.
-    static inline ShellLink<void(bool)> fadeStart;
+    static constexpr ShellLink<void(bool)>& fadeStart = links.fadeStart;
 
     /// Every link unset (between tests).
-    static void ClearAll() {
-        tutorialNone.Clear();
-        playerMove.Clear();
-        playerHealth.Clear();
-        cameraFollow.Clear();
-        gameStartGame.Clear();
-        gameEnd.Clear();
-        stagesInitialize.Clear();
-        stagesActivateNext.Clear();
-        fillBarShow.Clear();
-        fadeEvent.Clear();
-        fadeStart.Clear();
-    }
+    static void ClearAll() { links = {}; }
 };
+
+inline ShellLinks::Links ShellLinks::links;

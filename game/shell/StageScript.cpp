@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "ShellLinks.h"
 #include "StagePointScript.h"
+#include "Variants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -16,20 +17,10 @@ using engine::Ref;
 
 void StageScript::Awake() {
     scr = this;
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::selmar:
-            stagePoint = stagePointSelmar;
-            break;
-        case StandardAssets::Version::quinto:
-            stagePoint = stagePointQuinto;
-            break;
-        case StandardAssets::Version::pavrel:
-            stagePoint = stagePointPavrel;
-            break;
-        default:
-            stagePoint = stagePointDrovik;
-            break;
-    }
+    // A value outside the table takes drovik's template.
+    const Prefab* const* picked = PickVariant(Config::DesignSettings::version, stagePointDrovik, stagePointSelmar,
+                                              stagePointQuinto, stagePointPavrel);
+    stagePoint = picked ? *picked : stagePointDrovik;
     parent = transform();
     currentStage = 0;
     stagePointScripts.clear();

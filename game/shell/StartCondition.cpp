@@ -1,6 +1,7 @@
 #include "StartCondition.h"
 
 #include "Config.h"
+#include "Variants.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,20 +11,9 @@ using engine::Text;
 
 void StartCondition::Start() {
     if (Text* t = text.get()) t->text = Config::GameSettings::startCondition;
-    bool withImage;
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            withImage = true;
-            break;
-        case StandardAssets::Version::selmar:
-        case StandardAssets::Version::quinto:
-        case StandardAssets::Version::pavrel:
-            withImage = false;
-            break;
-        default:
-            return;
-    }
+    const Variant* variant = Variant::Find(Config::DesignSettings::version);
+    if (!variant) return;
     gameObject()->SetActive(true);
-    if (Image* i = image.get()) i->SetEnabled(withImage);
+    if (Image* i = image.get()) i->SetEnabled(variant->startHintImage);
     if (Text* t = text.get()) t->SetEnabled(true);
 }

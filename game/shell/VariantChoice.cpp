@@ -1,6 +1,7 @@
 #include "VariantChoice.h"
 
 #include "Config.h"
+#include "Variants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -8,10 +9,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-bool Known(StandardAssets::Version v) {
-    using V = StandardAssets::Version;
-    return v == V::drovik || v == V::selmar || v == V::quinto || v == V::pavrel;
-}
 void SetShown(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get()) g->SetActive(shown);
 }
@@ -19,23 +16,13 @@ void SetShown(const Ref<GameObject>& go, bool shown) {
 
 Ref<GameObject> ChooseVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar,
                               const Ref<GameObject>& quinto, const Ref<GameObject>& pavrel) {
-    switch (Config::DesignSettings::version) {
-        case StandardAssets::Version::drovik:
-            return drovik;
-        case StandardAssets::Version::selmar:
-            return selmar;
-        case StandardAssets::Version::quinto:
-            return quinto;
-        case StandardAssets::Version::pavrel:
-            return pavrel;
-        default:
-            return nullptr;
-    }
+    const Ref<GameObject>* chosen = PickVariant(Config::DesignSettings::version, drovik, selmar, quinto, pavrel);
+    return chosen ? *chosen : nullptr;
 }
 
 void ShowConfiguredVariant(const Ref<GameObject>& drovik, const Ref<GameObject>& selmar, const Ref<GameObject>& quinto,
                            const Ref<GameObject>& pavrel) {
-    if (!Known(Config::DesignSettings::version)) return;
+    if (!Variant::Find(Config::DesignSettings::version)) return;
     Ref<GameObject> chosen = ChooseVariant(drovik, selmar, quinto, pavrel);
     for (const Ref<GameObject>* go : {&selmar, &quinto, &drovik, &pavrel}) SetShown(*go, false);
     SetShown(chosen, true);

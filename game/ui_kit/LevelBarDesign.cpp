@@ -37,15 +37,15 @@ void LevelBarDesign::CheckOutcome() {
     using P = Config::GameSettings::EndPanel;
     switch (endOutcome) {
         case EndOutcome::Win:
-            SetText(P::levelName + " " + P::endBarTextWin);
+            SetText(std::string(P::levelName) + " " + P::endBarTextWin);
             SetColors(P::levelEndBarColorWin);
             break;
         case EndOutcome::Lose:
-            SetText(P::levelName + " " + P::endBarTextLose);
+            SetText(std::string(P::levelName) + " " + P::endBarTextLose);
             SetColors(P::levelEndBarColorLose);
             break;
         case EndOutcome::Bonus:
-            SetText(P::endBarTextBonus + " " + P::levelName + " " + P::endBarTextLose);
+            SetText(std::string(P::endBarTextBonus) + " " + P::levelName + " " + P::endBarTextLose);
             SetColors(P::levelEndBarColorBonus);
             break;
         default:

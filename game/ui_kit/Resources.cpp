@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/shell/Config.h"
 #include "game/shell/SettingsFile.h"
+#include "game/shell/Variants.h"
 
 using engine::Application;
 using engine::Font;
@@ -169,12 +170,18 @@ void ApplyOutline(Resources::ColorSet& c) {
 void Resources::Init() { scr = this; }
 
 const Resources::ColorSet& Resources::GetColors(UIColors color) {
-    Version v = Config::DesignSettings::version;
-    FillBase(colors, color, v == Version::pavrel || v == Version::quinto);
-    if (v == Version::selmar)
-        ApplySelmar(colors, color);
-    else if (v == Version::quinto)
-        ApplyQuinto(colors, color);
+    const Variant& v = Variant::Current();
+    FillBase(colors, color, v.darkRow);
+    switch (v.palette) {
+        case VariantPalette::selmar:
+            ApplySelmar(colors, color);
+            break;
+        case VariantPalette::quinto:
+            ApplyQuinto(colors, color);
+            break;
+        case VariantPalette::base:
+            break;
+    }
     ApplyOutline(colors);
     return colors;
 }
@@ -218,10 +225,16 @@ DataBlock Resources::GetShapeForButton() const {
 
 std::shared_ptr<Sprite> Resources::GetIcon(UIIcon uiIcon) const {
     const Icons* set = &selmar;
-    if (Config::DesignSettings::version == Version::drovik)
-        set = &drovik;
-    else if (Config::DesignSettings::version == Version::quinto)
-        set = &quinto;
+    switch (Variant::Current().icons) {
+        case VariantIcons::drovik:
+            set = &drovik;
+            break;
+        case VariantIcons::quinto:
+            set = &quinto;
+            break;
+        case VariantIcons::selmar:
+            break;
+    }
     switch (uiIcon) {
         case UIIcon::Lock:
             return set->lock;

@@ -86,13 +86,21 @@ public:
     /// A new object "UI Resources" under parent (the active scene's root when null) with a
     /// Resources component holding the shipped assets; it becomes scr at once.
     static Resources* Create(Transform* parent = nullptr);
+    /// What tests may point elsewhere; ResetState puts it back with `= {}`.
+    struct State {
+        std::string assetsFolder;
+    };
+    static State state;
     /// Where the fonts list is looked for; empty means the shell's assets folder.
-    static inline std::string assetsFolder;
+    static constexpr std::string& assetsFolder = state.assetsFolder;
+    static void ResetState() { state = {}; }
 
 private:
     DataBlock GetShapeForButton() const;
-    /// The one colour set every GetColors call refills; lives for the process.
+    /// The one colour set every GetColors call refills whole; lives for the process.
     static inline ColorSet colors{};
 };
+
+inline Resources::State Resources::state;
 
 }  // namespace ui_kit

@@ -231,16 +231,14 @@ namespace {
 class VariantScreensRenderTest : public GameScenesRenderTest,
                                  public ::testing::WithParamInterface<StandardAssets::Version> {
 protected:
+    // The variant is chosen after the fixture has put the process back to a fresh start (which
+    // would choose the default one again) and before the game starts.
     void SetUp() override {
-        saved_ = Config::DesignSettings::version;
+        GlTestFixture::SetUp();
+        if (IsSkipped()) return;
         Config::DesignSettings::version = GetParam();
-        GameScenesRenderTest::SetUp();
+        StartShippedGame();
     }
-    void TearDown() override {
-        GameScenesRenderTest::TearDown();
-        Config::DesignSettings::version = saved_;
-    }
-    StandardAssets::Version saved_{};
 };
 
 std::string VariantName(const ::testing::TestParamInfo<StandardAssets::Version>& info) {

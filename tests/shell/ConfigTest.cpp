@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/ProcessState.h"
 #include "engine/math/Rgba.h"
 #include "game/shell/Config.h"
@@ -41,10 +44,12 @@ TEST(Config, ValuesThatAreEasyToGetSubtlyWrong) {
     EXPECT_NEAR(shadow.b, 0.5f, 1e-6f);
     EXPECT_NEAR(shadow.a, 0.375f, 1e-6f) << "not the opaque colour of its hue";
     EXPECT_EQ(Config::DesignSettings::customUIOutlineColor, Rgba::HSVToRGB(1.0f, 1.0f, 1.0f));
-    EXPECT_EQ(Config::Settings::saveDataFileName, "/data.dat");
+    EXPECT_STREQ(Config::Settings::saveDataFileName, "/data.dat");
     EXPECT_FALSE(Config::Settings::AFAppID.has_value());
     EXPECT_EQ(Config::Settings::AMSessionTime, 300u);
-    EXPECT_EQ(Config::MarketingSettings::localNotification, (std::vector<std::string>{"17:35", "19:35"}));
+    EXPECT_EQ(std::vector<std::string>(Config::MarketingSettings::localNotification.begin(),
+                                       Config::MarketingSettings::localNotification.end()),
+              (std::vector<std::string>{"17:35", "19:35"}));
     EXPECT_EQ(Config::GameSettings::EndPanel::levelEndBarColorLose, UIColors::grey);
     EXPECT_FLOAT_EQ(Config::GameSettings::hapticTime, 0.1f);
 }
