@@ -647,25 +647,55 @@ TEST_P(LookTest, EveryPhaseShowsThePlayClearly) {
         Vec3 v = cam->WorldToViewportPoint(c->transform()->position());
         return v.z > near && v.z < far && v.x > 0.1f && v.x < 0.9f && v.y > 0.1f && v.y < 0.9f;
     };
-    bool pair = StepUntil(
+    // Fever comes once a level, whenever the health first reaches it: it is measured as it comes,
+    // in whichever wait below it falls.
+    bool feverSeen = false;
+    auto stepWatchingFever = [&](const std::function<bool()>& until, double seconds) {
+        for (;;) {
+            bool feverNow = false;
+            const bool done = StepUntil(
+                [&] {
+                    if (!feverSeen && player() && player()->isFever() && !player()->isTackleMode())
+                        return feverNow = true;
+                    return until();
+                },
+                seconds, &bot);
+            if (!feverNow) return done;
+            feverSeen = true;
+            // Fever may come in the middle of a row of buildings, where the fever camera sits close
+            // behind the monster; the run in fever is judged once it heads for a gate pair again.
+            StepUntil(
+                [&] {
+                    return !player() || !player()->isFever() ||
+                           (player()->buildingList.empty() && NextAhead().name != "building");
+                },
+                10.0, &bot);
+            Wait(0.5, &bot);
+            WaitForAhead(3.0, &bot);
+            if (player() && player()->isFever() && !player()->isTackleMode())
+                Check(Measure("fever", true, false, true));
+        }
+    };
+    bool pair = stepWatchingFever(
         [&] {
             for (auto* g : FindObjectsOfType<MulScript>())
                 if (g->activ && inView(g, 8, 30)) return true;
             return player() && player()->isTackleMode();
         },
-        90.0, &bot);
+        90.0);
     if (pair && player() && !player()->isTackleMode()) Check(Measure("pair", true, false, true));
 
-    bool smash = StepUntil([&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); },
-                           90.0, &bot);
+    bool smash = stepWatchingFever(
+        [&] { return player() && (!player()->buildingList.empty() || player()->isTackleMode()); }, 90.0);
     if (smash && player() && !player()->isTackleMode()) {
         Wait(0.2, &bot);
         Check(Measure("smash", true, false, true));
     }
 
-    // Fever: where the autopilot does not reach it by itself, the counter is lifted to it.
-    if (player() && !player()->isTackleMode() && !player()->isFever()) player()->SetHealth(100);
-    if (StepUntil([&] { return player() && (player()->isFever() || player()->isTackleMode()); }, 30.0, &bot) &&
+    // Fever: where the autopilot has not reached it by itself, the counter is lifted to it.
+    if (!feverSeen && player() && !player()->isTackleMode() && !player()->isFever()) player()->SetHealth(100);
+    if (!feverSeen &&
+        StepUntil([&] { return player() && (player()->isFever() || player()->isTackleMode()); }, 30.0, &bot) &&
         !player()->isTackleMode()) {
         Wait(0.5, &bot);
         WaitForAhead(3.0, &bot);
