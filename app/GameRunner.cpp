@@ -381,6 +381,10 @@ int GameRun::Finish() {
     }
     Engine::ResetGlobals();
     engine_.reset();
+#if VALTORIS_HAVE_DESKTOP
+    // The renderer's own settings, after the renderer (which wrote the glyph caches as it went).
+    GlFontAtlas::ResetState();
+#endif
     if (signo != 0) {
         std::fprintf(stderr, "valtoris: stopped by %s\n", signo == SIGINT ? "SIGINT" : "SIGTERM");
         return 128 + signo;

@@ -13,6 +13,7 @@
 #include "game/shell/SettingsFile.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
+#include "game/track/EndPlatte.h"
 #include "game/ui_kit/Resources.h"
 #include "services/RunRecord.h"
 
@@ -35,4 +36,5 @@ void ResetGameProcessState() {
     Records::Reset();
     ui_kit::Resources::ResetState();
     SA_Screenshots::Reset();
+    EndPlatte::ResetState();
 }

@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "Coroutine.h"
 #include "GameObject.h"
 #include "Scene.h"
 #include "Scheduler.h"

@@ -2,11 +2,12 @@
 #include <functional>
 #include <string>
 
-#include "Coroutine.h"
 #include "Object.h"
 
 namespace engine {
 
+// Only the files that write or start coroutines include Coroutine.h (and <coroutine>).
+class Coroutine;
 class GameObject;
 class Transform;
 class Collider;

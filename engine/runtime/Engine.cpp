@@ -20,6 +20,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 #endif
@@ -53,6 +54,7 @@ void Engine::ResetGlobals() {
     RenderSettings::Reset();
     QualitySettings::Reset();
     Audio::Reset();
+    Font::state = {};
 }
 
 bool Engine::Frame(double realSeconds) {

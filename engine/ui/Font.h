@@ -34,7 +34,14 @@ public:
     /// The fallback for texts without a font: set by whoever owns the look; when unset, a
     /// common system sans-serif if one is installed, else nullptr.
     static std::shared_ptr<Font> Default();
-    static inline std::shared_ptr<Font> fallback;
+    /// What the look's owner set, as a fresh process has it; Engine::ResetGlobals puts it back
+    /// with `= {}`. (The files Load read stay cached for the process: a path's bytes do not
+    /// change while the game runs.)
+    struct State {
+        std::shared_ptr<Font> fallback;
+    };
+    static State state;
+    static constexpr std::shared_ptr<Font>& fallback = state.fallback;
 
     /// The file's bytes; empty for a metric-only font.
     const std::vector<unsigned char>& data() const { return data_; }
@@ -53,6 +60,8 @@ public:
 private:
     std::vector<unsigned char> data_;
 };
+
+inline Font::State Font::state;
 
 /// Decodes the next UTF-8 code point at i and advances i; invalid bytes read as U+FFFD.
 uint32_t NextCodepoint(std::string_view s, size_t& i);

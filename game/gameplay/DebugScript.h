@@ -40,7 +40,7 @@ struct DebugTuning {
 
 class DebugScript : public Component {
 public:
-    static inline DebugTuning tuning;
+    static DebugTuning tuning;
     /// The camera's vertical field of view in degrees, applied at the camera's start.
     static constexpr int32_t& fov = tuning.fov;
     /// The camera's background at its start: 0 sky box, 1 solid green, 2 solid blue.
@@ -125,3 +125,5 @@ public:
     void Start() override;
     void OnDestroy() override;
 };
+
+inline DebugTuning DebugScript::tuning;

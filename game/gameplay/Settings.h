@@ -21,7 +21,7 @@ struct MovementTuning {
 
 class Settings : public Component {
 public:
-    static inline MovementTuning tuning;
+    static MovementTuning tuning;
     /// Steering sensitivity; divided by 40 at the first creation, so 0.75 during play.
     static constexpr float& sens = tuning.sens;
     /// Base running speed, units per second.
@@ -45,3 +45,5 @@ public:
     /// Back to the class defaults, adjustment not yet made (between tests only).
     static void ResetDefaults();
 };
+
+inline MovementTuning Settings::tuning;

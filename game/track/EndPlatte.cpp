@@ -130,7 +130,5 @@ void EndPlatte::OnCollisionExit(Collision& other) {
 
 void EndPlatte::OnDestroy() {
     // Every platform resets the finale when the scene unloads, so the next level starts clean.
-    finalOnce = false;
-    platte = nullptr;
-    platten.clear();
+    ResetState();
 }

@@ -34,8 +34,21 @@ using engine::TextMesh;
 
 class EndPlatte : public Component {
 public:
-    /// The final platform, empty until decided; the camera follows it in its EndPlatte pose.
-    static inline Ref<EndPlatte> platte;
+    /// The finale as the level's platforms share it, as a new level starts; every platform puts
+    /// it back with `= {}` as the scene unloads (OnDestroy), and so does the process reset.
+    struct State {
+        /// The final platform, empty until decided; the camera follows it in its EndPlatte pose.
+        Ref<EndPlatte> platte;
+        /// The final platform has been decided.
+        bool finalOnce = false;
+        /// The counted platforms the enemy is touching now.
+        std::vector<Ref<EndPlatte>> platten;
+    };
+    static State state;
+    static constexpr Ref<EndPlatte>& platte = state.platte;
+    static constexpr bool& finalOnce = state.finalOnce;
+    static constexpr std::vector<Ref<EndPlatte>>& platten = state.platten;
+    static void ResetState() { state = {}; }
 
     /// (editor) Played on the final platform.
     Ref<ParticleSystem> ps;
@@ -58,11 +71,6 @@ private:
     int index_ = -1;         // j of Init
 
 public:
-    /// The final platform has been decided.
-    static inline bool finalOnce = false;
-    /// The counted platforms the enemy is touching now.
-    static inline std::vector<Ref<EndPlatte>> platten;
-
     /// Landings at or below this vertical speed bounce.
     static constexpr float kHardLanding = -9.0f;
     /// Share of the falling and forward speed a bounce keeps.
@@ -85,3 +93,5 @@ public:
     void OnCollisionExit(Collision& other) override;
     void OnDestroy() override;
 };
+
+inline EndPlatte::State EndPlatte::state;

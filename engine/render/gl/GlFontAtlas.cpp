@@ -98,7 +98,7 @@ void GlFontAtlas::SaveAllCaches() {
 GlFontAtlas::~GlFontAtlas() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (texture_ && GlContext::live && textureGeneration_ == GlContext::generation) {
+    if (texture_ && GlContext::live() && textureGeneration_ == GlContext::generation()) {
         glDeleteTextures(1, &texture_);
         GlTextureMemory::Forget(texture_);
     }
@@ -209,13 +209,13 @@ void GlFontAtlas::EnsureRows(int rows) {
 int GlFontAtlas::UsedRows() const { return std::min(size_, penY_ + rowHeight_ + 1); }
 
 GLuint GlFontAtlas::Texture() {
-    if (texture_ && textureGeneration_ != GlContext::generation) {
+    if (texture_ && textureGeneration_ != GlContext::generation()) {
         texture_ = 0;  // made in a context that is gone
         dirty_ = true;
     }
     if (!texture_) {
         glGenTextures(1, &texture_);
-        textureGeneration_ = GlContext::generation;
+        textureGeneration_ = GlContext::generation();
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

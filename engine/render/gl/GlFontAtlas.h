@@ -48,9 +48,18 @@ public:
     /// closing: glyphs made in the last second of a run would otherwise be made again next time).
     static void SaveAllCaches();
 
-    /// Where atlases keep the glyphs they have made, one file per font, for the next start
-    /// (the game's data folder); empty keeps nothing.
-    static inline std::string cacheFolder;
+    /// The atlases' settings, as a fresh process has them; ResetState puts them back with `= {}`.
+    struct State {
+        /// Where atlases keep the glyphs they have made, one file per font, for the next start
+        /// (the game's data folder); empty keeps nothing.
+        std::string cacheFolder;
+    };
+    static State state;
+    static constexpr std::string& cacheFolder = state.cacheFolder;
+    /// The renderer module's part of the process reset, which the engine's reset cannot reach
+    /// (the renderer is a backend the program picks). Its owner calls it once the renderer is
+    /// gone: the renderer writes the glyph caches as it closes.
+    static void ResetState() { state = {}; }
 
 private:
     GlFontAtlas() = default;
@@ -80,5 +89,7 @@ private:
     size_t savedGlyphs_ = 0;
     double lastSave_ = -1e9;
 };
+
+inline GlFontAtlas::State GlFontAtlas::state;
 
 }  // namespace engine

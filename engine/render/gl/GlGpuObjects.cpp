@@ -17,7 +17,7 @@ struct GlTextureData {
     GLuint id = 0;
     uint64_t version = 0, generation = 0;
     ~GlTextureData() {
-        if (id && GlContext::live && generation == GlContext::generation) {
+        if (id && GlContext::live() && generation == GlContext::generation()) {
             glDeleteTextures(1, &id);
             GlTextureMemory::Forget(id);
         }
@@ -42,9 +42,9 @@ void GlRenderer::BindInstanceAttributes() {
 
 GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
     auto* d = static_cast<GlMeshData*>(mesh.rendererData.get());
-    if (!d || d->generation != GlContext::generation) {
+    if (!d || d->generation != GlContext::generation()) {
         auto fresh = std::make_shared<GlMeshData>();
-        fresh->generation = GlContext::generation;
+        fresh->generation = GlContext::generation();
         glGenVertexArrays(1, &fresh->vao);
         glGenBuffers(1, &fresh->vbo);
         glGenBuffers(1, &fresh->ibo);
@@ -101,9 +101,9 @@ GlRenderer::GlMeshData* GlRenderer::MeshFor(const Mesh& mesh) {
 GLuint GlRenderer::TextureFor(const Texture2D* tex) {
     if (!tex) return whiteTex_;
     auto* d = static_cast<GlTextureData*>(tex->rendererData.get());
-    if (!d || d->generation != GlContext::generation) {
+    if (!d || d->generation != GlContext::generation()) {
         auto fresh = std::make_shared<GlTextureData>();
-        fresh->generation = GlContext::generation;
+        fresh->generation = GlContext::generation();
         glGenTextures(1, &fresh->id);
         tex->rendererData = fresh;
         d = fresh.get();

@@ -83,7 +83,7 @@ struct GlRenderer::GlMeshData {
     GLsizei indexCount = 0;
     uint64_t version = 0, generation = 0;
     ~GlMeshData() {
-        if (!GlContext::live || generation != GlContext::generation) return;
+        if (!GlContext::live() || generation != GlContext::generation()) return;
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (ibo) glDeleteBuffers(1, &ibo);

@@ -34,9 +34,8 @@ constexpr GLenum kFrameFormat = GL_RGBA8;
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    ++GlContext::generation;
+    GlContext::Open();
     GlTextureMemory::Clear();
-    GlContext::live = true;
     ok_ = Init();
     if (ok_)
         ScreenCapture::supported = true;
@@ -56,7 +55,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, bufs);
     GLuint vaos[] = {emptyVao_, billboardVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
-    GlContext::live = false;
+    GlContext::Close();
 }
 
 bool GlRenderer::Init() {

@@ -44,7 +44,7 @@ GLuint Compile(GLenum type, const char* src, const char* defines, std::string& l
 }  // namespace
 
 GlShader::~GlShader() {
-    if (program_ && GlContext::live) glDeleteProgram(program_);
+    if (program_ && GlContext::live()) glDeleteProgram(program_);
 }
 
 bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string& error, const char* defines) {
