@@ -98,7 +98,13 @@ struct Memory {
     Ref<GameManager> scene;
     std::vector<Spot> gates, hazards, humans, portals;
     std::vector<Pick> picks;
-    std::vector<Ref<EndPlatte>> platforms;
+    // The finale's platforms and where each stands: they are laid with the level and never move
+    // (only their drawn slab bounces), so the flight reads the places once.
+    struct Platform {
+        Ref<EndPlatte> what;
+        float x, top, z;
+    };
+    std::vector<Platform> platforms;
     bool platformsKnown = false;
     // The level file on paper: the best line from the start, and the last plan from a choice.
     std::shared_ptr<LevelFile> level;
@@ -528,12 +534,11 @@ float Autopilot::FlightTarget() const {
     const Memory& m = memory();
     float best = std::numeric_limits<float>::max();
     float target = p.x;
-    for (const Ref<EndPlatte>& ref : m.platforms) {
-        EndPlatte* platform = ref.get();
+    for (const Memory::Platform& at : m.platforms) {
+        EndPlatte* platform = at.what.get();
         if (!platform || platform->counted()) continue;
-        Vec3 at = platform->transform()->position();
         // When the hip comes down to this platform's top, where along the road is it?
-        float drop = p.y - (at.y + 0.8f);
+        float drop = p.y - at.top;
         float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
         float t = (v.y + std::sqrt(disc)) / kGravity;
         float landZ = p.z + v.z * t;
@@ -653,7 +658,10 @@ void Autopilot::TapSprint(std::vector<InputEvent>& out) {
 void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
     Memory& m = memory();
     if (!m.platformsKnown) {
-        for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) m.platforms.push_back(platform);
+        for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) {
+            const Vec3 at = platform->transform()->position();
+            m.platforms.push_back({platform, at.x, at.y + 0.8f, at.z});
+        }
         m.platformsKnown = true;
     }
     EndEnemy* enemy = EndEnemy::scr.get();
