@@ -43,9 +43,10 @@ std::optional<Vec3> EnemyHipPosition() {
 }
 
 // The character's visible body in the world: its shown meshes, or a small box at its place.
-Bounds CharacterBody(const PlayerScript& player) {
+Bounds CharacterBody(const PlayerScript& player, KeptRendererTree& tree, std::vector<MeshRenderer*>& renderers) {
     Bounds body(player.tr->position(), {1.2f, 1.2f, 1.2f});
-    for (MeshRenderer* r : player.gameObject()->GetComponentsInChildren<MeshRenderer>())
+    tree.Collect(*player.gameObject(), renderers);
+    for (MeshRenderer* r : renderers)
         if (r->isVisible()) body.Encapsulate(r->bounds());
     return body;
 }
@@ -62,8 +63,8 @@ Transform* FollowedTransform(CameraType type) {
 
 Bounds CameraScript::Body(const PlayerScript& player) const {
     // One step asks for the body up to three times, and nothing moves in between.
-    if (!inStep_) return CharacterBody(player);
-    if (!stepBody_) stepBody_ = CharacterBody(player);
+    if (!inStep_) return CharacterBody(player, bodyTree_, bodyRenderers_);
+    if (!stepBody_) stepBody_ = CharacterBody(player, bodyTree_, bodyRenderers_);
     return *stepBody_;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "KeptRendererTree.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
@@ -117,5 +118,8 @@ private:
     mutable bool inStep_ = false;
     mutable std::optional<Bounds> stepBody_;
     mutable std::optional<Vec3> poseRotationFor_;
+    // The character's renderers, found from a kept copy of its hierarchy.
+    mutable KeptRendererTree bodyTree_;
+    mutable std::vector<engine::MeshRenderer*> bodyRenderers_;
     mutable Quat poseRotation_{};
 };
