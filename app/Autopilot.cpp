@@ -476,12 +476,20 @@ float Autopilot::AroundHazards(float target, float d0) const {
         if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
     std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
     size_t heeded = ahead.size();
+    // Where each stands and the room it needs, worked out once: the search below asks about
+    // every place across the road.
+    struct Reach {
+        float lo, hi, room;
+    };
+    std::vector<Reach> reaches(ahead.size());
+    for (size_t k = 0; k < ahead.size(); ++k) {
+        across(*ahead[k], reaches[k].lo, reaches[k].hi);
+        reaches[k].room = ahead[k]->halfWidth + body + 0.4f;
+    }
     auto blocked = [&](float x) {
         for (size_t k = 0; k < heeded; ++k) {
-            float lo, hi;
-            across(*ahead[k], lo, hi);
-            const float room = ahead[k]->halfWidth + body + 0.4f;
-            if (x > lo - room && x < hi + room) return true;
+            const Reach& r = reaches[k];
+            if (x > r.lo - r.room && x < r.hi + r.room) return true;
         }
         return false;
     };
