@@ -68,6 +68,11 @@ Bounds CameraScript::Body(const PlayerScript& player) const {
     return *stepBody_;
 }
 
+Camera* CameraScript::OwnCamera() const {
+    if (!camera_) camera_ = gameObject()->GetComponent<Camera>();
+    return camera_.get();
+}
+
 Quat CameraScript::PoseRotation(Vec3 euler) const {
     if (!poseRotationFor_ ||
         !(poseRotationFor_->x == euler.x && poseRotationFor_->y == euler.y && poseRotationFor_->z == euler.z)) {
@@ -260,7 +265,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
 Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     // Half the sideways motion is not enough for a big monster at the road's edge: when the
     // character's sides would leave the frame, the camera follows it further across.
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = OwnCamera();
     if (!cam) return desired;
     const float halfWidth = std::max(body.extents.x, body.extents.z);
     Transform* own = transform();
@@ -289,7 +294,7 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const 
     // A grown monster close in front of the camera hides the road behind its head: the pose
     // fits the first small character, so the camera rises with the character's height until the
     // ground it hides ends kClearReach beyond its front edge.
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = OwnCamera();
     if (!cam) return desired;
     Vec3 ahead = PoseRotation(pose.rot) * Vec3::forward();
     ahead.y = 0.0f;
