@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SceneFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/KeptRendererTree.h"
+#include "tests/support/SceneFixture.h"
 
 using engine::GameObject;
 using engine::MeshRenderer;
