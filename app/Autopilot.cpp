@@ -542,14 +542,20 @@ float Autopilot::FlightTarget() const {
     const Memory& m = memory();
     float best = std::numeric_limits<float>::max();
     float target = p.x;
+    // Platforms of one height share the landing: it is worked out again only when the height
+    // changes from the last platform's.
+    float lastTop = std::numeric_limits<float>::quiet_NaN(), landZ = 0.0f;
     for (const Memory::Platform& at : m.platforms) {
         EndPlatte* platform = at.what.get();
         if (!platform || platform->counted()) continue;
         // When the hip comes down to this platform's top, where along the road is it?
-        float drop = p.y - at.top;
-        float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
-        float t = (v.y + std::sqrt(disc)) / kGravity;
-        float landZ = p.z + v.z * t;
+        if (!(at.top == lastTop)) {
+            float drop = p.y - at.top;
+            float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
+            float t = (v.y + std::sqrt(disc)) / kGravity;
+            landZ = p.z + v.z * t;
+            lastTop = at.top;
+        }
         float miss = std::fabs(at.z - landZ);
         if (miss < best) {
             best = miss;
