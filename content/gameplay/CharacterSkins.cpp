@@ -1,6 +1,7 @@
 #include "CharacterSkins.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -204,19 +205,41 @@ Rig FindRig(const Transform& root) {
     return rig;
 }
 
+// Quat::Euler of the last angles one call site asked for, bit for bit: many poses hold an
+// angle still (a leg at rest, the pivot's lean) while the others swing.
+class EulerMemo {
+public:
+    Quat operator()(float x, float y, float z) {
+        const float in[3] = {x, y, z};
+        if (!known_ || std::memcmp(in, angles_, sizeof in) != 0) {
+            std::memcpy(angles_, in, sizeof in);
+            rotation_ = Quat::Euler(x, y, z);
+            known_ = true;
+        }
+        return rotation_;
+    }
+
+private:
+    bool known_ = false;
+    float angles_[3] = {};
+    Quat rotation_{};
+};
+
 void Pose(Transform* t, Quat target, float weight) {
     if (t) t->SetLocalRotation(Quat::Lerp(t->localRotation(), target, weight));
 }
 void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, float weight) {
-    Pose(rig.armL, Quat::Euler(armL, 0, 8), weight);
-    Pose(rig.armR, Quat::Euler(armR, 0, -8), weight);
-    Pose(rig.legL, Quat::Euler(legL, 0, 0), weight);
-    Pose(rig.legR, Quat::Euler(legR, 0, 0), weight);
+    static EulerMemo armLeft, armRight, legLeft, legRight;
+    Pose(rig.armL, armLeft(armL, 0, 8), weight);
+    Pose(rig.armR, armRight(armR, 0, -8), weight);
+    Pose(rig.legL, legLeft(legL, 0, 0), weight);
+    Pose(rig.legR, legRight(legR, 0, 0), weight);
 }
 void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
+    static EulerMemo lean;
     if (Transform* p = rig.pivot) {
         p->SetLocalPosition(Vec3::Lerp(p->localPosition(), {0, lift, 0}, weight));
-        p->SetLocalRotation(Quat::Lerp(p->localRotation(), Quat::Euler(tilt, 0, 0), weight));
+        p->SetLocalRotation(Quat::Lerp(p->localRotation(), lean(tilt, 0, 0), weight));
     }
 }
 
