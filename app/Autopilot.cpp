@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
@@ -83,7 +85,20 @@ struct Spot {
     float halfWidth = 0;
     // A mine, spikes or a single building that swings across the road; empty when still.
     Ref<SwayScript> sway;
+    // What `what` is, known where the spot was measured: StillThere asks every step.
+    enum class Kind : uint8_t { Unknown, Gate, Mine, Building, Human, Other } kind = Kind::Unknown;
 };
+
+template <class T>
+constexpr Spot::Kind KindOf() {
+    if constexpr (std::is_same_v<T, MulScript>) return Spot::Kind::Gate;
+    if constexpr (std::is_same_v<T, MineScript>) return Spot::Kind::Mine;
+    if constexpr (std::is_same_v<T, BuildingScript>) return Spot::Kind::Building;
+    if constexpr (std::is_same_v<T, HumanScript>) return Spot::Kind::Human;
+    // Spikes and portals are there while their object is.
+    if constexpr (std::is_same_v<T, SpikeScript> || std::is_same_v<T, PortalTrigger>) return Spot::Kind::Other;
+    return Spot::Kind::Unknown;
+}
 
 // One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
 // lone gate (through, beside) or a portal (its gates left to right), each way a place across.
@@ -140,8 +155,8 @@ void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
     for (T* t : FindObjectsOfType<T>()) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
-        into.push_back(
-            {t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject())});
+        into.push_back({t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject()),
+                        KindOf<T>()});
     }
 }
 
@@ -229,6 +244,20 @@ void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
 bool StillThere(const Spot& s) {
     Component* c = s.what.get();
     if (!c || !c->gameObject()->activeInHierarchy()) return false;
+    switch (s.kind) {
+        case Spot::Kind::Gate:
+            return static_cast<MulScript*>(c)->activ;
+        case Spot::Kind::Mine:
+            return !static_cast<MineScript*>(c)->fired();
+        case Spot::Kind::Building:
+            return !static_cast<BuildingScript*>(c)->broken();
+        case Spot::Kind::Human:
+            return static_cast<HumanScript*>(c)->alive;
+        case Spot::Kind::Other:
+            return true;
+        case Spot::Kind::Unknown:
+            break;
+    }
     if (auto* gate = dynamic_cast<MulScript*>(c)) return gate->activ;
     if (auto* mine = dynamic_cast<MineScript*>(c)) return !mine->fired();
     if (auto* building = dynamic_cast<BuildingScript*>(c)) return !building->broken();
