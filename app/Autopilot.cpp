@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
@@ -83,7 +85,20 @@ struct Spot {
     float halfWidth = 0;
     // A mine, spikes or a single building that swings across the road; empty when still.
     Ref<SwayScript> sway;
+    // What `what` is, known where the spot was measured: StillThere asks every step.
+    enum class Kind : uint8_t { Unknown, Gate, Mine, Building, Human, Other } kind = Kind::Unknown;
 };
+
+template <class T>
+constexpr Spot::Kind KindOf() {
+    if constexpr (std::is_same_v<T, MulScript>) return Spot::Kind::Gate;
+    if constexpr (std::is_same_v<T, MineScript>) return Spot::Kind::Mine;
+    if constexpr (std::is_same_v<T, BuildingScript>) return Spot::Kind::Building;
+    if constexpr (std::is_same_v<T, HumanScript>) return Spot::Kind::Human;
+    // Spikes and portals are there while their object is.
+    if constexpr (std::is_same_v<T, SpikeScript> || std::is_same_v<T, PortalTrigger>) return Spot::Kind::Other;
+    return Spot::Kind::Unknown;
+}
 
 // One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
 // lone gate (through, beside) or a portal (its gates left to right), each way a place across.
@@ -98,7 +113,13 @@ struct Memory {
     Ref<GameManager> scene;
     std::vector<Spot> gates, hazards, humans, portals;
     std::vector<Pick> picks;
-    std::vector<Ref<EndPlatte>> platforms;
+    // The finale's platforms and where each stands: they are laid with the level and never move
+    // (only their drawn slab bounces), so the flight reads the places once.
+    struct Platform {
+        Ref<EndPlatte> what;
+        float x, top, z;
+    };
+    std::vector<Platform> platforms;
     bool platformsKnown = false;
     // The level file on paper: the best line from the start, and the last plan from a choice.
     std::shared_ptr<LevelFile> level;
@@ -134,8 +155,8 @@ void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
     for (T* t : FindObjectsOfType<T>()) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
-        into.push_back(
-            {t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject())});
+        into.push_back({t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject()),
+                        KindOf<T>()});
     }
 }
 
@@ -223,6 +244,20 @@ void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
 bool StillThere(const Spot& s) {
     Component* c = s.what.get();
     if (!c || !c->gameObject()->activeInHierarchy()) return false;
+    switch (s.kind) {
+        case Spot::Kind::Gate:
+            return static_cast<MulScript*>(c)->activ;
+        case Spot::Kind::Mine:
+            return !static_cast<MineScript*>(c)->fired();
+        case Spot::Kind::Building:
+            return !static_cast<BuildingScript*>(c)->broken();
+        case Spot::Kind::Human:
+            return static_cast<HumanScript*>(c)->alive;
+        case Spot::Kind::Other:
+            return true;
+        case Spot::Kind::Unknown:
+            break;
+    }
     if (auto* gate = dynamic_cast<MulScript*>(c)) return gate->activ;
     if (auto* mine = dynamic_cast<MineScript*>(c)) return !mine->fired();
     if (auto* building = dynamic_cast<BuildingScript*>(c)) return !building->broken();
@@ -470,12 +505,20 @@ float Autopilot::AroundHazards(float target, float d0) const {
         if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
     std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
     size_t heeded = ahead.size();
+    // Where each stands and the room it needs, worked out once: the search below asks about
+    // every place across the road.
+    struct Reach {
+        float lo, hi, room;
+    };
+    std::vector<Reach> reaches(ahead.size());
+    for (size_t k = 0; k < ahead.size(); ++k) {
+        across(*ahead[k], reaches[k].lo, reaches[k].hi);
+        reaches[k].room = ahead[k]->halfWidth + body + 0.4f;
+    }
     auto blocked = [&](float x) {
         for (size_t k = 0; k < heeded; ++k) {
-            float lo, hi;
-            across(*ahead[k], lo, hi);
-            const float room = ahead[k]->halfWidth + body + 0.4f;
-            if (x > lo - room && x < hi + room) return true;
+            const Reach& r = reaches[k];
+            if (x > r.lo - r.room && x < r.hi + r.room) return true;
         }
         return false;
     };
@@ -528,15 +571,20 @@ float Autopilot::FlightTarget() const {
     const Memory& m = memory();
     float best = std::numeric_limits<float>::max();
     float target = p.x;
-    for (const Ref<EndPlatte>& ref : m.platforms) {
-        EndPlatte* platform = ref.get();
+    // Platforms of one height share the landing: it is worked out again only when the height
+    // changes from the last platform's.
+    float lastTop = std::numeric_limits<float>::quiet_NaN(), landZ = 0.0f;
+    for (const Memory::Platform& at : m.platforms) {
+        EndPlatte* platform = at.what.get();
         if (!platform || platform->counted()) continue;
-        Vec3 at = platform->transform()->position();
         // When the hip comes down to this platform's top, where along the road is it?
-        float drop = p.y - (at.y + 0.8f);
-        float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
-        float t = (v.y + std::sqrt(disc)) / kGravity;
-        float landZ = p.z + v.z * t;
+        if (!(at.top == lastTop)) {
+            float drop = p.y - at.top;
+            float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
+            float t = (v.y + std::sqrt(disc)) / kGravity;
+            landZ = p.z + v.z * t;
+            lastTop = at.top;
+        }
         float miss = std::fabs(at.z - landZ);
         if (miss < best) {
             best = miss;
@@ -653,7 +701,10 @@ void Autopilot::TapSprint(std::vector<InputEvent>& out) {
 void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
     Memory& m = memory();
     if (!m.platformsKnown) {
-        for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) m.platforms.push_back(platform);
+        for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) {
+            const Vec3 at = platform->transform()->position();
+            m.platforms.push_back({platform, at.x, at.y + 0.8f, at.z});
+        }
         m.platformsKnown = true;
     }
     EndEnemy* enemy = EndEnemy::scr.get();

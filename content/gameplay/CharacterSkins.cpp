@@ -1,6 +1,7 @@
 #include "CharacterSkins.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -179,48 +180,100 @@ GameObject* MeshChild(const std::string& name, Transform* parent, std::shared_pt
 
 // ---- motions ----
 
-void Pose(Transform& root, const char* path, Quat target, float weight) {
-    if (Transform* t = root.Find(path)) t->SetLocalRotation(Quat::Lerp(t->localRotation(), target, weight));
+// The posed parts of one skin, found in one pass over the pivot's children instead of a path
+// search per part: every animator step poses them all.
+struct Rig {
+    Transform* pivot = nullptr;
+    Transform* armL = nullptr;
+    Transform* armR = nullptr;
+    Transform* legL = nullptr;
+    Transform* legR = nullptr;
+};
+Rig FindRig(const Transform& root) {
+    Rig rig;
+    rig.pivot = root.Find("Pivot");
+    if (!rig.pivot) return rig;
+    for (Transform* c : rig.pivot->children()) {
+        const std::string& name = c->gameObject()->name;
+        Transform** slot = name == "ArmL"   ? &rig.armL
+                           : name == "ArmR" ? &rig.armR
+                           : name == "LegL" ? &rig.legL
+                           : name == "LegR" ? &rig.legR
+                                            : nullptr;
+        if (slot && !*slot) *slot = c;
+    }
+    return rig;
 }
-void PoseLimbs(Transform& root, float armL, float armR, float legL, float legR, float weight) {
-    Pose(root, "Pivot/ArmL", Quat::Euler(armL, 0, 8), weight);
-    Pose(root, "Pivot/ArmR", Quat::Euler(armR, 0, -8), weight);
-    Pose(root, "Pivot/LegL", Quat::Euler(legL, 0, 0), weight);
-    Pose(root, "Pivot/LegR", Quat::Euler(legR, 0, 0), weight);
+
+// Quat::Euler of the last angles one call site asked for, bit for bit: many poses hold an
+// angle still (a leg at rest, the pivot's lean) while the others swing.
+class EulerMemo {
+public:
+    Quat operator()(float x, float y, float z) {
+        const float in[3] = {x, y, z};
+        if (!known_ || std::memcmp(in, angles_, sizeof in) != 0) {
+            std::memcpy(angles_, in, sizeof in);
+            rotation_ = Quat::Euler(x, y, z);
+            known_ = true;
+        }
+        return rotation_;
+    }
+
+private:
+    bool known_ = false;
+    float angles_[3] = {};
+    Quat rotation_{};
+};
+
+void Pose(Transform* t, Quat target, float weight) {
+    if (t) t->SetLocalRotation(Quat::Lerp(t->localRotation(), target, weight));
 }
-void PosePivot(Transform& root, float lift, float tilt, float weight) {
-    if (Transform* p = root.Find("Pivot")) {
+void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, float weight) {
+    static EulerMemo armLeft, armRight, legLeft, legRight;
+    Pose(rig.armL, armLeft(armL, 0, 8), weight);
+    Pose(rig.armR, armRight(armR, 0, -8), weight);
+    Pose(rig.legL, legLeft(legL, 0, 0), weight);
+    Pose(rig.legR, legRight(legR, 0, 0), weight);
+}
+void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
+    static EulerMemo lean;
+    if (Transform* p = rig.pivot) {
         p->SetLocalPosition(Vec3::Lerp(p->localPosition(), {0, lift, 0}, weight));
-        p->SetLocalRotation(Quat::Lerp(p->localRotation(), Quat::Euler(tilt, 0, 0), weight));
+        p->SetLocalRotation(Quat::Lerp(p->localRotation(), lean(tilt, 0, 0), weight));
     }
 }
 
 void IdleMotion(Transform& root, float t, float w) {
+    const Rig rig = FindRig(root);
     float breathe = std::sin(t * 2 * Mathf::PI);
-    PoseLimbs(root, 4 * breathe, -4 * breathe, 0, 0, w);
-    PosePivot(root, 0.02f * breathe, 0, w);
+    PoseLimbs(rig, 4 * breathe, -4 * breathe, 0, 0, w);
+    PosePivot(rig, 0.02f * breathe, 0, w);
 }
 void RunMotion(Transform& root, float t, float w) {
+    const Rig rig = FindRig(root);
     float s = std::sin(t * 2 * Mathf::PI);
-    PoseLimbs(root, 40 * s, -40 * s, -45 * s, 45 * s, w);
-    PosePivot(root, 0.08f * std::fabs(std::cos(t * 2 * Mathf::PI)), 8, w);
+    PoseLimbs(rig, 40 * s, -40 * s, -45 * s, 45 * s, w);
+    PosePivot(rig, 0.08f * std::fabs(std::cos(t * 2 * Mathf::PI)), 8, w);
 }
 void AttackMotion(Transform& root, float t, float w) {
+    const Rig rig = FindRig(root);
     // Two blows per cycle, one with each arm.
     float left = std::fmax(0.0f, std::sin(t * 2 * Mathf::PI));
     float right = std::fmax(0.0f, -std::sin(t * 2 * Mathf::PI));
-    PoseLimbs(root, -100 * left, -100 * right, -15, 15, w);
-    PosePivot(root, 0, 12, w);
+    PoseLimbs(rig, -100 * left, -100 * right, -15, 15, w);
+    PosePivot(rig, 0, 12, w);
 }
 void CollectMotion(Transform& root, float t, float w) {
+    const Rig rig = FindRig(root);
     float up = std::sin(Mathf::Clamp01(t) * Mathf::PI);
-    PoseLimbs(root, -160 * up, -160 * up, 0, 0, w);
-    PosePivot(root, 0.25f * up, 0, w);
+    PoseLimbs(rig, -160 * up, -160 * up, 0, 0, w);
+    PosePivot(rig, 0.25f * up, 0, w);
 }
 void DieMotion(Transform& root, float t, float w) {
+    const Rig rig = FindRig(root);
     float k = Mathf::SmoothStep(0, 1, t);
-    PoseLimbs(root, -150 * k, -150 * k, -10 * k, 10 * k, w);
-    PosePivot(root, 0.1f * k, -85 * k, w);
+    PoseLimbs(rig, -150 * k, -150 * k, -10 * k, 10 * k, w);
+    PosePivot(rig, 0.1f * k, -85 * k, w);
 }
 }  // namespace
 

@@ -124,12 +124,13 @@ std::shared_ptr<const AnimatorController> IdleController(std::vector<std::pair<T
     for (auto& [t, p] : rest) pose->push_back({t, p});
     layer.AddState("Idle", 1.6f, true, [pose, height](Transform&, float t, float) {
         float phase = t * 2.0f * Mathf::PI;
+        // The same two waves for every part.
+        const float sway = Maths::Sin(phase), bob = Maths::Sin(2.0f * phase);
         for (auto& [ref, p] : *pose) {
             Transform* part = ref.get();
             if (!part) continue;
             float lift = p.y / height;  // higher parts sway further
-            part->SetLocalPosition({p.x + 0.04f * height * lift * Maths::Sin(phase),
-                                    p.y + 0.012f * height * Maths::Sin(2.0f * phase), p.z});
+            part->SetLocalPosition({p.x + 0.04f * height * lift * sway, p.y + 0.012f * height * bob, p.z});
         }
     });
     return c;

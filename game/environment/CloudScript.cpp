@@ -166,6 +166,8 @@ std::vector<float> CloudScript::CloudVisibility() const {
 }
 
 void CloudScript::Update() {
+    // The turn only shows, as the fade does (LateUpdate): headless the ring stands still.
+    if (Application::isBatchMode) return;
     if (Transform* t = tr.get()) t->Rotate({0.0f, 1.5f * Time::deltaTime, 0.0f});
 }
 

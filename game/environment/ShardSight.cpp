@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
@@ -12,6 +13,7 @@
 #include "game/gameplay/PlayerScript.h"
 #include "game/track/EndEnemy.h"
 
+using engine::Application;
 using engine::Bounds;
 using engine::Camera;
 using engine::MeshRenderer;
@@ -29,6 +31,9 @@ bool ShardSight::InTheWay(Vec3 centre, float radius, Vec3 eye, Vec3 focus) {
 }
 
 void ShardSight::LateUpdate() {
+    // Only a drawn frame shows the shard, and headless its flight stands still
+    // (FlyingDebris): nothing in the game reads whether it hides.
+    if (Application::isBatchMode) return;
     MeshRenderer* mr = gameObject()->GetComponent<MeshRenderer>();
     Camera* cam = Camera::main();
     if (!mr || !cam) return;

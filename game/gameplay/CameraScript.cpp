@@ -43,9 +43,10 @@ std::optional<Vec3> EnemyHipPosition() {
 }
 
 // The character's visible body in the world: its shown meshes, or a small box at its place.
-Bounds CharacterBody(const PlayerScript& player) {
+Bounds CharacterBody(const PlayerScript& player, KeptRendererTree& tree, std::vector<MeshRenderer*>& renderers) {
     Bounds body(player.tr->position(), {1.2f, 1.2f, 1.2f});
-    for (MeshRenderer* r : player.gameObject()->GetComponentsInChildren<MeshRenderer>())
+    tree.Collect(*player.gameObject(), renderers);
+    for (MeshRenderer* r : renderers)
         if (r->isVisible()) body.Encapsulate(r->bounds());
     return body;
 }
@@ -62,9 +63,14 @@ Transform* FollowedTransform(CameraType type) {
 
 Bounds CameraScript::Body(const PlayerScript& player) const {
     // One step asks for the body up to three times, and nothing moves in between.
-    if (!inStep_) return CharacterBody(player);
-    if (!stepBody_) stepBody_ = CharacterBody(player);
+    if (!inStep_) return CharacterBody(player, bodyTree_, bodyRenderers_);
+    if (!stepBody_) stepBody_ = CharacterBody(player, bodyTree_, bodyRenderers_);
     return *stepBody_;
+}
+
+Camera* CameraScript::OwnCamera() const {
+    if (!camera_) camera_ = gameObject()->GetComponent<Camera>();
+    return camera_.get();
 }
 
 Quat CameraScript::PoseRotation(Vec3 euler) const {
@@ -259,7 +265,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired) const {
 Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     // Half the sideways motion is not enough for a big monster at the road's edge: when the
     // character's sides would leave the frame, the camera follows it further across.
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = OwnCamera();
     if (!cam) return desired;
     const float halfWidth = std::max(body.extents.x, body.extents.z);
     Transform* own = transform();
@@ -288,7 +294,7 @@ Vec3 CameraScript::ClearViewAhead(Vec3 desired, const CameraValues& pose, const 
     // A grown monster close in front of the camera hides the road behind its head: the pose
     // fits the first small character, so the camera rises with the character's height until the
     // ground it hides ends kClearReach beyond its front edge.
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = OwnCamera();
     if (!cam) return desired;
     Vec3 ahead = PoseRotation(pose.rot) * Vec3::forward();
     ahead.y = 0.0f;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "KeptRendererTree.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
@@ -109,6 +110,8 @@ private:
 
     // The character's visible body (its shown meshes), measured once per step while one runs.
     Bounds Body(const PlayerScript& player) const;
+    // The rig's camera, found once while it lives (every follow step reads its view).
+    engine::Camera* OwnCamera() const;
     // Quat::Euler of a pose's angles, kept for the last angles asked (they change with the pose).
     Quat PoseRotation(Vec3 euler) const;
 
@@ -117,5 +120,9 @@ private:
     mutable bool inStep_ = false;
     mutable std::optional<Bounds> stepBody_;
     mutable std::optional<Vec3> poseRotationFor_;
+    // The character's renderers, found from a kept copy of its hierarchy.
+    mutable KeptRendererTree bodyTree_;
+    mutable Ref<engine::Camera> camera_;
+    mutable std::vector<engine::MeshRenderer*> bodyRenderers_;
     mutable Quat poseRotation_{};
 };

@@ -163,7 +163,9 @@ float PlayerScript::HalfWidth() const {
     // The trigger volume is what meets the track's objects, so its width is the character's:
     // measured across its own x axis, which the follower keeps across the track.
     float halfOwn = 0.0f;
-    if (const Collider* volume = gameObject()->GetComponent<Collider>()) {
+    // Kept while it lives: components are only ever added after it, so it stays the first.
+    if (!volume_) volume_ = gameObject()->GetComponent<Collider>();
+    if (const Collider* volume = volume_.get()) {
         Collider::Shape shape = volume->WorldShape();
         switch (shape.kind) {
             case Collider::Shape::Kind::Box:

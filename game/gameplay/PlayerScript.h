@@ -286,4 +286,6 @@ private:
 
     // Set by the first Die: the level ends once per attempt, however many contacts follow.
     bool died_ = false;
+    // The trigger volume HalfWidth measures, found once: every step asks for the width.
+    mutable Ref<Collider> volume_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FlyingDebris.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/MeshRenderer.h"
 
+using engine::Application;
 using engine::GameObject;
 using engine::MeshRenderer;
 using engine::Random;
@@ -81,8 +83,9 @@ void BruchScript::Bruch(int e) {
 void BruchScript::Update() {
     if (!bruch || !scale_) return;
     f_ += Time::deltaTime * 0.5f;
+    // The chunks only show (FlyingDebris): headless nothing draws them shrinking.
     const Vec3 s = Vec3::Lerp(Vec3::one(), Vec3::zero(), f_);
-    if (FlyingDebris* flight = debris.get())
+    if (FlyingDebris* flight = debris.get(); flight && !Application::isBatchMode)
         for (const auto& t : flight->pieces)
             if (Transform* tr = t.get()) tr->SetLocalScale(s);
     if (f_ >= 1.0f) {
