@@ -63,16 +63,23 @@ Bounds MeshRenderer::bounds() const {
     auto pick = [](Mask take, Lanes a, Lanes b) {  // a where take is set, b elsewhere
         return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(a) & take) | (reinterpret_cast<Mask>(b) & ~take));
     };
-    Lanes p = xs[0] + ys[0] + zs[0] + move;
-    Lanes center = (p + p) * 0.5f, extents = (p - p) * 0.5f;
-    for (int i = 1; i < 8; ++i) {
-        p = xs[i & 1] + ys[(i >> 1) & 1] + zs[(i >> 2) & 1] + move;
+    const Lanes first = xs[0] + ys[0] + zs[0] + move;
+    Lanes center = (first + first) * 0.5f, extents = (first - first) * 0.5f;
+    auto grow = [&](Lanes p) {
         const Lanes boxLo = center - extents, boxHi = center + extents;
         const Lanes newLo = pick(p < boxLo, p, boxLo);  // std::min(boxLo, p)
         const Lanes newHi = pick(boxHi < p, p, boxHi);  // std::max(boxHi, p)
         center = (newLo + newHi) * 0.5f;
         extents = (newHi - newLo) * 0.5f;
-    }
+    };
+    // Corner i takes x from bit 0, y from bit 1 and z from bit 2, in the order they always came.
+    grow(xs[1] + ys[0] + zs[0] + move);
+    grow(xs[0] + ys[1] + zs[0] + move);
+    grow(xs[1] + ys[1] + zs[0] + move);
+    grow(xs[0] + ys[0] + zs[1] + move);
+    grow(xs[1] + ys[0] + zs[1] + move);
+    grow(xs[0] + ys[1] + zs[1] + move);
+    grow(xs[1] + ys[1] + zs[1] + move);
     Bounds out;
     out.center = {center[0], center[1], center[2]};
     out.extents = {extents[0], extents[1], extents[2]};
