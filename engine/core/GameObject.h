@@ -74,7 +74,8 @@ public:
         // and remembered (a type_info compare and a dynamic_cast cost string compares).
         if (!c) return nullptr;
         const std::type_info* type = &typeid(*c);
-        if (type == &typeid(T)) return static_cast<T*>(c);
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (type == &typeid(T)) return static_cast<T*>(c);
         std::ptrdiff_t offset;
         if (const std::ptrdiff_t* known = castMemo<T>.Find(type)) {
             offset = *known;
