@@ -18,7 +18,8 @@ void Transform::MarkDirty() {
     dirty_ = true;
     rotationDirty_ = true;
     versionDirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!(c->dirty_ && c->rotationDirty_ && c->versionDirty_)) c->MarkDirty();
     if (watcher_ && moveListener) moveListener(this);
 }
 
