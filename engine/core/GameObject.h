@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CastMemo.h"
 #include "Component.h"
 #include "Object.h"
 #include "Transform.h"
@@ -69,10 +70,25 @@ public:
     /// every frame.
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        // The cast's answer depends only on c's most-derived type, so each type is cast once
+        // and remembered (a type_info compare and a dynamic_cast cost string compares).
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (type == &typeid(T)) return static_cast<T*>(c);
+        std::ptrdiff_t offset;
+        if (const std::ptrdiff_t* known = castMemo<T>.Find(type)) {
+            offset = *known;
+        } else {
+            T* t;
+            if constexpr (std::is_final_v<T>)
+                t = *type == typeid(T) ? static_cast<T*>(c) : nullptr;
+            else
+                t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastMemo::kNone;
+            castMemo<T>.Insert(type, offset);
+        }
+        return offset == CastMemo::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
     template <class T>
     T* GetComponent() const {
@@ -126,6 +142,8 @@ public:
 
 private:
     friend class Scene;
+    template <class T>
+    static inline constinit CastMemo castMemo;
     GameObject(Scene* scene, std::string name);
     void Attach(std::unique_ptr<Component> c);
     template <class T>

@@ -27,10 +27,12 @@ void Add(std::vector<Component*>& list, int& slot, Component* c) {
     slot = static_cast<int>(list.size());
     list.push_back(c);
 }
-void Drop(std::vector<Component*>& list, int& slot, Component* c) {
-    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<size_t>(slot)] == c)
-        list[static_cast<size_t>(slot)] = nullptr;
+// True when it left a hole.
+bool Drop(std::vector<Component*>& list, int& slot, Component* c) {
+    bool hole = slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<size_t>(slot)] == c;
+    if (hole) list[static_cast<size_t>(slot)] = nullptr;
     slot = -1;
+    return hole;
 }
 void Squeeze(std::vector<Component*>& list, int Component::*slot) {
     // Everything before the first hole already sits at its slot.
@@ -55,21 +57,24 @@ void Scene::Enlist(Component* c) {
     if (!c->noFixedUpdate_ && c->fixedSlot_ < 0) Add(fixedList_, c->fixedSlot_, c);
 }
 
+uint8_t Scene::HoleBit(const std::vector<Component*>& list) const {
+    if (&list == &components_) return 1;
+    if (&list == &startList_) return 2;
+    if (&list == &updateList_) return 4;
+    if (&list == &lateList_) return 8;
+    return 16;
+}
+
 void Scene::Delist(Component* c) {
-    Drop(startList_, c->startSlot_, c);
-    Drop(updateList_, c->updateSlot_, c);
-    Drop(lateList_, c->lateSlot_, c);
-    Drop(fixedList_, c->fixedSlot_, c);
-    needsCompact_ = true;
+    if (Drop(startList_, c->startSlot_, c)) holes_ |= HoleBit(startList_);
+    if (Drop(updateList_, c->updateSlot_, c)) holes_ |= HoleBit(updateList_);
+    if (Drop(lateList_, c->lateSlot_, c)) holes_ |= HoleBit(lateList_);
+    if (Drop(fixedList_, c->fixedSlot_, c)) holes_ |= HoleBit(fixedList_);
 }
 
 void Scene::UnregisterComponent(Component* c) {
-    Drop(components_, c->sceneSlot_, c);
-    Drop(startList_, c->startSlot_, c);
-    Drop(updateList_, c->updateSlot_, c);
-    Drop(lateList_, c->lateSlot_, c);
-    Drop(fixedList_, c->fixedSlot_, c);
-    needsCompact_ = true;
+    if (Drop(components_, c->sceneSlot_, c)) holes_ |= HoleBit(components_);
+    Delist(c);
 }
 
 void Scene::BeginBuild() { ++buildDepth_; }
@@ -93,11 +98,9 @@ void Scene::RunStarts() {
         Component* c = startList_[i];
         if (!c) continue;
         if (c->started_) {
-            Drop(startList_, c->startSlot_, c);
-            needsCompact_ = true;
+            if (Drop(startList_, c->startSlot_, c)) holes_ |= HoleBit(startList_);
         } else if (c->awoken() && c->isActiveAndEnabled()) {
-            Drop(startList_, c->startSlot_, c);
-            needsCompact_ = true;
+            if (Drop(startList_, c->startSlot_, c)) holes_ |= HoleBit(startList_);
             c->RunStart();
         }
     }
@@ -116,7 +119,7 @@ void Scene::RunMoment(std::vector<Component*>& list, int Component::*slot, bool 
         if (c->*none && list[i] == c) {
             list[i] = nullptr;
             c->*slot = -1;
-            needsCompact_ = true;
+            holes_ |= HoleBit(list);
         }
     }
 }
@@ -221,13 +224,14 @@ void Scene::DestroyAll() {
 }
 
 void Scene::Compact() {
-    if (!needsCompact_) return;
-    needsCompact_ = false;
-    Squeeze(components_, &Component::sceneSlot_);
-    Squeeze(startList_, &Component::startSlot_);
-    Squeeze(updateList_, &Component::updateSlot_);
-    Squeeze(lateList_, &Component::lateSlot_);
-    Squeeze(fixedList_, &Component::fixedSlot_);
+    if (!holes_) return;
+    const uint8_t holes = holes_;
+    holes_ = 0;
+    if (holes & HoleBit(components_)) Squeeze(components_, &Component::sceneSlot_);
+    if (holes & HoleBit(startList_)) Squeeze(startList_, &Component::startSlot_);
+    if (holes & HoleBit(updateList_)) Squeeze(updateList_, &Component::updateSlot_);
+    if (holes & HoleBit(lateList_)) Squeeze(lateList_, &Component::lateSlot_);
+    if (holes & HoleBit(fixedList_)) Squeeze(fixedList_, &Component::fixedSlot_);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,10 @@ private:
     std::vector<Component*> startList_, updateList_, lateList_, fixedList_;
     std::vector<GameObject*> builtObjects_;
     int buildDepth_ = 0;
-    bool needsCompact_ = false;
+    // Which lists have holes to close, one bit each (see HoleBit): closing a list without any
+    // would only walk it.
+    uint8_t holes_ = 0;
+    uint8_t HoleBit(const std::vector<Component*>& list) const;
 };
 inline Scene::Switches Scene::switches;
 

@@ -18,7 +18,8 @@ void Transform::MarkDirty() {
     dirty_ = true;
     rotationDirty_ = true;
     versionDirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!(c->dirty_ && c->rotationDirty_ && c->versionDirty_)) c->MarkDirty();
     if (watcher_ && moveListener) moveListener(this);
 }
 
@@ -30,11 +31,9 @@ void Transform::Touch() {
 uint64_t Transform::latestVersion() { return versionCounter; }
 void Transform::SetMoveListener(void (*listener)(Transform*)) { moveListener = listener; }
 
-uint64_t Transform::version() const {
-    if (versionDirty_) {
-        chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
-        versionDirty_ = false;
-    }
+uint64_t Transform::RefreshVersion() const {
+    chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
+    versionDirty_ = false;
     return chainVersion_;
 }
 
@@ -51,13 +50,11 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
-        inverseValid_ = false;
-    }
+const Matrix4& Transform::RefreshWorld() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
+    inverseValid_ = false;
     return world_;
 }
 
@@ -70,16 +67,9 @@ const Matrix4& Transform::worldToLocalMatrix() const {
     return worldInverse_;
 }
 
-Vec3 Transform::position() const {
-    const Matrix4& m = localToWorldMatrix();
-    return {m(0, 3), m(1, 3), m(2, 3)};
-}
-
-Quat Transform::rotation() const {
-    if (rotationDirty_) {
-        worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-        rotationDirty_ = false;
-    }
+Quat Transform::RefreshRotation() const {
+    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    rotationDirty_ = false;
     return worldRotation_;
 }
 

@@ -23,8 +23,12 @@ public:
     void SetLocalScale(Vec3 s);
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // The world values are read far more often than they change: a clean read stays inline.
+    Vec3 position() const {
+        const Matrix4& m = dirty_ ? localToWorldMatrix() : world_;
+        return {m(0, 3), m(1, 3), m(2, 3)};
+    }
+    Quat rotation() const { return rotationDirty_ ? RefreshRotation() : worldRotation_; }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     /// Scale in world space, ignoring skew.
     Vec3 lossyScale() const;
@@ -46,7 +50,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
-    const Matrix4& localToWorldMatrix() const;
+    const Matrix4& localToWorldMatrix() const { return dirty_ ? RefreshWorld() : world_; }
     const Matrix4& worldToLocalMatrix() const;
 
     Transform* parent() const { return parent_; }
@@ -65,7 +69,7 @@ public:
     bool IsChildOf(const Transform* t) const;
 
     /// Bumped whenever this transform or one above it moves; lets physics see code moves.
-    uint64_t version() const;
+    uint64_t version() const { return versionDirty_ ? RefreshVersion() : chainVersion_; }
     /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
     static uint64_t latestVersion();
     /// Physics watches the transforms that carry its colliders and keeps their versions read;
@@ -82,6 +86,9 @@ private:
     void MarkDirty();
     void Touch();
     void DetachFromParent();
+    const Matrix4& RefreshWorld() const;
+    Quat RefreshRotation() const;
+    uint64_t RefreshVersion() const;
 
     void* watcher_ = nullptr;  // set by the move listener's owner for the objects it watches
 

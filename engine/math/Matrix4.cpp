@@ -1,6 +1,7 @@
 #include "Matrix4.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Maths.h"
 
@@ -51,13 +52,25 @@ Matrix4 Matrix4::Ortho(float l, float rt, float b, float t, float n, float f) {
 }
 
 Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    // Column c of the product is the sum of this matrix's columns weighted by o's column c,
+    // four rows at once. Each element is still ((((0 + a0 b0) + a1 b1) + a2 b2) + a3 b3), the
+    // same products added in the same order as one element at a time.
+    using Column = float __attribute__((vector_size(16)));
+    Column a[4];
+    std::memcpy(a, m, sizeof a);
     Matrix4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int rw = 0; rw < 4; ++rw) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += (*this)(rw, k) * o(k, c);
-            r(rw, c) = s;
-        }
+    auto column = [&](int c) {
+        const float* b = &o.m[c * 4];
+        Column s = Column{0, 0, 0, 0} + a[0] * b[0];
+        s += a[1] * b[1];
+        s += a[2] * b[2];
+        s += a[3] * b[3];
+        std::memcpy(&r.m[c * 4], &s, sizeof s);
+    };
+    column(0);
+    column(1);
+    column(2);
+    column(3);
     return r;
 }
 

@@ -22,6 +22,12 @@ Vec3 AxisVector(int axis) { return axis == 0 ? Vec3::right() : (axis == 2 ? Vec3
 }  // namespace
 
 bool Collider::Shape::operator==(const Shape& o) const {
+    // Mostly the shape is made again from the same fields and scale: the same floats, which
+    // are near each other by any measure.
+    if (kind == o.kind && axis == o.axis && center.x == o.center.x && center.y == o.center.y &&
+        center.z == o.center.z && halfExtents.x == o.halfExtents.x && halfExtents.y == o.halfExtents.y &&
+        halfExtents.z == o.halfExtents.z && radius == o.radius && halfHeight == o.halfHeight)
+        return true;
     return kind == o.kind && axis == o.axis && Near(center, o.center) && Near(halfExtents, o.halfExtents) &&
            Near(radius, o.radius) && Near(halfHeight, o.halfHeight);
 }

@@ -52,28 +52,37 @@ Bounds MeshRenderer::bounds() const {
     const Matrix4& w = t->localToWorldMatrix();
     Vec3 lo = lb.min(), hi = lb.max();
     // Each corner through the matrix as Matrix4::MultiplyPoint sums it, ((x + y) + z) + w per row
-    // with the same products, so the same floats; the products are shared between the corners.
-    const float xs[2] = {lo.x, hi.x}, ys[2] = {lo.y, hi.y}, zs[2] = {lo.z, hi.z};
-    float px[3][2], py[3][2], pz[3][2];
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 2; ++k) {
-            px[r][k] = w.m[r] * xs[k];
-            py[r][k] = w.m[4 + r] * ys[k];
-            pz[r][k] = w.m[8 + r] * zs[k];
-        }
+    // with the same products, then taken into the box as Bounds::Encapsulate does it, corner by
+    // corner with its min, max, centre and extents; the three axes ride in the lanes of one
+    // vector (the fourth is zero), each lane doing exactly the float steps of its axis.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    const Lanes c0 = {w.m[0], w.m[1], w.m[2], 0}, c1 = {w.m[4], w.m[5], w.m[6], 0};
+    const Lanes c2 = {w.m[8], w.m[9], w.m[10], 0}, move = {w.m[12], w.m[13], w.m[14], 0};
+    const Lanes xs[2] = {c0 * lo.x, c0 * hi.x}, ys[2] = {c1 * lo.y, c1 * hi.y}, zs[2] = {c2 * lo.z, c2 * hi.z};
+    auto pick = [](Mask take, Lanes a, Lanes b) {  // a where take is set, b elsewhere
+        return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(a) & take) | (reinterpret_cast<Mask>(b) & ~take));
+    };
+    const Lanes first = xs[0] + ys[0] + zs[0] + move;
+    Lanes center = (first + first) * 0.5f, extents = (first - first) * 0.5f;
+    auto grow = [&](Lanes p) {
+        const Lanes boxLo = center - extents, boxHi = center + extents;
+        const Lanes newLo = pick(p < boxLo, p, boxLo);  // std::min(boxLo, p)
+        const Lanes newHi = pick(boxHi < p, p, boxHi);  // std::max(boxHi, p)
+        center = (newLo + newHi) * 0.5f;
+        extents = (newHi - newLo) * 0.5f;
+    };
+    // Corner i takes x from bit 0, y from bit 1 and z from bit 2, in the order they always came.
+    grow(xs[1] + ys[0] + zs[0] + move);
+    grow(xs[0] + ys[1] + zs[0] + move);
+    grow(xs[1] + ys[1] + zs[0] + move);
+    grow(xs[0] + ys[0] + zs[1] + move);
+    grow(xs[1] + ys[0] + zs[1] + move);
+    grow(xs[0] + ys[1] + zs[1] + move);
+    grow(xs[1] + ys[1] + zs[1] + move);
     Bounds out;
-    bool first = true;
-    for (int i = 0; i < 8; ++i) {
-        const int a = i & 1, b = (i >> 1) & 1, c = (i >> 2) & 1;
-        Vec3 p{px[0][a] + py[0][b] + pz[0][c] + w.m[12], px[1][a] + py[1][b] + pz[1][c] + w.m[13],
-               px[2][a] + py[2][b] + pz[2][c] + w.m[14]};
-        if (first) {
-            out.SetMinMax(p, p);
-            first = false;
-        } else {
-            out.Encapsulate(p);
-        }
-    }
+    out.center = {center[0], center[1], center[2]};
+    out.extents = {extents[0], extents[1], extents[2]};
     cachedBounds_ = out;
     cachedMeshBounds_ = lb;
     cachedMesh_ = mesh.get();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,6 +57,28 @@ public:
         AddRecorder(go, *out, "child");
     }
 };
+
+// A look-up's answer is remembered per most-derived type, so the same type must keep giving
+// the right part (an interface sits at an offset from the Component part) and a type that is
+// not one must keep giving nothing, in whichever order the types are first met.
+class Clickable {
+public:
+    virtual ~Clickable() = default;
+    int clicks = 0;
+};
+class Widget : public Component {
+public:
+    int size = 1;
+};
+class ClickWidget : public Widget, public Clickable {};
+class Plain final : public Component {};
+struct Mark {
+    int mark = 0;
+};
+// Forty distinct types, half of them widgets and a third clickable.
+template <int I>
+class Numbered : public std::conditional_t<I % 2 == 0, Widget, Component>,
+                 public std::conditional_t<I % 3 == 0, Clickable, Mark> {};
 }  // namespace
 
 TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideInstantiateWithBuilderFieldsInPlace) {
@@ -169,6 +194,35 @@ TEST_F(LifecycleTest, FindsAndHierarchyQueries) {
     EXPECT_EQ(GameObject::Find("kid"), nullptr);
     EXPECT_EQ(root->GetComponentsInChildren<MomentRecorder>(true).size(), 1u);
     EXPECT_EQ(GameObject::Find("nobody"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsGiveTheRightPartEveryTime) {
+    auto* a = Create("a");
+    auto* b = Create("b", a->transform());
+    auto* plain = a->AddComponent<Plain>();
+    auto* widget = a->AddComponent<Widget>();
+    auto* click = b->AddComponent<ClickWidget>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(b->GetComponent<Clickable>(), static_cast<Clickable*>(click));
+        EXPECT_EQ(b->GetComponent<Widget>(), static_cast<Widget*>(click));
+        EXPECT_EQ(a->GetComponent<Clickable>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Widget>(), widget);
+        EXPECT_EQ(a->GetComponent<Plain>(), plain);
+        EXPECT_EQ(b->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(a->GetComponentsInChildren<Widget>(), (std::vector<Widget*>{widget, click}));
+        EXPECT_EQ(a->GetComponentsInChildren<Clickable>().size(), 1u);
+    }
+    // Many types met by one look-up still each get their own answer.
+    std::vector<Component*> made;
+    auto add = [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((made.push_back(Create("t" + std::to_string(I))->AddComponent<Numbered<I>>())), ...);
+    };
+    add(std::make_integer_sequence<int, 40>{});
+    for (Component* c : made) {
+        EXPECT_EQ(GameObject::As<Widget>(c), static_cast<Widget*>(dynamic_cast<Widget*>(c)));
+        EXPECT_EQ(GameObject::As<Clickable>(c), dynamic_cast<Clickable*>(c));
+    }
+    EXPECT_EQ(b->GetComponentInParent<Plain>(), plain);
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
