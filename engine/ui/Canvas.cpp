@@ -23,8 +23,12 @@ std::vector<Canvas*>& enabledCanvases() {
 int nextSerial = 0;
 }  // namespace
 
-float Canvas::scaleFactor() const {
-    auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+float Canvas::scaleFactor() const { return ScaleFactorOf(rectTransform()); }
+
+float Canvas::ScaleFactorOf(const RectTransform* rt) const {
+    // A scaler not yet awake (its object inactive since it was added) has no slot yet.
+    CanvasScaler* scaler = rt ? rt->parts().scaler : nullptr;
+    if (!scaler) scaler = gameObject()->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ComputeScaleFactor(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
 }
@@ -47,9 +51,13 @@ RectTransform* Canvas::rectTransform() const { return RectTransform::Find(gameOb
 
 void Canvas::UpdateRootRect() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+    FitRoot();
+}
+
+void Canvas::FitRoot() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    float s = scaleFactor();
+    float s = ScaleFactorOf(rt);
     if (s <= 0) s = 1.0f;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     rt->SetDrivenRect({w / s, h / s}, {w * 0.5f, h * 0.5f}, s);
@@ -61,7 +69,9 @@ void Canvas::Awake() {
 }
 
 void Canvas::RefitAll() {
-    for (Canvas* c : RootCanvasesInOrder()) c->UpdateRootRect();
+    // The list holds root canvases only.
+    for (Canvas* c : RootCanvasesInOrder())
+        if (c->renderMode != RenderMode::WorldSpace) c->FitRoot();
 }
 
 void Canvas::OnEnable() {

@@ -50,6 +50,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The fitting of a canvas already known to be a screen-space root.
+    void FitRoot();
+    float ScaleFactorOf(const RectTransform* rt) const;
+
     int enableSerial_ = 0;
 };
 

@@ -2,10 +2,23 @@
 
 #include <cmath>
 
+#include "RectTransform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Maths.h"
 
 namespace engine {
+
+// The canvas asks for its scaler every frame and on every rectangle query; the slot on the
+// rectangle spares it a search through the object's components. Only an object that already
+// has a rectangle is given one: a scaler alone does not make its object part of the interface.
+void CanvasScaler::Awake() {
+    if (RectTransform* rt = RectTransform::Find(gameObject()); rt && !rt->parts().scaler)
+        rt->mutableParts().scaler = this;
+}
+
+void CanvasScaler::OnDestroy() {
+    RectTransform::Forget<CanvasScaler>(gameObject(), this, &RectTransform::Parts::scaler);
+}
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

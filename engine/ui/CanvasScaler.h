@@ -23,6 +23,9 @@ public:
     /// 2 ^ lerp(log2(w / refW), log2(h / refH), match).
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     // The last blend and what it was made from: the screen and the settings rarely change, and
     // the logarithms cost more than the rest of a canvas' layout.

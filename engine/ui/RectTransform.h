@@ -11,6 +11,7 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
+class CanvasScaler;
 class Graphic;
 class Mask;
 class RectMask2D;
@@ -82,6 +83,7 @@ public:
         Mask* mask = nullptr;
         RectMask2D* rectMask = nullptr;
         Canvas* canvas = nullptr;
+        CanvasScaler* scaler = nullptr;
         std::vector<Shadow*> shadows;
     };
     const Parts& parts() const { return parts_; }
