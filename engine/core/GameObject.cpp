@@ -13,12 +13,14 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
     t->gameObject_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
+    NoteStructureChange();
 }
 
 GameObject::~GameObject() {
     // Components go first, newest first, so that a component's destructor still sees its object.
     while (components_.size() > 1) components_.pop_back();
     components_.clear();
+    NoteStructureChange();
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
@@ -32,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    NoteStructureChange();
     scene_->RegisterComponent(raw);
     if (activeInHierarchy_ && !scene_->building()) raw->Activate();
 }
@@ -39,6 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    NoteStructureChange();
 }
 
 void GameObject::ActivateComponents() {
@@ -63,6 +67,7 @@ void GameObject::RefreshHierarchyActive(bool notify) {
     bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        NoteStructureChange();
         if (notify) {
             if (now)
                 ActivateComponents();

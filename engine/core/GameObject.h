@@ -54,6 +54,11 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activates or deactivates this object and, through the hierarchy, its children.
     void SetActive(bool active);
+    /// Bumped whenever any object anywhere gains or loses a component or a child, changes its
+    /// children's order, or turns active or inactive in the hierarchy: unchanged means every
+    /// hierarchy looks as it did, component for component.
+    static uint64_t structureChanges() { return structureChanges_; }
+    static void NoteStructureChange() { ++structureChanges_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     /// Adds a component. Awake and OnEnable run at once on an active object, or when the
@@ -142,6 +147,7 @@ public:
 
 private:
     friend class Scene;
+    static inline uint64_t structureChanges_ = 0;
     template <class T>
     static inline constinit CastMemo castMemo;
     GameObject(Scene* scene, std::string name);

@@ -109,6 +109,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    GameObject::NoteStructureChange();
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -119,6 +120,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);
+    GameObject::NoteStructureChange();
     if (worldPositionStays) {
         localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
         localRotation_ = p ? (Quat::Inverse(p->rotation()) * wr).normalized() : wr;
@@ -161,6 +163,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    GameObject::NoteStructureChange();
 }
 
 Transform* Transform::root() {

@@ -9,9 +9,22 @@ using engine::MeshRenderer;
 using engine::Transform;
 
 void KeptRendererTree::Collect(const GameObject& root, std::vector<MeshRenderer*>& out) {
+    // No hierarchy anywhere has changed since the last list was made for this root: it stands.
+    const uint64_t changes = GameObject::structureChanges();
+    if (root_ == &root && listed_ && changes == listedAt_) {
+        out = list_;
+        return;
+    }
+    listed_ = false;
     out.clear();
     if (!root.activeInHierarchy()) return;
-    if (root_ == &root && !nodes_.empty() && Walk(0, root, out)) return;
+    if (!(root_ == &root && !nodes_.empty() && Walk(0, root, out))) Retake(root, out);
+    list_ = out;
+    listed_ = true;
+    listedAt_ = changes;
+}
+
+void KeptRendererTree::Retake(const GameObject& root, std::vector<MeshRenderer*>& out) {
     // First use or a changed hierarchy: take the copy again, then walk it (it matches now).
     nodes_.clear();
     children_.clear();

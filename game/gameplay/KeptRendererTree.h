@@ -6,6 +6,7 @@
 // measuring. Every object the walk enters is checked against the kept copy (its children and
 // components, pointer for pointer) before the copy is trusted below it; any difference takes the
 // copy again from the live objects, so a changed hierarchy gives the same list as the live walk.
+// While no hierarchy anywhere has changed, the last list is handed out again without a walk.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,7 @@ private:
         uint32_t firstChild, childCount;
         uint32_t firstComponent, componentCount;
     };
+    void Retake(const engine::GameObject& root, std::vector<engine::MeshRenderer*>& out);
     void Take(const engine::GameObject& object);
     bool Walk(uint32_t node, const engine::GameObject& object, std::vector<engine::MeshRenderer*>& out) const;
 
@@ -35,4 +37,8 @@ private:
     // The component as a renderer, or null, beside each kept component.
     std::vector<engine::MeshRenderer*> renderers_;
     const engine::GameObject* root_ = nullptr;
+    // The last list handed out, and the hierarchy changes counted when it was made.
+    std::vector<engine::MeshRenderer*> list_;
+    bool listed_ = false;
+    uint64_t listedAt_ = 0;
 };
