@@ -122,7 +122,7 @@ struct Memory {
     std::vector<Platform> platforms;
     bool platformsKnown = false;
     // The level file on paper: the best line from the start, and the last plan from a choice.
-    std::shared_ptr<LevelFile> level;
+    std::shared_ptr<const LevelFile> level;
     float sprintAt = 0;
     std::vector<int> bestLine;
     size_t plannedPick = SIZE_MAX;
@@ -201,8 +201,9 @@ void FindPicks(Memory& m) {
                      [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
 }
 
-// The level file being played, read again for the paper plans; empty when it cannot be read.
-std::shared_ptr<LevelFile> ReadLevel(const std::string& given) {
+// The level file being played, for the paper plans: the one the game registered from that file,
+// else read again; empty when it cannot be read.
+std::shared_ptr<const LevelFile> ReadLevel(const std::string& given) {
     std::string path = given;
     if (path.empty()) {
         std::string error;
@@ -212,6 +213,7 @@ std::shared_ptr<LevelFile> ReadLevel(const std::string& given) {
         if (found == files.end()) return nullptr;
         path = found->second;
     }
+    if (std::shared_ptr<const LevelFile> registered = LevelLibrary::Registered(path)) return registered;
     auto level = std::make_shared<LevelFile>();
     std::string error;
     if (!LevelFile::Load(path, *level, error)) {

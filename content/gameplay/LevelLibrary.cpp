@@ -175,8 +175,22 @@ std::map<int, std::string> LevelLibrary::LevelFiles(const std::string& folder, s
     return files;
 }
 
+namespace {
+// The levels of the last RegisterFolder by their file's path.
+std::map<std::string, std::shared_ptr<const LevelFile>>& registeredFiles() {
+    static std::map<std::string, std::shared_ptr<const LevelFile>> files;
+    return files;
+}
+}  // namespace
+
+std::shared_ptr<const LevelFile> LevelLibrary::Registered(const std::string& path) {
+    auto found = registeredFiles().find(path);
+    return found == registeredFiles().end() ? nullptr : found->second;
+}
+
 int LevelLibrary::RegisterFolder(const std::string& folder) {
     problems.clear();
+    registeredFiles().clear();
     std::string listError;
     std::map<int, std::string> files = LevelFiles(folder, listError);
     if (!listError.empty()) {
@@ -205,6 +219,7 @@ int LevelLibrary::RegisterFolder(const std::string& folder) {
             continue;
         }
         Resources::Register(LevelNames::Resource(number), MakePrefab(level, LevelNames::Template(number)));
+        registeredFiles()[path] = level;
         ok[number] = true;
         ++registered;
     }

@@ -32,6 +32,10 @@ public:
     /// leading zero, .json), or 0 when the name is not a level's.
     static int NumberOfFileName(const std::string& fileName);
 
+    /// The level the last RegisterFolder registered from this file path (as LevelFiles names it),
+    /// or null: lets a reader of a registered level skip parsing the file again.
+    static std::shared_ptr<const LevelFile> Registered(const std::string& path);
+
     /// What the last RegisterFolder found wrong, one message each naming the file (and the
     /// field): refused files, gaps in the numbering, an unreadable or empty folder.
     static inline std::vector<std::string> problems;
