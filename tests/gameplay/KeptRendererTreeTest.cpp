@@ -58,6 +58,11 @@ TEST_F(KeptRendererTreeTest, ListsWhatTheLiveWalkListsAfterEveryChange) {
              engine::Destroy(a->transform()->GetChild(0)->gameObject());
              Step();
          }},
+        {"a renderer destroyed, its object kept",
+         [&] {
+             engine::Destroy(skins->GetComponent<MeshRenderer>());
+             Step();
+         }},
         {"a renderer switched off (listed, the caller asks whether it shows)",
          [&] { root->GetComponent<MeshRenderer>()->SetEnabled(false); }},
         {"the root hidden", [&] { root->SetActive(false); }},
