@@ -45,15 +45,28 @@ int Camera::pixelHeight() const { return std::max(1, Screen::height); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    return Matrix4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).InverseAffine();
+    const Transform* t = transform();
+    const uint64_t version = t->version();
+    if (!viewKept_ || viewVersion_ != version) {
+        view_ = Matrix4::TRS(t->position(), t->rotation(), Vec3::one()).InverseAffine();
+        viewVersion_ = version;
+        viewKept_ = true;
+    }
+    return view_;
 }
 
 Matrix4 Camera::projectionMatrix() const {
+    const Lens now{orthographic, fieldOfView, orthographicSize, aspect(), nearClipPlane, farClipPlane};
+    if (projectionKept_ && lens_ == now) return projection_;
     if (orthographic) {
-        float h = orthographicSize, w = orthographicSize * aspect();
-        return Matrix4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+        float h = orthographicSize, w = orthographicSize * now.aspect;
+        projection_ = Matrix4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        projection_ = Matrix4::Perspective(fieldOfView, now.aspect, nearClipPlane, farClipPlane);
     }
-    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    lens_ = now;
+    projectionKept_ = true;
+    return projection_;
 }
 
 Matrix4 Camera::viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }

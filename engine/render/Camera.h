@@ -76,6 +76,21 @@ private:
     bool IsDrawable() const;
     Vec3 ViewportToCameraSpace(Vec3 viewport) const;
     uint64_t serial_ = 0;
+    // The last matrices handed out and what they were made from: the labels and the look's
+    // checks project many points a frame through an unmoved camera, and each matrix costs a
+    // tangent or an inverse to make. The same inputs make the same floats, so a kept one is
+    // exactly what a fresh one would be.
+    mutable bool viewKept_ = false;
+    mutable uint64_t viewVersion_ = 0;
+    mutable Matrix4 view_;
+    struct Lens {
+        bool orthographic = false;
+        float fieldOfView = 0, orthographicSize = 0, aspect = 0, nearClip = 0, farClip = 0;
+        bool operator==(const Lens&) const = default;
+    };
+    mutable bool projectionKept_ = false;
+    mutable Lens lens_;
+    mutable Matrix4 projection_;
 };
 
 }  // namespace engine

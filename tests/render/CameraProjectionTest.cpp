@@ -105,3 +105,45 @@ TEST_F(CameraProjectionTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     ASSERT_EQ(Camera::allCameras().size(), 2u);
     EXPECT_EQ(Camera::allCameras()[0], untagged) << "lower depth draws first";
 }
+
+// The camera keeps its last matrices; whatever changed since (its place, its parent's, the
+// lens, the screen), it must answer exactly as a camera made afresh in the same state would.
+TEST_F(CameraProjectionTest, KeptMatricesFollowEveryChangeOfPlaceLensAndScreen) {
+    SetScreen(720, 1280);
+    auto* rig = Create("Rig");
+    Camera* cam = MakeCamera({0, 5, -10}, Quat::Euler({20, 0, 0}));
+    cam->transform()->SetParent(rig->transform());
+    const Vec3 point{1.5f, 0.5f, 12.0f};
+    auto same = [&](const char* what) {
+        // A sibling with the same local pose reaches the same world pose by the same sums.
+        auto* freshObject = Create("Fresh", rig->transform());
+        auto* fresh = freshObject->AddComponent<Camera>();
+        fresh->transform()->SetLocalPosition(cam->transform()->localPosition());
+        fresh->transform()->SetLocalRotation(cam->transform()->localRotation());
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->orthographic = cam->orthographic;
+        fresh->orthographicSize = cam->orthographicSize;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->farClipPlane = cam->farClipPlane;
+        const Vec3 kept = cam->WorldToScreenPoint(point), made = fresh->WorldToScreenPoint(point);
+        EXPECT_EQ(kept.x, made.x) << what;
+        EXPECT_EQ(kept.y, made.y) << what;
+        EXPECT_EQ(kept.z, made.z) << what;
+        Destroy(freshObject);
+        Step();
+    };
+    same("first look");
+    cam->transform()->SetPosition({2, 6, -9});
+    same("the camera moved");
+    rig->transform()->SetRotation(Quat::Euler({0, 30, 0}));
+    same("its parent turned");
+    cam->fieldOfView = 40.0f;
+    same("the field of view narrowed");
+    cam->nearClipPlane = 1.0f;
+    same("the near plane moved");
+    SetScreen(1080, 2340);
+    same("the screen changed");
+    cam->orthographic = true;
+    cam->orthographicSize = 8.0f;
+    same("orthographic");
+}
