@@ -99,9 +99,10 @@ void BodyBuilder::Build(Rigidbody& rb) {
 // The collider's shape at its transform's scale; its Bullet shape is made again only when
 // that changed or the collider's fields did.
 Collider::Shape BodyBuilder::CurrentShape(Collider& c) {
-    Collider::Shape s = c.MakeShape(c.transform()->lossyScale());
+    Vec3 scale = c.transform()->lossyScale();
+    Collider::Shape s = c.MakeShape(scale);
     if (c.world_.shapeDirty || !c.world_.shape || !(s == c.world_.builtShape)) {
-        c.world_.builtShape = s;
+        c.KeepBuilt(s, scale);
         c.world_.shape = MakeBulletShape(s);
         c.world_.shape->setUserPointer(&c);
     }
@@ -275,13 +276,14 @@ bool BodyBuilder::Resize(Rigidbody& rbRef) {
         only = c;
     }
     if (!only || rb->world_.compound || b->getCollisionShape() != only->world_.shape.get()) return false;
-    Collider::Shape s = only->MakeShape(only->transform()->lossyScale());
+    Vec3 scale = only->transform()->lossyScale();
+    Collider::Shape s = only->MakeShape(scale);
     Vec3 p;
     Quat r;
     RelativePose(only, rb, s, p, r);
     if (p.sqrMagnitude() >= 1e-12f || !NearRot(r, Quat::identity())) return false;
     if (!ResizeInPlace(only->world_.shape.get(), only->world_.builtShape, s)) return false;
-    only->world_.builtShape = s;
+    only->KeepBuilt(s, scale);
     only->world_.shapeDirty = false;
     only->world_.seenVersion = only->transform()->version();
     btVector3 inertia;
@@ -335,9 +337,10 @@ void BodyBuilder::FinishResizes() {
 void BodyBuilder::BuildStandalone(Collider& cRef) {
     Collider* c = &cRef;
     if (c->world_.inBullet && !c->world_.readd) {
-        Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
+        Vec3 scale = c->transform()->lossyScale();
+        Collider::Shape s = c->MakeShape(scale);
         if (s.center == c->world_.builtShape.center && ResizeInPlace(c->world_.shape.get(), c->world_.builtShape, s)) {
-            c->world_.builtShape = s;
+            c->KeepBuilt(s, scale);
             c->world_.shapeDirty = false;
             bullet_.updateSingleAabb(c->world_.object.get());
             bullet_.getPairCache()->cleanProxyFromPairs(c->world_.object->getBroadphaseHandle(), &dispatcher_);

@@ -34,6 +34,12 @@ bool Collider::Shape::operator==(const Shape& o) const {
 
 Collider::Collider() : serial_(nextSerial++) {}
 
+void Collider::KeepBuilt(const Shape& s, Vec3 scale) {
+    world_.builtShape = s;
+    world_.builtFields = CurrentFields();
+    world_.builtScale = scale;
+}
+
 Collider::~Collider() {
     if (world_.registered && PhysicsWorld::Alive()) PhysicsWorld::Instance().RemoveCollider(this, false);
 }

@@ -13,6 +13,7 @@
 // when at least one side is a dynamic body. A collider that is disabled, whose object is
 // deactivated or destroyed, leaves the world at once and both sides hear the exit then.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -103,6 +104,16 @@ private:
     bool isTrigger_ = false;
     uint32_t serial_ = 0;
 
+    /// Keeps s, made at scale from the current fields, as the shape the Bullet one is built from.
+    void KeepBuilt(const Shape& s, Vec3 scale);
+    /// True when these fields and this scale, to the bit, are the ones the built shape was made
+    /// from: they make it again, so there is no need to. (Vec3's own == forgives small
+    /// differences; both are plain floats without padding.)
+    bool BuiltFrom(const Fields& f, Vec3 scale) const {
+        return std::memcmp(&scale, &world_.builtScale, sizeof(Vec3)) == 0 &&
+               std::memcmp(&f, &world_.builtFields, sizeof(Fields)) == 0;
+    }
+
     /// The world's bookkeeping for this collider: owned by the component, written only by the
     /// physics world, its body builder and its contact tracker.
     struct WorldState {
@@ -110,6 +121,8 @@ private:
         std::unique_ptr<btCollisionShape> shape;    // built from builtShape
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
         Shape builtShape{};
+        Fields builtFields{};  // the fields and the scale builtShape was made from
+        Vec3 builtScale{};
         Fields seenFields{};
         bool registered = false;
         Transform* tr = nullptr;  // own transform, cached for the per-step loops

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "BodyBuilder.h"
 #include "BulletMath.h"
@@ -383,7 +384,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     buildPending_ = true;
     c->world_.seenFields = c->CurrentFields();
     c->world_.seenVersion = c->world_.stepVersion = c->transform()->version();
-    c->world_.builtShape = c->MakeShape(c->transform()->lossyScale());
+    Vec3 scale = c->transform()->lossyScale();
+    c->KeepBuilt(c->MakeShape(scale), scale);
     c->world_.order = ++nextOrder_;
     // From here on a move of the transform (or of one above it) is heard, not looked for: the
     // transform reports when it turns from clean to dirty, so it is kept clean.
@@ -638,27 +640,46 @@ void PhysicsWorld::PollColliders() {
 void PhysicsWorld::CheckShape(Collider* c) {
     Collider::Fields f = c->CurrentFields();
     uint64_t v = c->world_.stepVersion;
-    if (f == c->world_.seenFields && v == c->world_.seenVersion) return;
+    if (v == c->world_.seenVersion && f == c->world_.seenFields) return;
     // A solid collider on its body's own object that has not moved since the world last read or
     // wrote the body (the write-back of a simulated pose, mostly) is as it was: the pose is the
     // body's own, and a new scale or field would have come with a newer version.
     Rigidbody* rb = c->world_.body;
-    if (rb && f == c->world_.seenFields && v == rb->world_.seenVersion && c->world_.tr == rb->world_.tr &&
-        !c->isTrigger()) {
+    const bool solid = rb && !c->isTrigger();
+    const bool onBodyObject = solid && c->world_.tr == rb->world_.tr;
+    if (onBodyObject && v == rb->world_.seenVersion && f == c->world_.seenFields) {
         c->world_.seenVersion = v;
         return;
     }
     c->world_.seenFields = f;
     c->world_.seenVersion = v;
-    Collider::Shape s = c->MakeShape(c->transform()->lossyScale());
-    bool changed = !(s == c->world_.builtShape);
-    if (c->world_.body && !c->isTrigger() && !changed) {
-        Vec3 p;
-        Quat r;
-        RelativePose(c, c->world_.body, s, p, r);
-        changed = !NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot);
+    // Mostly the collider only rode along with its body: the fields and the scale its built
+    // shape came from would make that shape again.
+    Vec3 scale = c->world_.tr->lossyScale();
+    Collider::Shape made;
+    const bool remade = !c->BuiltFrom(f, scale);
+    if (remade) {
+        made = c->MakeShape(scale);
+        if (!(made == c->world_.builtShape)) return MarkReshaped(c);
     }
-    if (!changed) return;
+    if (!solid) return;
+    const Collider::Shape& s = remade ? made : c->world_.builtShape;
+    Vec3 p;
+    Quat r;
+    if (onBodyObject) {
+        // The pose the body's shape holds it at, mostly to the bit.
+        p = s.center;
+        r = Quat::identity();
+        if (std::memcmp(&p, &c->world_.lastPos, sizeof(Vec3)) == 0 &&
+            std::memcmp(&r, &c->world_.lastRot, sizeof(Quat)) == 0)
+            return;
+    } else {
+        RelativePose(c, rb, s, p, r);
+    }
+    if (!NearPos(p, c->world_.lastPos) || !NearRotLoose(r, c->world_.lastRot)) MarkReshaped(c);
+}
+
+void PhysicsWorld::MarkReshaped(Collider* c) {
     c->world_.shapeDirty = true;
     buildPending_ = true;
     if (c->world_.body && !c->isTrigger()) c->world_.body->world_.shapeDirty = true;

@@ -86,6 +86,7 @@ private:
     void Flush();
     void PollColliders();
     void CheckShape(Collider* c);
+    void MarkReshaped(Collider* c);
     static void HeardMove(Transform* t);
     static void Unwatch(Collider* c);
     void PushTransforms(float dt);

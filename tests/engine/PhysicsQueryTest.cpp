@@ -217,3 +217,80 @@ TEST_F(PhysicsQueryTest, StaticColliderChangedByCode_IsSeenByTheNextQueryAndStep
         Step();
     }
 }
+
+// A collider riding on a moving body is looked at again every step its transform moves; the
+// world skips remaking its shape while its fields and scale stay what the shape was made
+// from. Whatever changes its size while it rides along is still seen, and so is a change back.
+TEST_F(PhysicsQueryTest, ColliderOnAMovingBody_IsResizedWhenItsSizeChangesOnTheWay) {
+    struct Case {
+        const char* label;
+        bool trigger;
+        bool onChild;  // on a child of the body's object, not on the body's own
+        // Makes the box (1 x 1 x 1 at the body) three wide in x, or (back) one wide.
+        void (*resize)(BoxCollider* box, Transform* holder, float width);
+    };
+    const Case cases[] = {
+        {"holder scaled", false, false,
+         [](BoxCollider*, Transform* h, float w) {
+             h->SetLocalScale({w, 1, 1});
+         }},
+        {"holder scaled, trigger", true, false,
+         [](BoxCollider*, Transform* h, float w) {
+             h->SetLocalScale({w, 1, 1});
+         }},
+        {"holder scaled, child collider", false, true,
+         [](BoxCollider*, Transform* h, float w) {
+             h->SetLocalScale({w, 1, 1});
+         }},
+        {"own object scaled", false, false,
+         [](BoxCollider* b, Transform*, float w) {
+             b->transform()->SetLocalScale({w, 1, 1});
+         }},
+        {"size set", false, false,
+         [](BoxCollider* b, Transform*, float w) {
+             b->SetSize({w, 1, 1});
+         }},
+        {"size set, child collider", false, true,
+         [](BoxCollider* b, Transform*, float w) {
+             b->SetSize({w, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A kinematic body carried by its holder, as a limb is by the figure that runs.
+        GameObject* holder = Create("Holder");
+        GameObject* limb = Create("Limb", holder->transform());
+        auto* rb = limb->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        Transform* at = c.onChild ? Create("Part", limb->transform())->transform() : limb->transform();
+        auto* box = at->gameObject()->AddComponent<BoxCollider>();
+        box->SetIsTrigger(c.trigger);
+        float z = 0;
+        auto ride = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                z += 0.05f;
+                holder->transform()->SetPosition({0, 0, z});
+                Step();
+            }
+        };
+        // A ray beside the one-wide box, within the three-wide one.
+        auto reaches = [&]() {
+            RaycastHit hit;
+            return Physics::Raycast({1.2f, 5, z}, {0, -1, 0}, hit, 10.0f, Physics::kAllLayers, true) &&
+                   hit.collider == box;
+        };
+        ride(3);
+        EXPECT_FALSE(reaches());
+        c.resize(box, holder->transform(), 3);
+        ride(2);
+        EXPECT_TRUE(reaches()) << "grown on the way";
+        c.resize(box, holder->transform(), 1);
+        ride(2);
+        EXPECT_FALSE(reaches()) << "back to its first size";
+        c.resize(box, holder->transform(), 3);
+        ride(1);
+        EXPECT_TRUE(reaches()) << "and grown again";
+        Object::Destroy(holder);
+        Step();
+    }
+}
