@@ -198,6 +198,31 @@ struct SweepingWorld : btDiscreteDynamicsWorld {
     MovingIslands islands{moving};
 };
 
+// The new box of an object code moved, given to Bullet before its step so that the pairs it
+// makes are found in the order things were moved. A kinematic object is awake through the
+// step, and the step's own box update finds the same box for it again; while that box still
+// fits in the fattened one Bullet's tree keeps for it, the update before the step changes
+// only Bullet's note of its last box and its place in the list of recent movers, and the
+// step's update sets both again. Such an update is left to the step.
+void MovedBox(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject* o, bool stepFollows) {
+    if (!stepFollows || !o->isKinematicObject() || !o->isActive()) {
+        world.updateSingleAabb(o);
+        return;
+    }
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= reach;
+    hi += reach;
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
+        return;
+    if ((hi - lo).length2() < btScalar(1e12))
+        broadphase.setAabb(proxy, lo, hi, world.getDispatcher());
+    else
+        world.updateSingleAabb(o);  // Bullet takes an oversized box out of the simulation
+}
+
 struct AabbWaker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -712,7 +737,7 @@ void PhysicsWorld::Flush() {
     }
 }
 
-void PhysicsWorld::PushTransforms(float dt) {
+void PhysicsWorld::PushTransforms(float dt, bool stepFollows) {
     bool gravityChanged = Physics::gravity != appliedGravity_;
     appliedGravity_ = Physics::gravity;
     for (Rigidbody* rb : bodies_) {
@@ -752,7 +777,7 @@ void PhysicsWorld::PushTransforms(float dt) {
                 b->setInterpolationWorldTransform(frame);
                 b->activate(true);
             }
-            impl_->world.updateSingleAabb(b);
+            MovedBox(impl_->world, impl_->broadphase, b, stepFollows);
         }
         if (!rb->isKinematic() && rb->world_.dampingDt != dt && dt > 0) {
             // Bullet damps by (1 - d)^dt; choose d so one step matches v / (1 + drag * dt).
@@ -780,7 +805,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         btTransform tr = ToBt(p, r);
         c->world_.object->setWorldTransform(tr);
         c->world_.object->setInterpolationWorldTransform(tr);
-        impl_->world.updateSingleAabb(c->world_.object.get());
+        MovedBox(impl_->world, impl_->broadphase, c->world_.object.get(), stepFollows);
         if (!c->world_.body) WakeAround(c);
     }
     posing_.clear();
@@ -821,7 +846,7 @@ void PhysicsWorld::Sync() {
     EnsureWorld();
     PollColliders();
     Flush();
-    PushTransforms(lastDt_);
+    PushTransforms(lastDt_, false);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -830,7 +855,7 @@ void PhysicsWorld::Step(float dt) {
     lastDt_ = dt;
     PollColliders();
     Flush();
-    PushTransforms(dt);
+    PushTransforms(dt, true);
     // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
     // motion shrinks the step, and at that rate an error left by the full-speed steps would
     // come back as a kick many times too hard: the correction is kept per second of game time.

@@ -89,7 +89,7 @@ private:
     void MarkReshaped(Collider* c);
     static void HeardMove(Transform* t);
     static void Unwatch(Collider* c);
-    void PushTransforms(float dt);
+    void PushTransforms(float dt, bool stepFollows);
     void WriteBack();
     void BalanceStaticTree();
     void ScaleJointLimits(float share);
