@@ -150,6 +150,7 @@ Vec3 BodyBuilder::CentreOfMass(const std::vector<Part>& parts) {
 void BodyBuilder::MakeShape(Rigidbody& rb, const std::vector<Part>& parts, Vec3 com) {
     btRigidBody* b = rb.world_.body.get();
     rb.world_.com = com;
+    rb.world_.comAtOrigin = com.x == 0 && com.y == 0 && com.z == 0;
     btVector3 inertia(0, 0, 0);
     if (Direct(parts)) {
         rb.world_.compound.reset();
@@ -211,7 +212,7 @@ void BodyBuilder::PlaceAtTransform(Rigidbody& rb) {
     Transform* t = rb.transform();
     Vec3 pos = t->position();
     Quat rot = t->rotation();
-    btTransform frame = BodyFrame(pos, rot, rb.world_.com);
+    btTransform frame = BodyFrame(pos, rot, rb.world_.com, rb.world_.comAtOrigin);
     b->setWorldTransform(frame);
     b->setInterpolationWorldTransform(frame);
     static_cast<KinematicMotionState*>(rb.world_.motion.get())->target = frame;

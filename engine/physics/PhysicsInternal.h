@@ -54,8 +54,21 @@ inline void RelativePose(const Collider* c, const Rigidbody* rb, const Collider:
     p = inv * (ct->position() + ct->rotation() * s.center - bt->position());
 }
 
-inline btTransform BodyFrame(Vec3 objPos, Quat objRot, Vec3 com) {
-    return btTransform(ToBt(objRot), ToBt(objPos + objRot * com));
+// A body's centre of mass (in its object's frame) is mostly at its origin. A finite turn of that
+// zero offset is a zero of one sign or the other, and adding or taking either from a coordinate
+// that is not zero leaves it as it was, so then the turn need not be worked out. ((x + y + z +
+// w) * 0 is 0 only while all four are finite.)
+inline bool TurnOfComIsNothing(bool comAtOrigin, Vec3 p, Quat r) {
+    return comAtOrigin && p.x != 0 && p.y != 0 && p.z != 0 && (r.x + r.y + r.z + r.w) * 0.0f == 0.0f;
+}
+
+// Where Bullet holds a body (its centre of mass) for its object's pose, and back.
+inline btTransform BodyFrame(Vec3 objPos, Quat objRot, Vec3 com, bool comAtOrigin) {
+    Vec3 at = TurnOfComIsNothing(comAtOrigin, objPos, objRot) ? objPos : objPos + objRot * com;
+    return btTransform(ToBt(objRot), ToBt(at));
+}
+inline Vec3 ObjectPosition(Vec3 comPos, Quat rot, Vec3 com, bool comAtOrigin) {
+    return TurnOfComIsNothing(comAtOrigin, comPos, rot) ? comPos : comPos - rot * com;
 }
 }  // namespace physics_detail
 }  // namespace engine

@@ -26,6 +26,9 @@ using namespace physics_detail;
 
 namespace {
 bool gAlive = true;
+// The world that installed the move listener (it is the only one), so that a move heard does
+// not go through Instance() and its guard: transforms move hundreds of thousands of times a run.
+PhysicsWorld* gListening = nullptr;
 // Bullet's own error reduction for joints, at the game's full-speed step.
 constexpr float kJointErp = 0.2f;
 constexpr float kFullStep = 1.0f / 60.0f;
@@ -291,15 +294,16 @@ PhysicsWorld::~PhysicsWorld() {
     Reset();
     gAlive = false;
     Transform::SetMoveListener(nullptr);
+    gListening = nullptr;
 }
 
 void PhysicsWorld::HeardMove(Transform* t) {
-    if (!gAlive) return;
-    PhysicsWorld& w = Instance();
+    PhysicsWorld* w = gListening;
+    if (!w) return;
     for (auto* c = static_cast<Collider*>(t->watcher()); c; c = c->world_.nextOnTransform) {
         if (c->world_.moved) continue;
         c->world_.moved = true;
-        w.moved_.push_back(c);
+        w->moved_.push_back(c);
     }
 }
 
@@ -319,6 +323,7 @@ void PhysicsWorld::Unwatch(Collider* c) {
 
 void PhysicsWorld::EnsureWorld() {
     if (!impl_) {
+        gListening = this;
         Transform::SetMoveListener(&PhysicsWorld::HeardMove);
         impl_ = std::make_unique<Impl>();
         appliedGravity_ = Physics::gravity;
@@ -767,7 +772,7 @@ void PhysicsWorld::PushTransforms(float dt, bool stepFollows) {
         if (moved) {
             rb->world_.lastPos = p;
             rb->world_.lastRot = r;
-            btTransform frame = BodyFrame(p, r, rb->world_.com);
+            btTransform frame = BodyFrame(p, r, rb->world_.com, rb->world_.comAtOrigin);
             if (rb->isKinematic()) {
                 // Bullet takes the velocity from the move, so what it touches gets pushed.
                 static_cast<KinematicMotionState*>(rb->world_.motion.get())->target = frame;
@@ -832,7 +837,7 @@ void PhysicsWorld::WriteBack() {
         if (!rb->world_.activeBeforeStep && !active) continue;
         const btTransform& frame = b->getWorldTransform();
         Quat r = FromBt(frame.getRotation());
-        Vec3 p = FromBt(frame.getOrigin()) - r * rb->world_.com;
+        Vec3 p = ObjectPosition(FromBt(frame.getOrigin()), r, rb->world_.com, rb->world_.comAtOrigin);
         t->SetPosition(p);
         t->SetRotation(r);
         rb->world_.seenVersion = t->version();

@@ -120,6 +120,7 @@ private:
         std::vector<Collider*> colliders;  // solid and trigger colliders attached to this body
         std::vector<Joint*> joints;        // joints whose constraint touches this body
         Vec3 com{};                        // centre of mass in the object's frame (unscaled)
+        bool comAtOrigin = true;           // com is zero
         bool registered = false;           // known to the world
         Transform* tr = nullptr;           // own transform, cached for the per-step loops
         bool inBullet = false;             // added to the Bullet world
