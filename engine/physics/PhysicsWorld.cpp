@@ -664,7 +664,19 @@ void PhysicsWorld::PollColliders() {
         CheckShape(c);
     }
     reshaped_.clear();
-    for (Collider* c : posing_) CheckShape(c);
+    // Fields change only through setters, which put the collider on reshaped_, looked at just
+    // above; so a collider heard moving whose version was looked at there, or that sits on a
+    // body's own object at the version the world last read or wrote the body at, is as it was.
+    for (Collider* c : posing_) {
+        const uint64_t v = c->world_.stepVersion;
+        if (v == c->world_.seenVersion) continue;
+        const Rigidbody* rb = c->world_.body;
+        if (rb && v == rb->world_.seenVersion && c->world_.tr == rb->world_.tr && !c->isTrigger()) {
+            c->world_.seenVersion = v;
+            continue;
+        }
+        CheckShape(c);
+    }
 }
 
 void PhysicsWorld::CheckShape(Collider* c) {
