@@ -797,11 +797,15 @@ void PhysicsWorld::PushTransforms(float dt, bool stepFollows) {
             MovedBox(impl_->world, impl_->broadphase, b, stepFollows);
         }
         if (!rb->isKinematic() && rb->world_.dampingDt != dt && dt > 0) {
-            // Bullet damps by (1 - d)^dt; choose d so one step matches v / (1 + drag * dt).
-            auto convert = [dt](float drag) {
-                return drag > 0 ? 1.0f - Maths::Pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f;
+            // Bullet damps by (1 - d)^dt; choose d so one step matches v / (1 + drag * dt). The
+            // step length changes for every body at once (slow motion), and most share their
+            // drags: the last two answers are kept.
+            auto convert = [dt](float drag, DampingMemo& memo) {
+                if (memo.dt != dt || memo.drag != drag)
+                    memo = {dt, drag, drag > 0 ? 1.0f - Maths::Pow(1.0f / (1.0f + drag * dt), 1.0f / dt) : 0.0f};
+                return memo.damping;
             };
-            b->setDamping(convert(rb->drag()), convert(rb->angularDrag()));
+            b->setDamping(convert(rb->drag(), linearDamping_), convert(rb->angularDrag(), angularDamping_));
             rb->world_.dampingDt = dt;
         }
         rb->world_.preStepVelocity = FromBt(b->getLinearVelocity());

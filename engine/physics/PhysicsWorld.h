@@ -133,6 +133,10 @@ private:
     int balancedLeaves_ = 0;      // leaves of Bullet's static tree when it was last rebuilt
     bool timeBullet_ = false;
     double bulletSeconds_ = 0.0;
+    struct DampingMemo {
+        float dt = -1.0f, drag = -1.0f, damping = 0.0f;  // Bullet's damping for this drag and step
+    };
+    DampingMemo linearDamping_, angularDamping_;
     float limitShare_ = 1.0f;  // the step's share of a full step the joint limits were set for
     int limitJoints_ = 0;      // and the joints in Bullet then
 };
