@@ -876,7 +876,8 @@ void PhysicsWorld::Step(float dt) {
     lastDt_ = dt;
     PollColliders();
     Flush();
-    PushTransforms(dt, true);
+    // Bullet takes a step no shorter than its epsilon for none at all.
+    PushTransforms(dt, !btFuzzyZero(dt));
     // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
     // motion shrinks the step, and at that rate an error left by the full-speed steps would
     // come back as a kick many times too hard: the correction is kept per second of game time.
