@@ -876,7 +876,7 @@ void PhysicsWorld::Step(float dt) {
     lastDt_ = dt;
     PollColliders();
     Flush();
-    // Bullet takes a step no shorter than its epsilon for none at all.
+    // For a step within its epsilon of zero Bullet does nothing, nor updates a box after ours.
     PushTransforms(dt, !btFuzzyZero(dt));
     // Bullet pulls a joint's error (and a deep contact's) back at erp / dt per second. Slow
     // motion shrinks the step, and at that rate an error left by the full-speed steps would
