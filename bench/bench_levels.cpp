@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "tests/support/GameSession.h"
@@ -34,7 +35,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// Game-clock seconds of play measured, from the level's start, ending earlier at the sprint.
+// Game-clock seconds of play measured at most, from the level's start; the stretch ends earlier
+// where the first level's sprint starts.
 constexpr double kMeasuredPlay = 40.0;
 
 double Percentile(std::vector<double>& v, double p) {
@@ -47,6 +49,20 @@ float TrackLength(const std::vector<engine::Vec3>& points) {
     engine::SplineCurve curve;
     curve.SetPoints(points);
     return curve.CalculateLength();
+}
+
+// Where the shipped level's sprint starts, along its track: the end of the opening stretch.
+float SprintDistance(const json& level, float length) {
+    float sprint = length;
+    for (const json& o : level["objects"])
+        if (o.value("kind", std::string()) == "tackle_start") sprint = std::min(sprint, o["distance"].get<float>());
+    return sprint;
+}
+
+std::vector<engine::Vec3> PointsOf(const json& level) {
+    std::vector<engine::Vec3> v;
+    for (const json& p : level["points"]) v.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    return v;
 }
 
 // The shipped level laid end to end `copies` times. Each copy's points follow on from the last
@@ -71,15 +87,9 @@ json Tiled(const json& level, int copies) {
             outPoints.push_back({p.x, p.y, p.z});
         }
     }
-    const float oneLength = TrackLength([&] {
-        std::vector<engine::Vec3> v;
-        for (const json& p : points) v.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-        return v;
-    }());
+    const float oneLength = TrackLength(PointsOf(level));
     const float total = TrackLength(all);
-    float sprint = oneLength;
-    for (const json& o : level["objects"])
-        if (o.value("kind", std::string()) == "tackle_start") sprint = std::min(sprint, o["distance"].get<float>());
+    const float sprint = SprintDistance(level, oneLength);
     json objects = json::array();
     for (int c = 0; c < copies; ++c)
         for (const json& o : level["objects"]) {
@@ -104,9 +114,11 @@ void LevelSweep(benchmark::State& state) {
     fs::remove_all(dir);
     fs::create_directories(dir / "levels");
     fs::create_directories(dir / "data");
+    float stretchEnd = 0;  // distance along the track where the measured stretch ends
     {
         std::ifstream in(fs::path(LevelLibrary::DefaultFolder()) / "Level1.json");
         json level = json::parse(in);
+        stretchEnd = SprintDistance(level, TrackLength(PointsOf(level)));
         std::ofstream(dir / "levels" / "Level1.json") << Tiled(level, copies).dump(1);
     }
     for (auto _ : state) {
@@ -131,8 +143,11 @@ void LevelSweep(benchmark::State& state) {
             if (Time::unscaledTimeAsDouble - playStart > kMeasuredPlay) break;
             // Only the run: the shortest level reaches its sprint and finale inside the stretch,
             // and their frames (a ragdoll in flight) are not what the longer levels are measured on.
+            // The longer levels stop where the first level's sprint starts, so every level is
+            // measured over the same stretch of road, with the same things near the character.
             PlayerScript* player = PlayerScript::scr.get();
             if (!player || player->isTackleMode()) break;
+            if (const engine::SplineFollower* f = player->splineFollower.get(); f && f->distance() >= stretchEnd) break;
             frameUs.push_back(us);
             physicsUs.push_back((game.engine().physicsWallSeconds() - physicsBefore) * 1e6);
             colliders = std::max(colliders, engine::PhysicsWorld::Instance().colliderCount());
