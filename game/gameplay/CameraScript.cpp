@@ -139,6 +139,14 @@ Camera* CameraScript::OwnCamera() const {
     return camera_.get();
 }
 
+float CameraScript::HalfViewTan(float fieldOfView) const {
+    if (!(halfViewTanFor_ && *halfViewTanFor_ == fieldOfView)) {
+        halfViewTan_ = Maths::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        halfViewTanFor_ = fieldOfView;
+    }
+    return halfViewTan_;
+}
+
 Quat CameraScript::PoseRotation(Vec3 euler) const {
     if (!poseRotationFor_ ||
         !(poseRotationFor_->x == euler.x && poseRotationFor_->y == euler.y && poseRotationFor_->z == euler.z)) {
@@ -367,7 +375,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     Vec3 centre = body.center;
     float depth = Vec3::Dot(centre - desired, own->forward());
     if (depth <= 0.5f) return desired;
-    float halfView = depth * Maths::Tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect();
+    float halfView = depth * HalfViewTan(cam->fieldOfView) * cam->aspect();
     // Sideways position of the character's sides relative to the desired camera, in world units.
     float across = Vec3::Dot(centre - desired, right);
     float limit = halfView * kKeepInViewShare;

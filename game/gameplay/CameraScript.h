@@ -125,6 +125,8 @@ private:
     engine::Camera* OwnCamera() const;
     // Quat::Euler of a pose's angles, kept for the last angles asked (they change with the pose).
     Quat PoseRotation(Vec3 euler) const;
+    // Tangent of half the vertical field of view, kept for the last field of view asked.
+    float HalfViewTan(float fieldOfView) const;
 
     Ref<Transform> tr;
     std::optional<CameraValues> currentValues;
@@ -137,4 +139,6 @@ private:
     mutable KeptRendererTree bodyTree_;
     mutable Ref<engine::Camera> camera_;
     mutable Quat poseRotation_{};
+    mutable std::optional<float> halfViewTanFor_;
+    mutable float halfViewTan_ = 0.0f;
 };

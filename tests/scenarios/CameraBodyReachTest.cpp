@@ -71,18 +71,25 @@ TEST_F(CameraBodyReachTest, TheReachHoldsTheMeasuredBodyWhateverTheCharacterDoes
     const std::vector<Case> cases{
         {"as the level starts", [](PlayerScript&, GameObject&) {}},
         {"far along and up the track",
-         [](PlayerScript& p, GameObject&) { p.tr->SetPosition(p.tr->position() + Vec3{-40, 12, 900}); }},
-        {"turned and leaning", [](PlayerScript& p, GameObject&) {
+         [](PlayerScript& p, GameObject&) {
+             p.tr->SetPosition(p.tr->position() + Vec3{-40, 12, 900});
+         }},
+        {"turned and leaning",
+         [](PlayerScript& p, GameObject&) {
              p.tr->SetRotation(Quat::Euler({0, 70, 0}));
              p.trRotate->SetLocalRotation(Quat::Euler({25, -40, 10}));
          }},
         {"grown to the last stage's size",
-         [](PlayerScript& p, GameObject&) { p.trRotate->SetLocalScale({2.5f, 2.5f, 2.5f}); }},
-        {"another form's last stage shown", [](PlayerScript& p, GameObject& first) {
+         [](PlayerScript& p, GameObject&) {
+             p.trRotate->SetLocalScale({2.5f, 2.5f, 2.5f});
+         }},
+        {"another form's last stage shown",
+         [](PlayerScript& p, GameObject& first) {
              first.SetActive(false);
              p.fusion.back().skin.back()->SetActive(true);
          }},
-        {"a limb grown far out on a turned, stretched arm", [](PlayerScript& p, GameObject&) {
+        {"a limb grown far out on a turned, stretched arm",
+         [](PlayerScript& p, GameObject&) {
              GameObject* skin = ShownSkin(p);
              Transform* arm = skin->transform()->Find("Pivot/ArmL");
              ASSERT_NE(arm, nullptr);
