@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DebugScript.h"
 #include "PlayerScript.h"
@@ -42,12 +43,47 @@ std::optional<Vec3> EnemyHipPosition() {
     return std::nullopt;
 }
 
+// Bounds::Encapsulate of whole boxes, the three axes in the lanes of one vector (the fourth is
+// zero): each lane does exactly the float steps of its axis, the box's min then its max taken in
+// as Bounds::Encapsulate(Vec3) does, std::min and std::max as they pick.
+class BoxUnion {
+public:
+    explicit BoxUnion(const Bounds& b) : centre_(Load(b.center)), extents_(Load(b.extents)) {}
+    void Encapsulate(const Bounds& b) {
+        const Lanes c = Load(b.center), e = Load(b.extents);
+        Grow(c - e);
+        Grow(c + e);
+    }
+    Bounds bounds() const {
+        Bounds out;
+        out.center = {centre_[0], centre_[1], centre_[2]};
+        out.extents = {extents_[0], extents_[1], extents_[2]};
+        return out;
+    }
+
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    static Lanes Load(Vec3 v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+    static Lanes Pick(Mask take, Lanes a, Lanes b) {  // a where take is set, b elsewhere
+        return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(a) & take) | (reinterpret_cast<Mask>(b) & ~take));
+    }
+    void Grow(Lanes p) {
+        const Lanes lo = centre_ - extents_, hi = centre_ + extents_;
+        const Lanes newLo = Pick(p < lo, p, lo);  // std::min(lo, p)
+        const Lanes newHi = Pick(hi < p, p, hi);  // std::max(hi, p)
+        centre_ = (newLo + newHi) * 0.5f;
+        extents_ = (newHi - newLo) * 0.5f;
+    }
+    Lanes centre_, extents_;
+};
+
 // The character's visible body in the world: its shown meshes, or a small box at its place.
 Bounds CharacterBody(const PlayerScript& player, KeptRendererTree& tree) {
-    Bounds body(player.tr->position(), {1.2f, 1.2f, 1.2f});
+    BoxUnion body(Bounds(player.tr->position(), {1.2f, 1.2f, 1.2f}));
     for (MeshRenderer* r : tree.Renderers(*player.gameObject()))
         if (r->isVisible()) body.Encapsulate(r->bounds());
-    return body;
+    return body.bounds();
 }
 
 // How much a transform's own turn and scale can lengthen a vector: Matrix4::TRS turns by
