@@ -86,6 +86,7 @@ void RectTransform::SyncHierarchy() const {
 
 void RectTransform::ChildrenChanged() {
     ++rectGeneration;
+    ++shapeVersion_;
     for (Transform* c : transform()->children())
         if (auto* rt = Find(c->gameObject())) rt->SyncHierarchy();
 }

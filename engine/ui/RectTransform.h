@@ -102,6 +102,8 @@ public:
     void SetDrivenByCanvas(Canvas* c) { drivingCanvas_ = c; }
     Canvas* drivingCanvas() const { return drivingCanvas_; }
     void SetDrivenRect(Vec2 size, Vec2 position, float scale);
+    /// Bumped whenever this rectangle's anchors, pivot or size delta change.
+    uint64_t shapeVersion() const { return shapeVersion_; }
 
 private:
     RectTransform* parentRect() const;
@@ -114,6 +116,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100.0f, 100.0f};
     Canvas* drivingCanvas_ = nullptr;
+    uint64_t shapeVersion_ = 0;
     Parts parts_;
     // The parent rectangle seen at the last sync, and whose it was.
     mutable Rect seenParentRect_;
