@@ -57,6 +57,9 @@ public:
     void SetSize(Vec2 size);
     /// Anchors spread over the whole parent with zero offsets: the element fills its parent.
     void Stretch();
+    /// All of the layout at once: what SetAnchors, SetPivot, SetSizeDelta and then
+    /// SetAnchoredPosition would leave, for one pass over the rectangles instead of four.
+    void SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition);
 
     /// The four corners in world space, in the order bottom-left, top-left, top-right,
     /// bottom-right. Under a screen-space canvas world space is screen pixels.
