@@ -21,7 +21,8 @@ std::vector<Canvas*>& enabledCanvases() {
     return *v;
 }
 int nextSerial = 0;
-// Bumped whenever a canvas joins or leaves the enabled list.
+// Bumped whenever a canvas joins or leaves the enabled list, or an object becomes or stops
+// being a canvas (which decides which canvases below it are roots).
 uint64_t enabledChanges = 0;
 }  // namespace
 
@@ -108,6 +109,8 @@ void Canvas::FitRoot() {
 void Canvas::Awake() {
     RectTransform* rt = RectTransform::Require(gameObject());
     if (!rt->parts().canvas) rt->mutableParts().canvas = this;
+    // The canvases below this object stop being roots, even while this one stays disabled.
+    ++enabledChanges;
 }
 
 void Canvas::RefitAll() {
