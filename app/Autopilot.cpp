@@ -120,6 +120,13 @@ struct Memory {
         float x, top, z;
     };
     std::vector<Platform> platforms;
+    // Runs of neighbouring platforms of one height, which share a landing; `inOrder` when the
+    // run stands in order along the road, so the nearest to the landing is found by halving.
+    struct Tier {
+        size_t first, end;
+        bool inOrder;
+    };
+    std::vector<Tier> tiers;
     bool platformsKnown = false;
     // The level file on paper: the best line from the start, and the last plan from a choice.
     std::shared_ptr<const LevelFile> level;
@@ -571,27 +578,61 @@ float Autopilot::FlightTarget() const {
     Vec3 p = hip->transform()->position();
     Vec3 v = hip->velocity();
     const Memory& m = memory();
+    // When the hip comes down to a platform's top, where along the road is it?
+    auto landing = [&](float top) {
+        float drop = p.y - top;
+        float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
+        float t = (v.y + std::sqrt(disc)) / kGravity;
+        return p.z + v.z * t;
+    };
+    auto open = [&](size_t i) {
+        EndPlatte* platform = m.platforms[i].what.get();
+        return platform && !platform->counted();
+    };
+    // The open platform nearest the landing along the road; of equally near ones the first.
     float best = std::numeric_limits<float>::max();
     float target = p.x;
-    // Platforms of one height share the landing: it is worked out again only when the height
-    // changes from the last platform's.
-    float lastTop = std::numeric_limits<float>::quiet_NaN(), landZ = 0.0f;
-    for (const Memory::Platform& at : m.platforms) {
-        EndPlatte* platform = at.what.get();
-        if (!platform || platform->counted()) continue;
-        // When the hip comes down to this platform's top, where along the road is it?
-        if (!(at.top == lastTop)) {
-            float drop = p.y - at.top;
-            float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
-            float t = (v.y + std::sqrt(disc)) / kGravity;
-            landZ = p.z + v.z * t;
-            lastTop = at.top;
-        }
-        float miss = std::fabs(at.z - landZ);
+    auto consider = [&](size_t i, float miss) {
         if (miss < best) {
             best = miss;
-            target = at.x;
+            target = m.platforms[i].x;
         }
+    };
+    for (const Memory::Tier& tier : m.tiers) {
+        const float landZ = landing(m.platforms[tier.first].top);
+        auto missAt = [&](size_t i) { return std::fabs(m.platforms[i].z - landZ); };
+        if (!tier.inOrder) {
+            for (size_t i = tier.first; i < tier.end; ++i)
+                if (open(i)) consider(i, missAt(i));
+            continue;
+        }
+        // The first platform at or past the landing; the miss grows from there both ways.
+        size_t past =
+            static_cast<size_t>(std::lower_bound(m.platforms.begin() + static_cast<std::ptrdiff_t>(tier.first),
+                                                 m.platforms.begin() + static_cast<std::ptrdiff_t>(tier.end), landZ,
+                                                 [](const Memory::Platform& a, float z) { return a.z < z; }) -
+                                m.platforms.begin());
+        size_t after = past;
+        while (after < tier.end && !open(after)) ++after;
+        size_t before = past;
+        while (before > tier.first && !open(before - 1)) --before;
+        bool hasBefore = before > tier.first;
+        float missBefore = 0.0f;
+        if (hasBefore) {
+            // The earliest of those short of the landing that miss it by as little.
+            --before;
+            missBefore = missAt(before);
+            for (size_t k = before; k > tier.first;) {
+                --k;
+                const float miss = missAt(k);
+                if (miss > missBefore) break;
+                if (open(k)) before = k;
+            }
+        }
+        if (after < tier.end && (!hasBefore || missAt(after) < missBefore))
+            consider(after, missAt(after));
+        else if (hasBefore)
+            consider(before, missBefore);
     }
     return target;
 }
@@ -706,6 +747,13 @@ void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
         for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) {
             const Vec3 at = platform->transform()->position();
             m.platforms.push_back({platform, at.x, at.y + 0.8f, at.z});
+        }
+        for (size_t i = 0; i < m.platforms.size();) {
+            Memory::Tier tier{i, i + 1, true};
+            for (; tier.end < m.platforms.size() && m.platforms[tier.end].top == m.platforms[i].top; ++tier.end)
+                if (m.platforms[tier.end].z < m.platforms[tier.end - 1].z) tier.inOrder = false;
+            m.tiers.push_back(tier);
+            i = tier.end;
         }
         m.platformsKnown = true;
     }
