@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
@@ -100,6 +101,38 @@ constexpr Spot::Kind KindOf() {
     return Spot::Kind::Unknown;
 }
 
+// The spots of one kind in order along the road (of equally far ones, in the order measured),
+// so that a frame reads only those near the character and not the whole level.
+class AlongRoad {
+public:
+    void Build(const std::vector<Spot>& all) {
+        spots_.clear();
+        for (const Spot& s : all) spots_.push_back(&s);
+        // A distance that is not a number has no place in the order: then every spot is read.
+        ordered_ = std::none_of(all.begin(), all.end(), [](const Spot& s) { return std::isnan(s.distance); });
+        if (ordered_)
+            std::stable_sort(spots_.begin(), spots_.end(),
+                             [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
+    }
+    /// The spots from lo to hi along the road, nearest first (at least those; the callers test
+    /// each one's distance as before).
+    template <class F>
+    void Between(float lo, float hi, F&& visit) const {
+        auto it = spots_.begin();
+        if (ordered_)
+            it = std::lower_bound(spots_.begin(), spots_.end(), lo,
+                                  [](const Spot* a, float d) { return a->distance < d; });
+        for (; it != spots_.end(); ++it) {
+            if (ordered_ && (*it)->distance > hi) break;
+            visit(**it);
+        }
+    }
+
+private:
+    std::vector<const Spot*> spots_;
+    bool ordered_ = false;
+};
+
 // One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
 // lone gate (through, beside) or a portal (its gates left to right), each way a place across.
 struct Pick {
@@ -112,6 +145,7 @@ struct Pick {
 struct Memory {
     Ref<GameManager> scene;
     std::vector<Spot> gates, hazards, humans, portals;
+    AlongRoad hazardsAlong, humansAlong;
     std::vector<Pick> picks;
     // The finale's platforms and where each stands: they are laid with the level and never move
     // (only their drawn slab bounces), so the flight reads the places once.
@@ -242,6 +276,8 @@ void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
     Measure<BuildingScript>(*track, m.hazards, 2.0f);
     Measure<HumanScript>(*track, m.humans, 0.5f);
     Measure<PortalTrigger>(*track, m.portals, 1.3f);
+    m.hazardsAlong.Build(m.hazards);
+    m.humansAlong.Build(m.humans);
     FindPicks(m);
     m.level = ReadLevel(levelFile);
     if (m.level) {
@@ -291,7 +327,16 @@ const std::vector<std::string>& Autopilot::Players() {
 Autopilot::Autopilot(int levels) : Autopilot(levels, Style{}) {}
 
 Autopilot::Autopilot(int levels, Style style)
-    : wanted_(std::max(levels, 1)), style_(std::move(style)), levelsAtStart_(RunRecord::levels.size()) {}
+    : wanted_(std::max(levels, 1)), style_(std::move(style)), levelsAtStart_(RunRecord::levels.size()) {
+    // A name not in Players() works each way's health out, as "one_step" does.
+    static const std::pair<const char*, Player> kNames[] = {
+        {"autopilot", Player::Autopilot}, {"best_line", Player::BestLine}, {"left", Player::Left},
+        {"right", Player::Right},         {"nearer", Player::Nearer},      {"missed", Player::Missed},
+        {"greedy", Player::Greedy}};
+    player_ = Player::OneStep;
+    for (const auto& [name, player] : kNames)
+        if (style_.player == name) player_ = player;
+}
 
 int Autopilot::levelsEnded() const { return static_cast<int>(RunRecord::levels.size() - levelsAtStart_); }
 
@@ -388,7 +433,7 @@ float Autopilot::TargetOffset() {
         if (pick.distance > d0 + 30.0f) break;
         bool live = true;
         for (const Ref<Component>& part : pick.parts)
-            if (pick.kind != Pick::Kind::Portal && !StillThere(Spot{part, 0, 0, 0})) live = false;
+            if (pick.kind != Pick::Kind::Portal && !StillThere(Spot{part, 0, 0, 0, {}, Spot::Kind::Gate})) live = false;
         if (!live) continue;
         const int way = std::clamp(ChooseWay(i, health, lateral, d0), 0, static_cast<int>(pick.laterals.size()) - 1);
         next = &pick;
@@ -396,21 +441,26 @@ float Autopilot::TargetOffset() {
     }
     // Every player takes the crowd in front of it when there is room to reach the choice after
     // it: through the middle of its nearest row.
+    // Of equally near ones the first measured: the order along the road keeps their order.
     const Spot* human = nullptr;
-    for (const Spot& h : m.humans)
-        if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
-            (!human || h.distance < human->distance))
+    m.humansAlong.Between(d0 + 0.3f, d0 + 15.0f, [&](const Spot& h) {
+        if ((!human || h.distance < human->distance) && h.distance > d0 + 0.3f && h.distance < d0 + 15.0f &&
+            StillThere(h))
             human = &h;
+    });
     float target = next ? nextLateral : 0.0f;
     if (human && (!next || human->distance < next->distance - 5.0f)) {
+        // Summed in the order measured, as the row has always been added up.
+        // Kept from frame to frame, as the lists below: there is one bot, and a frame's lists are short.
+        static std::vector<const Spot*> row;
+        row.clear();
+        m.humansAlong.Between(human->distance - 0.5f, human->distance + 0.5f, [&](const Spot& h) {
+            if (std::fabs(h.distance - human->distance) < 0.4f && StillThere(h)) row.push_back(&h);
+        });
+        std::sort(row.begin(), row.end());
         float sum = 0.0f;
-        int row = 0;
-        for (const Spot& h : m.humans)
-            if (std::fabs(h.distance - human->distance) < 0.4f && StillThere(h)) {
-                sum += h.lateral;
-                ++row;
-            }
-        target = sum / static_cast<float>(std::max(row, 1));
+        for (const Spot* h : row) sum += h->lateral;
+        target = sum / static_cast<float>(std::max(static_cast<int>(row.size()), 1));
     }
     const float kRoadHalf = AimLimit(*p);
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
@@ -421,7 +471,7 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
     Memory& m = memory();
     const Pick& pick = m.picks[index];
     const int ways = static_cast<int>(pick.laterals.size());
-    const std::string& who = style_.player;
+    const Player who = player_;
     auto byLateral = [&](bool rightmost) {
         int best = 0;
         for (int k = 1; k < ways; ++k)
@@ -438,12 +488,12 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
         }
         return best;
     };
-    if (who == "left") return byLateral(false);
-    if (who == "right") return byLateral(true);
-    if (who == "nearer") return nearestTo(lateral, false);
-    if (who == "missed") return nearestTo(m.lastLine, true);
-    if (who == "best_line" && index < m.bestLine.size()) return m.bestLine[index];
-    if (who == "autopilot" && m.level) {
+    if (who == Player::Left) return byLateral(false);
+    if (who == Player::Right) return byLateral(true);
+    if (who == Player::Nearer) return nearestTo(lateral, false);
+    if (who == Player::Missed) return nearestTo(m.lastLine, true);
+    if (who == Player::BestLine && index < m.bestLine.size()) return m.bestLine[index];
+    if (who == Player::Autopilot && m.level) {
         // The rest of the level on paper from the health there is now, replanned when it changes.
         if (m.plannedPick != index || m.plannedHealth != health) {
             // From here, but past the choice before this one even while the gate just taken
@@ -477,9 +527,9 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
         return best < 0 ? 0 : best;
     }
     auto* first = static_cast<MulScript*>(pick.parts[0].get());
-    if (pick.kind == Pick::Kind::Lone) return who == "greedy" || After(*first, health) >= health ? 0 : 1;
+    if (pick.kind == Pick::Kind::Lone) return who == Player::Greedy || After(*first, health) >= health ? 0 : 1;
     auto* second = static_cast<MulScript*>(pick.parts[1].get());
-    if (who == "greedy") return second->value > first->value ? 1 : 0;
+    if (who == Player::Greedy) return second->value > first->value ? 1 : 0;
     return After(*second, health) > After(*first, health) ? 1 : 0;
 }
 
@@ -509,9 +559,13 @@ float Autopilot::AroundHazards(float target, float d0) const {
         }
     };
     // The hazards close ahead, nearest first.
-    std::vector<const Spot*> ahead;
-    for (const Spot& hz : m.hazards)
+    static std::vector<const Spot*> ahead;
+    ahead.clear();
+    m.hazardsAlong.Between(d0 - 1.5f, d0 + 12.0f, [&](const Spot& hz) {
         if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
+    });
+    // Back in the order measured first: the sort below meets them as it always has.
+    std::sort(ahead.begin(), ahead.end());
     std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
     size_t heeded = ahead.size();
     // Where each stands and the room it needs, worked out once: the search below asks about
@@ -519,7 +573,8 @@ float Autopilot::AroundHazards(float target, float d0) const {
     struct Reach {
         float lo, hi, room;
     };
-    std::vector<Reach> reaches(ahead.size());
+    static std::vector<Reach> reaches;
+    reaches.resize(ahead.size());
     for (size_t k = 0; k < ahead.size(); ++k) {
         across(*ahead[k], reaches[k].lo, reaches[k].hi);
         reaches[k].room = ahead[k]->halfWidth + body + 0.4f;

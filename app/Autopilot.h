@@ -94,6 +94,8 @@ private:
 
     int wanted_;
     Style style_;
+    // style_.player, read once: the choice is asked for every frame.
+    enum class Player { Autopilot, BestLine, Left, Right, Nearer, Missed, Greedy, OneStep } player_;
     double lastSprintTap_ = -1.0;
     size_t levelsAtStart_;
     bool finished_ = false;
