@@ -17,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -66,6 +68,8 @@ using engine::Log;
 using engine::RectTransform;
 using engine::Ref;
 using engine::Rigidbody;
+using engine::Scene;
+using engine::SceneManager;
 using engine::Screen;
 using engine::SplineCurve;
 using engine::SplineFollower;
@@ -191,9 +195,41 @@ float HalfWidth(Component& c, float fallback) {
     return fallback;
 }
 
+// The kinds the bot measures, found in one walk over the scene, each list in the order
+// FindObjectsOfType gives it: a walk per kind walked the whole scene six times.
+struct TrackObjects {
+    std::vector<MulScript*> gates;
+    std::vector<SpikeScript*> spikes;
+    std::vector<MineScript*> mines;
+    std::vector<BuildingScript*> buildings;
+    std::vector<HumanScript*> humans;
+    std::vector<PortalTrigger*> portals;
+};
+
+TrackObjects FindTrackObjects() {
+    TrackObjects f;
+    auto take = [](Component* c, auto& into) {
+        using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(into)>::value_type>;
+        if (T* t = GameObject::As<T>(c)) into.push_back(t);
+    };
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (const auto& o : scene->objects()) {
+            if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+            for (const auto& c : o->components()) {
+                take(c.get(), f.gates);
+                take(c.get(), f.spikes);
+                take(c.get(), f.mines);
+                take(c.get(), f.buildings);
+                take(c.get(), f.humans);
+                take(c.get(), f.portals);
+            }
+        }
+    return f;
+}
+
 template <class T>
-void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
-    for (T* t : FindObjectsOfType<T>()) {
+void Measure(SplineCurve& track, const std::vector<T*>& found, std::vector<Spot>& into, float fallbackWidth) {
+    for (T* t : found) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
         into.push_back({t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject()),
@@ -270,12 +306,13 @@ void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
     m.scene = gm;
     SplineCurve* track = Track();
     if (!track) return;
-    Measure<MulScript>(*track, m.gates, 1.5f);
-    Measure<SpikeScript>(*track, m.hazards, 1.5f);
-    Measure<MineScript>(*track, m.hazards, 0.8f);
-    Measure<BuildingScript>(*track, m.hazards, 2.0f);
-    Measure<HumanScript>(*track, m.humans, 0.5f);
-    Measure<PortalTrigger>(*track, m.portals, 1.3f);
+    const TrackObjects found = FindTrackObjects();
+    Measure(*track, found.gates, m.gates, 1.5f);
+    Measure(*track, found.spikes, m.hazards, 1.5f);
+    Measure(*track, found.mines, m.hazards, 0.8f);
+    Measure(*track, found.buildings, m.hazards, 2.0f);
+    Measure(*track, found.humans, m.humans, 0.5f);
+    Measure(*track, found.portals, m.portals, 1.3f);
     m.hazardsAlong.Build(m.hazards);
     m.humansAlong.Build(m.humans);
     FindPicks(m);
@@ -589,16 +626,42 @@ float Autopilot::AroundHazards(float target, float d0) const {
     if (!blocked(target)) return target;
     const float kRoadHalf = p ? AimLimit(*p) : 0.0f;
     float best = target;
+    // The places across the road tried, left to right, and the first at or right of the target.
+    // The miss grows from there both ways, so the free place nearest the target is the first
+    // free one met going out to either side; of two that miss by as much, the left one.
+    // Laid out again only when the road's limit changes (with the body, at a new health).
+    static std::vector<float> places;
+    static float placesHalf = std::numeric_limits<float>::quiet_NaN();
+    if (!(placesHalf == kRoadHalf)) {
+        places.clear();
+        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) places.push_back(x);
+        placesHalf = kRoadHalf;
+    }
+    const size_t right = static_cast<size_t>(std::lower_bound(places.begin(), places.end(), target) - places.begin());
+    auto miss = [&](size_t i) { return std::fabs(places[i] - target); };
     // Where no place is free of them all, the nearer ones come first: the farther ones can be
     // dodged once these are behind.
     for (; heeded > 0; --heeded) {
         float bestMiss = std::numeric_limits<float>::max();
-        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
-            if (blocked(x)) continue;
-            if (std::fabs(x - target) < bestMiss) {
-                bestMiss = std::fabs(x - target);
-                best = x;
+        size_t left = right;
+        while (left > 0 && blocked(places[left - 1])) --left;
+        if (left > 0) {
+            size_t at = left - 1;
+            for (size_t k = at; k > 0;) {
+                --k;
+                if (miss(k) > miss(at)) break;
+                if (!blocked(places[k])) at = k;
             }
+            if (miss(at) < bestMiss) {
+                bestMiss = miss(at);
+                best = places[at];
+            }
+        }
+        size_t at = right;
+        while (at < places.size() && blocked(places[at])) ++at;
+        if (at < places.size() && miss(at) < bestMiss) {
+            bestMiss = miss(at);
+            best = places[at];
         }
         if (bestMiss < std::numeric_limits<float>::max()) {
             if (!blocked(target)) return target;
