@@ -300,7 +300,9 @@ std::shared_ptr<const LevelFile> ReadLevel(const std::string& given) {
     return level;
 }
 
-void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
+// `bestLine`: whether the player follows the walk's best line from the start (only that one
+// reads it, and the walk is the dearest part of learning a level).
+void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth, bool bestLine) {
     Memory& m = memory();
     m = Memory{};
     m.scene = gm;
@@ -319,7 +321,7 @@ void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
     m.level = ReadLevel(levelFile);
     if (m.level) {
         m.sprintAt = PaperWalk::SprintAt(*m.level);
-        m.bestLine = PaperWalk::Walk(*m.level, m.sprintAt, startHealth).bestWays;
+        if (bestLine) m.bestLine = PaperWalk::Walk(*m.level, m.sprintAt, startHealth).bestWays;
     }
 }
 
@@ -806,7 +808,7 @@ bool Autopilot::WatchScene(double now) {
         pressedPanel_ = false;
         // Counted here too, not only at the bot's start tap: another touch may start the level first.
         recordedInScene_ = RunRecord::levels.size();
-        Learn(gm, style_.levelFile, RunRules::StartHealth());
+        Learn(gm, style_.levelFile, RunRules::StartHealth(), player_ == Player::BestLine);
     }
     if (endedAt_ < 0.0 && started_ && RunRecord::levels.size() > recordedInScene_) endedAt_ = now;
     if (started_ && endedAt_ < 0.0 && now - sceneSince_ > kStuckSeconds) {
