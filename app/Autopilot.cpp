@@ -726,6 +726,12 @@ float Autopilot::FlightTarget() const {
                 if (open(i)) consider(i, missAt(i));
             continue;
         }
+        // No platform of the run misses by less than its end nearer the landing: a run that
+        // cannot come nearer than the best so far is passed over.
+        const float ends = landZ < m.platforms[tier.first].z     ? missAt(tier.first)
+                           : landZ > m.platforms[tier.end - 1].z ? missAt(tier.end - 1)
+                                                                 : 0.0f;
+        if (!(ends < best)) continue;
         // The first platform at or past the landing; the miss grows from there both ways.
         size_t past =
             static_cast<size_t>(std::lower_bound(m.platforms.begin() + static_cast<std::ptrdiff_t>(tier.first),
