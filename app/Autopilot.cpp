@@ -503,7 +503,7 @@ float Autopilot::TargetOffset() {
     }
     const float kRoadHalf = AimLimit(*p);
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
-    return AroundHazards(target, d0);
+    return AroundHazards(target, d0, kRoadHalf);
 }
 
 int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
@@ -574,7 +574,7 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
 
 // The place across the road nearest the wanted one that no hazard close ahead blocks. Close
 // ones block a wider band: the body grows with health, and there is less time to get round.
-float Autopilot::AroundHazards(float target, float d0) const {
+float Autopilot::AroundHazards(float target, float d0, float roadHalf) const {
     const Memory& m = memory();
     PlayerScript* p = PlayerScript::scr.get();
     const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
@@ -626,7 +626,7 @@ float Autopilot::AroundHazards(float target, float d0) const {
         return false;
     };
     if (!blocked(target)) return target;
-    const float kRoadHalf = p ? AimLimit(*p) : 0.0f;
+    const float kRoadHalf = roadHalf;
     float best = target;
     // The places across the road tried, left to right, and the first at or right of the target.
     // The miss grows from there both ways, so the free place nearest the target is the first

@@ -82,8 +82,9 @@ private:
     void Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out);
     /// Where the character should be across the track now (units from the centre line).
     float TargetOffset();
-    /// The nearest place to target (units across) that no hazard just ahead of d0 blocks.
-    float AroundHazards(float target, float d0) const;
+    /// The nearest place to target (units across) that no hazard just ahead of d0 blocks, within
+    /// roadHalf of the centre line (the character's AimLimit).
+    float AroundHazards(float target, float d0, float roadHalf) const;
     /// World x the flying enemy should come down at.
     float FlightTarget() const;
     /// A point on the screen no interface element covers, or false.
