@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "AutopilotNearest.h"
 #include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
@@ -159,7 +160,7 @@ struct Memory {
     };
     std::vector<Platform> platforms;
     // Runs of neighbouring platforms of one height, which share a landing; `inOrder` when the
-    // run stands in order along the road, so the nearest to the landing is found by halving.
+    // run stands in order along the road, so the nearest to the landing is found from the middle.
     struct Tier {
         size_t first, end;
         bool inOrder;
@@ -628,10 +629,8 @@ float Autopilot::AroundHazards(float target, float d0, float roadHalf) const {
     if (!blocked(target)) return target;
     const float kRoadHalf = roadHalf;
     float best = target;
-    // The places across the road tried, left to right, and the first at or right of the target.
-    // The miss grows from there both ways, so the free place nearest the target is the first
-    // free one met going out to either side; of two that miss by as much, the left one.
-    // Laid out again only when the road's limit changes (with the body, at a new health).
+    // The places across the road tried, left to right; laid out again only when the road's
+    // limit changes (with the body, at a new health).
     static std::vector<float> places;
     static float placesHalf = std::numeric_limits<float>::quiet_NaN();
     if (!(placesHalf == kRoadHalf)) {
@@ -639,30 +638,15 @@ float Autopilot::AroundHazards(float target, float d0, float roadHalf) const {
         for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) places.push_back(x);
         placesHalf = kRoadHalf;
     }
-    const size_t right = static_cast<size_t>(std::lower_bound(places.begin(), places.end(), target) - places.begin());
-    auto miss = [&](size_t i) { return std::fabs(places[i] - target); };
     // Where no place is free of them all, the nearer ones come first: the farther ones can be
     // dodged once these are behind.
     for (; heeded > 0; --heeded) {
         float bestMiss = std::numeric_limits<float>::max();
-        size_t left = right;
-        while (left > 0 && blocked(places[left - 1])) --left;
-        if (left > 0) {
-            size_t at = left - 1;
-            for (size_t k = at; k > 0;) {
-                --k;
-                if (miss(k) > miss(at)) break;
-                if (!blocked(places[k])) at = k;
-            }
-            if (miss(at) < bestMiss) {
-                bestMiss = miss(at);
-                best = places[at];
-            }
-        }
-        size_t at = right;
-        while (at < places.size() && blocked(places[at])) ++at;
-        if (at < places.size() && miss(at) < bestMiss) {
-            bestMiss = miss(at);
+        const size_t at = AutopilotNearest(
+            0, places.size(), target, [&](size_t i) { return places[i]; },
+            [&](size_t i) { return !blocked(places[i]); });
+        if (at < places.size() && std::fabs(places[at] - target) < bestMiss) {
+            bestMiss = std::fabs(places[at] - target);
             best = places[at];
         }
         if (bestMiss < std::numeric_limits<float>::max()) {
@@ -732,33 +716,9 @@ float Autopilot::FlightTarget() const {
                            : landZ > m.platforms[tier.end - 1].z ? missAt(tier.end - 1)
                                                                  : 0.0f;
         if (!(ends < best)) continue;
-        // The first platform at or past the landing; the miss grows from there both ways.
-        size_t past =
-            static_cast<size_t>(std::lower_bound(m.platforms.begin() + static_cast<std::ptrdiff_t>(tier.first),
-                                                 m.platforms.begin() + static_cast<std::ptrdiff_t>(tier.end), landZ,
-                                                 [](const Memory::Platform& a, float z) { return a.z < z; }) -
-                                m.platforms.begin());
-        size_t after = past;
-        while (after < tier.end && !open(after)) ++after;
-        size_t before = past;
-        while (before > tier.first && !open(before - 1)) --before;
-        bool hasBefore = before > tier.first;
-        float missBefore = 0.0f;
-        if (hasBefore) {
-            // The earliest of those short of the landing that miss it by as little.
-            --before;
-            missBefore = missAt(before);
-            for (size_t k = before; k > tier.first;) {
-                --k;
-                const float miss = missAt(k);
-                if (miss > missBefore) break;
-                if (open(k)) before = k;
-            }
-        }
-        if (after < tier.end && (!hasBefore || missAt(after) < missBefore))
-            consider(after, missAt(after));
-        else if (hasBefore)
-            consider(before, missBefore);
+        const size_t at = AutopilotNearest(
+            tier.first, tier.end, landZ, [&](size_t i) { return m.platforms[i].z; }, open);
+        if (at < tier.end) consider(at, missAt(at));
     }
     return target;
 }
@@ -877,7 +837,7 @@ void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
         for (size_t i = 0; i < m.platforms.size();) {
             Memory::Tier tier{i, i + 1, true};
             for (; tier.end < m.platforms.size() && m.platforms[tier.end].top == m.platforms[i].top; ++tier.end)
-                if (m.platforms[tier.end].z < m.platforms[tier.end - 1].z) tier.inOrder = false;
+                if (!(m.platforms[tier.end].z >= m.platforms[tier.end - 1].z)) tier.inOrder = false;
             m.tiers.push_back(tier);
             i = tier.end;
         }
