@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "AutopilotNearest.h"
@@ -13,6 +15,7 @@
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/PaperRun.h"
+#include "engine/core/CastMemo.h"
 #include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -209,20 +212,37 @@ struct TrackObjects {
 
 TrackObjects FindTrackObjects() {
     TrackObjects f;
+    // Which of the kinds a type of component is, one bit each, asked once per type: most of a
+    // scene is none of them, and then one lookup passes a component over instead of six.
+    static engine::CastMemo kindsOf;
+    auto kinds = [](Component* c) {
+        const std::type_info* type = &typeid(*c);
+        if (const std::ptrdiff_t* known = kindsOf.Find(type)) return *known;
+        const std::ptrdiff_t bits =
+            (GameObject::As<MulScript>(c) ? 1 : 0) | (GameObject::As<SpikeScript>(c) ? 2 : 0) |
+            (GameObject::As<MineScript>(c) ? 4 : 0) | (GameObject::As<BuildingScript>(c) ? 8 : 0) |
+            (GameObject::As<HumanScript>(c) ? 16 : 0) | (GameObject::As<PortalTrigger>(c) ? 32 : 0);
+        kindsOf.Insert(type, bits);
+        return bits;
+    };
     auto take = [](Component* c, auto& into) {
         using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(into)>::value_type>;
-        if (T* t = GameObject::As<T>(c)) into.push_back(t);
+        into.push_back(GameObject::As<T>(c));
     };
     for (Scene* scene : SceneManager::LoadedScenes())
         for (const auto& o : scene->objects()) {
             if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-            for (const auto& c : o->components()) {
-                take(c.get(), f.gates);
-                take(c.get(), f.spikes);
-                take(c.get(), f.mines);
-                take(c.get(), f.buildings);
-                take(c.get(), f.humans);
-                take(c.get(), f.portals);
+            for (const auto& held : o->components()) {
+                Component* c = held.get();
+                if (!c) continue;
+                const std::ptrdiff_t is = kinds(c);
+                if (!is) continue;
+                if (is & 1) take(c, f.gates);
+                if (is & 2) take(c, f.spikes);
+                if (is & 4) take(c, f.mines);
+                if (is & 8) take(c, f.buildings);
+                if (is & 16) take(c, f.humans);
+                if (is & 32) take(c, f.portals);
             }
         }
     return f;
