@@ -10,7 +10,6 @@
 //   valgrind --tool=callgrind --collect-atstart=no build/bench_levels --benchmark_filter=LevelSweep/16/
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +32,15 @@
 
 using engine::Application;
 using engine::Time;
+
+// Callgrind's client requests where valgrind's headers are installed; nothing elsewhere.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT \
+    do {                         \
+    } while (0)
+#endif
 
 namespace {
 namespace fs = std::filesystem;
