@@ -4,6 +4,10 @@
 // so the character sees the same things near it; what differs is only how much of the level lies
 // far ahead. The figure to watch is the ratio of the longest to the shortest: objects far from
 // the character should cost next to nothing. Single-threaded; bench/run.sh pins it to one core and prints the table.
+//
+// Under callgrind with --collect-atstart=no only the measured frames are counted (the level's
+// loading and the menus are left out), so instructions per frame compare directly:
+//   valgrind --tool=callgrind --collect-atstart=no build/bench_levels --benchmark_filter=LevelSweep/16/
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,6 +33,15 @@
 
 using engine::Application;
 using engine::Time;
+
+// Callgrind's client requests where valgrind's headers are installed; nothing elsewhere.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT \
+    do {                         \
+    } while (0)
+#endif
 
 namespace {
 namespace fs = std::filesystem;
@@ -135,9 +148,13 @@ void LevelSweep(benchmark::State& state) {
         int colliders = 0;
         for (bool more = true; more;) {
             double physicsBefore = game.engine().physicsWallSeconds();
+            // Counted under callgrind: the frames the level runs in, as far as is known before the step.
+            const bool profiled = playStart >= 0 && PlayerScript::scr.get() && !PlayerScript::scr->isTackleMode();
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
             auto t0 = Clock::now();
             more = game.Step();
             double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
             if (!SA::Hide::isGame) continue;
             if (playStart < 0) playStart = Time::unscaledTimeAsDouble;
             if (Time::unscaledTimeAsDouble - playStart > kMeasuredPlay) break;
