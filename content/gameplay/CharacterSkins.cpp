@@ -266,13 +266,18 @@ void Pose(Transform* t, Quat target, float weight) {
 // Each limb swings about x; the arms stand out from the body by a fixed tilt about z.
 void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, float weight) {
     static const HalfTurn still = Quat::Half(0), outL = Quat::Half(8), outR = Quat::Half(-8);
+    // A leg at rest (a plain zero, as Quat::Half takes it) turns by this.
+    static const Quat rest = Quat::Euler(still, still, still);
+    auto leg = [](float angle, HalfTurn h) {
+        return std::bit_cast<uint32_t>(angle) == 0 ? rest : Quat::Euler(h, still, still);
+    };
     HalfTurn aL, aR, lL, lR;
     PairHalves(armL, armR, aL, aR);
     PairHalves(legL, legR, lL, lR);
     Pose(rig.armL, Quat::Euler(aL, still, outL), weight);
     Pose(rig.armR, Quat::Euler(aR, still, outR), weight);
-    Pose(rig.legL, Quat::Euler(lL, still, still), weight);
-    Pose(rig.legR, Quat::Euler(lR, still, still), weight);
+    Pose(rig.legL, leg(legL, lL), weight);
+    Pose(rig.legR, leg(legR, lR), weight);
 }
 void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
     static EulerMemo lean;

@@ -18,8 +18,9 @@ Quat::HalfTurn Quat::Half(float degrees) {
     // worked out once.
     static const HalfTurn none{Maths::Sin(0.0f), Maths::Cos(0.0f)};
     if (degrees == 0.0f && !std::signbit(degrees)) return none;
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
-    return {Maths::Sin(h), Maths::Cos(h)};
+    HalfTurn t;
+    Maths::SinCos(degrees * Mathf::Deg2Rad * 0.5f, t.s, t.c);
+    return t;
 }
 
 Quat Quat::Euler(HalfTurn hx, HalfTurn hy, HalfTurn hz) {
