@@ -260,24 +260,30 @@ void PairHalves(float first, float second, HalfTurn& a, HalfTurn& b) {
         b = Quat::Half(second);
 }
 
+bool SameBits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 void Pose(Transform* t, Quat target, float weight) {
     if (t) t->SetLocalRotation(Quat::Lerp(t->localRotation(), target, weight));
 }
 // Each limb swings about x; the arms stand out from the body by a fixed tilt about z.
 void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, float weight) {
     static const HalfTurn still = Quat::Half(0), outL = Quat::Half(8), outR = Quat::Half(-8);
-    // A leg at rest (a plain zero, as Quat::Half takes it) turns by this.
+    // A leg at rest (a plain zero, as Quat::Half takes it) turns by the identity, worked out once.
+    // One that already rests there stays untouched: the blend of the identity with itself, and
+    // its normalising, give the identity's very bits again, so the write would change nothing.
     static const Quat rest = Quat::Euler(still, still, still);
-    auto leg = [](float angle, HalfTurn h) {
-        return std::bit_cast<uint32_t>(angle) == 0 ? rest : Quat::Euler(h, still, still);
+    auto poseLeg = [weight](Transform* t, float angle, HalfTurn h) {
+        if (std::bit_cast<uint32_t>(angle) != 0) return Pose(t, Quat::Euler(h, still, still), weight);
+        if (t && !std::isnan(weight) && SameBits(t->localRotation(), rest)) return;
+        Pose(t, rest, weight);
     };
     HalfTurn aL, aR, lL, lR;
     PairHalves(armL, armR, aL, aR);
     PairHalves(legL, legR, lL, lR);
     Pose(rig.armL, Quat::Euler(aL, still, outL), weight);
     Pose(rig.armR, Quat::Euler(aR, still, outR), weight);
-    Pose(rig.legL, leg(legL, lL), weight);
-    Pose(rig.legR, leg(legR, lR), weight);
+    poseLeg(rig.legL, legL, lL);
+    poseLeg(rig.legR, legR, lR);
 }
 void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
     static EulerMemo lean;

@@ -3,6 +3,7 @@
 // played alone, through switching off and on and a clip that ends, holds and starts again.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ TEST_F(CharacterSkinTest, SkinsPlayedInTurnPoseAsOnePlayedAlone) {
     same(40, "collecting, then held");
     EXPECT_EQ(std::string(anims[2]->GetCurrentAnimatorStateInfo(0).name), "Collect");
     EXPECT_GE(anims[2]->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    // The legs, still while collecting, have come to rest on the identity to the last bit.
+    for (const char* leg : {"Pivot/LegL", "Pivot/LegR"}) {
+        const Quat q = inTurn->transform()->Find(leg)->localRotation(), id = Quat::identity();
+        EXPECT_EQ(std::memcmp(&q, &id, sizeof q), 0) << leg;
+    }
     set([](Animator& a) { a.SetBool("collect", false); });
     same(10, "running again");
     set([](Animator& a) { a.SetBool("collect", true); });
