@@ -125,17 +125,23 @@ void Animator::SetAside() {
 }
 
 void Animator::CatchUp() {
-    // The same sums, in the same float and double steps, as Advance would have made.
-    for (size_t f = asideFrom_; f < frameTimes_.size(); ++f) {
-        const float dt =
-            (updateMode == UpdateMode::UnscaledTime ? frameTimes_[f].unscaled : frameTimes_[f].scaled) * speed_;
-        for (LayerData& l : layers_) {
-            if (l.state < 0) continue;
-            const AnimatorState& s = *l.states[l.state].src;
-            l.time += dt * s.speed / std::max(s.length, 1e-4f);
-            if (!s.loop && l.time < 0.0) l.time = 0.0;
-            if (dt > 0.0f) l.inclusiveStart = false;
+    // The same sums, in the same float and double steps, as Advance would have made. A layer's
+    // clock hangs on nothing but its own state, so each runs through the frames on its own.
+    const bool unscaled = updateMode == UpdateMode::UnscaledTime;
+    for (LayerData& l : layers_) {
+        if (l.state < 0) continue;
+        const AnimatorState& s = *l.states[l.state].src;
+        const float length = std::max(s.length, 1e-4f);
+        double time = l.time;
+        bool moved = false;
+        for (size_t f = asideFrom_; f < frameTimes_.size(); ++f) {
+            const float dt = (unscaled ? frameTimes_[f].unscaled : frameTimes_[f].scaled) * speed_;
+            time += dt * s.speed / length;
+            if (!s.loop && time < 0.0) time = 0.0;
+            moved |= dt > 0.0f;
         }
+        l.time = time;
+        if (moved) l.inclusiveStart = false;
     }
     asideFrom_ = frameTimes_.size();
 }
