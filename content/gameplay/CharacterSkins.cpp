@@ -208,8 +208,9 @@ Rig FindRig(const Transform& root) {
 }
 
 // The rig of the skin posed last. One skin plays at a time, so the pass over the pivot's
-// children runs again only when that skin changes or a hierarchy anywhere gains or loses an
-// object (which is also how a freed skin's address, reused, can never be mistaken for it).
+// children runs again only when another skin plays or a hierarchy anywhere changes (an object
+// made, freed, moved to another parent, shown or hidden; a freed skin's address, reused, can
+// so never be mistaken for it). A part renamed in place is not noticed: skins never rename.
 const Rig& RigOf(const Transform& root) {
     static const Transform* rigRoot = nullptr;
     static uint64_t rigStructure = 0;
