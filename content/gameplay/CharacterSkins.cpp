@@ -1,6 +1,5 @@
 #include "CharacterSkins.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -250,9 +249,16 @@ using HalfTurn = Quat::HalfTurn;
 // make them equal or mirrored (a stride swings one arm forward by as much as the other back).
 // Sine is odd and cosine even, bit for bit, for angles short of 90 degrees; a zero is left to
 // Quat::Half, whose zero's sine has no sign to mirror.
+// A float's bits (the web build's standard library has no std::bit_cast).
+uint32_t BitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 void PairHalves(float first, float second, HalfTurn& a, HalfTurn& b) {
     a = Quat::Half(first);
-    const uint32_t f = std::bit_cast<uint32_t>(first), g = std::bit_cast<uint32_t>(second);
+    const uint32_t f = BitsOf(first), g = BitsOf(second);
     if (g == f)
         b = a;
     else if (g == (f ^ 0x80000000u) && first != 0.0f && std::fabs(first) < 90.0f)
@@ -274,7 +280,7 @@ void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, f
     // its normalising, give the identity's very bits again, so the write would change nothing.
     static const Quat rest = Quat::Euler(still, still, still);
     auto poseLeg = [weight](Transform* t, float angle, HalfTurn h) {
-        if (std::bit_cast<uint32_t>(angle) != 0) return Pose(t, Quat::Euler(h, still, still), weight);
+        if (BitsOf(angle) != 0) return Pose(t, Quat::Euler(h, still, still), weight);
         if (t && !std::isnan(weight) && SameBits(t->localRotation(), rest)) return;
         Pose(t, rest, weight);
     };
