@@ -2,20 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 
+#include "AutopilotNearest.h"
 #include "PaperWalk.h"
 #include "content/gameplay/LevelFile.h"
 #include "content/gameplay/LevelLibrary.h"
 #include "content/gameplay/PaperRun.h"
+#include "engine/core/CastMemo.h"
 #include "engine/core/Component.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -65,6 +72,8 @@ using engine::Log;
 using engine::RectTransform;
 using engine::Ref;
 using engine::Rigidbody;
+using engine::Scene;
+using engine::SceneManager;
 using engine::Screen;
 using engine::SplineCurve;
 using engine::SplineFollower;
@@ -100,6 +109,38 @@ constexpr Spot::Kind KindOf() {
     return Spot::Kind::Unknown;
 }
 
+// The spots of one kind in order along the road (of equally far ones, in the order measured),
+// so that a frame reads only those near the character and not the whole level.
+class AlongRoad {
+public:
+    void Build(const std::vector<Spot>& all) {
+        spots_.clear();
+        for (const Spot& s : all) spots_.push_back(&s);
+        // A distance that is not a number has no place in the order: then every spot is read.
+        ordered_ = std::none_of(all.begin(), all.end(), [](const Spot& s) { return std::isnan(s.distance); });
+        if (ordered_)
+            std::stable_sort(spots_.begin(), spots_.end(),
+                             [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
+    }
+    /// The spots from lo to hi along the road, nearest first (at least those; the callers test
+    /// each one's distance as before).
+    template <class F>
+    void Between(float lo, float hi, F&& visit) const {
+        auto it = spots_.begin();
+        if (ordered_)
+            it = std::lower_bound(spots_.begin(), spots_.end(), lo,
+                                  [](const Spot* a, float d) { return a->distance < d; });
+        for (; it != spots_.end(); ++it) {
+            if (ordered_ && (*it)->distance > hi) break;
+            visit(**it);
+        }
+    }
+
+private:
+    std::vector<const Spot*> spots_;
+    bool ordered_ = false;
+};
+
 // One object that offers a choice, as the paper walk counts them: a gate pair (left, right), a
 // lone gate (through, beside) or a portal (its gates left to right), each way a place across.
 struct Pick {
@@ -112,6 +153,7 @@ struct Pick {
 struct Memory {
     Ref<GameManager> scene;
     std::vector<Spot> gates, hazards, humans, portals;
+    AlongRoad hazardsAlong, humansAlong;
     std::vector<Pick> picks;
     // The finale's platforms and where each stands: they are laid with the level and never move
     // (only their drawn slab bounces), so the flight reads the places once.
@@ -120,6 +162,13 @@ struct Memory {
         float x, top, z;
     };
     std::vector<Platform> platforms;
+    // Runs of neighbouring platforms of one height, which share a landing; `inOrder` when the
+    // run stands in order along the road, so the nearest to the landing is found from the middle.
+    struct Tier {
+        size_t first, end;
+        bool inOrder;
+    };
+    std::vector<Tier> tiers;
     bool platformsKnown = false;
     // The level file on paper: the best line from the start, and the last plan from a choice.
     std::shared_ptr<const LevelFile> level;
@@ -150,9 +199,58 @@ float HalfWidth(Component& c, float fallback) {
     return fallback;
 }
 
+// The kinds the bot measures, found in one walk over the scene, each list in the order
+// FindObjectsOfType gives it: a walk per kind walked the whole scene six times.
+struct TrackObjects {
+    std::vector<MulScript*> gates;
+    std::vector<SpikeScript*> spikes;
+    std::vector<MineScript*> mines;
+    std::vector<BuildingScript*> buildings;
+    std::vector<HumanScript*> humans;
+    std::vector<PortalTrigger*> portals;
+};
+
+TrackObjects FindTrackObjects() {
+    TrackObjects f;
+    // Which of the kinds a type of component is, one bit each, asked once per type: most of a
+    // scene is none of them, and then one lookup passes a component over instead of six.
+    static engine::CastMemo kindsOf;
+    auto kinds = [](Component* c) {
+        const std::type_info* type = &typeid(*c);
+        if (const std::ptrdiff_t* known = kindsOf.Find(type)) return *known;
+        const std::ptrdiff_t bits =
+            (GameObject::As<MulScript>(c) ? 1 : 0) | (GameObject::As<SpikeScript>(c) ? 2 : 0) |
+            (GameObject::As<MineScript>(c) ? 4 : 0) | (GameObject::As<BuildingScript>(c) ? 8 : 0) |
+            (GameObject::As<HumanScript>(c) ? 16 : 0) | (GameObject::As<PortalTrigger>(c) ? 32 : 0);
+        kindsOf.Insert(type, bits);
+        return bits;
+    };
+    auto take = [](Component* c, auto& into) {
+        using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(into)>::value_type>;
+        into.push_back(GameObject::As<T>(c));
+    };
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (const auto& o : scene->objects()) {
+            if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+            for (const auto& held : o->components()) {
+                Component* c = held.get();
+                if (!c) continue;
+                const std::ptrdiff_t is = kinds(c);
+                if (!is) continue;
+                if (is & 1) take(c, f.gates);
+                if (is & 2) take(c, f.spikes);
+                if (is & 4) take(c, f.mines);
+                if (is & 8) take(c, f.buildings);
+                if (is & 16) take(c, f.humans);
+                if (is & 32) take(c, f.portals);
+            }
+        }
+    return f;
+}
+
 template <class T>
-void Measure(SplineCurve& track, std::vector<Spot>& into, float fallbackWidth) {
-    for (T* t : FindObjectsOfType<T>()) {
+void Measure(SplineCurve& track, const std::vector<T*>& found, std::vector<Spot>& into, float fallbackWidth) {
+    for (T* t : found) {
         Vec3 p = t->transform()->position();
         SplineSample s = track.Project(p);
         into.push_back({t, s.distance, s.SidewaysOf(p), HalfWidth(*t, fallbackWidth), SwayScript::Of(*t->gameObject()),
@@ -223,23 +321,28 @@ std::shared_ptr<const LevelFile> ReadLevel(const std::string& given) {
     return level;
 }
 
-void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth) {
+// `bestLine`: whether the player follows the walk's best line from the start (only that one
+// reads it, and the walk is the dearest part of learning a level).
+void Learn(GameManager* gm, const std::string& levelFile, int32_t startHealth, bool bestLine) {
     Memory& m = memory();
     m = Memory{};
     m.scene = gm;
     SplineCurve* track = Track();
     if (!track) return;
-    Measure<MulScript>(*track, m.gates, 1.5f);
-    Measure<SpikeScript>(*track, m.hazards, 1.5f);
-    Measure<MineScript>(*track, m.hazards, 0.8f);
-    Measure<BuildingScript>(*track, m.hazards, 2.0f);
-    Measure<HumanScript>(*track, m.humans, 0.5f);
-    Measure<PortalTrigger>(*track, m.portals, 1.3f);
+    const TrackObjects found = FindTrackObjects();
+    Measure(*track, found.gates, m.gates, 1.5f);
+    Measure(*track, found.spikes, m.hazards, 1.5f);
+    Measure(*track, found.mines, m.hazards, 0.8f);
+    Measure(*track, found.buildings, m.hazards, 2.0f);
+    Measure(*track, found.humans, m.humans, 0.5f);
+    Measure(*track, found.portals, m.portals, 1.3f);
+    m.hazardsAlong.Build(m.hazards);
+    m.humansAlong.Build(m.humans);
     FindPicks(m);
     m.level = ReadLevel(levelFile);
     if (m.level) {
         m.sprintAt = PaperWalk::SprintAt(*m.level);
-        m.bestLine = PaperWalk::Walk(*m.level, m.sprintAt, startHealth).bestWays;
+        if (bestLine) m.bestLine = PaperWalk::Walk(*m.level, m.sprintAt, startHealth).bestWays;
     }
 }
 
@@ -284,7 +387,16 @@ const std::vector<std::string>& Autopilot::Players() {
 Autopilot::Autopilot(int levels) : Autopilot(levels, Style{}) {}
 
 Autopilot::Autopilot(int levels, Style style)
-    : wanted_(std::max(levels, 1)), style_(std::move(style)), levelsAtStart_(RunRecord::levels.size()) {}
+    : wanted_(std::max(levels, 1)), style_(std::move(style)), levelsAtStart_(RunRecord::levels.size()) {
+    // A name not in Players() works each way's health out, as "one_step" does.
+    static const std::pair<const char*, Player> kNames[] = {
+        {"autopilot", Player::Autopilot}, {"best_line", Player::BestLine}, {"left", Player::Left},
+        {"right", Player::Right},         {"nearer", Player::Nearer},      {"missed", Player::Missed},
+        {"greedy", Player::Greedy}};
+    player_ = Player::OneStep;
+    for (const auto& [name, player] : kNames)
+        if (style_.player == name) player_ = player;
+}
 
 int Autopilot::levelsEnded() const { return static_cast<int>(RunRecord::levels.size() - levelsAtStart_); }
 
@@ -381,7 +493,7 @@ float Autopilot::TargetOffset() {
         if (pick.distance > d0 + 30.0f) break;
         bool live = true;
         for (const Ref<Component>& part : pick.parts)
-            if (pick.kind != Pick::Kind::Portal && !StillThere(Spot{part, 0, 0, 0})) live = false;
+            if (pick.kind != Pick::Kind::Portal && !StillThere(Spot{part, 0, 0, 0, {}, Spot::Kind::Gate})) live = false;
         if (!live) continue;
         const int way = std::clamp(ChooseWay(i, health, lateral, d0), 0, static_cast<int>(pick.laterals.size()) - 1);
         next = &pick;
@@ -389,32 +501,37 @@ float Autopilot::TargetOffset() {
     }
     // Every player takes the crowd in front of it when there is room to reach the choice after
     // it: through the middle of its nearest row.
+    // Of equally near ones the first measured: the order along the road keeps their order.
     const Spot* human = nullptr;
-    for (const Spot& h : m.humans)
-        if (h.distance > d0 + 0.3f && h.distance < d0 + 15.0f && StillThere(h) &&
-            (!human || h.distance < human->distance))
+    m.humansAlong.Between(d0 + 0.3f, d0 + 15.0f, [&](const Spot& h) {
+        if ((!human || h.distance < human->distance) && h.distance > d0 + 0.3f && h.distance < d0 + 15.0f &&
+            StillThere(h))
             human = &h;
+    });
     float target = next ? nextLateral : 0.0f;
     if (human && (!next || human->distance < next->distance - 5.0f)) {
+        // Summed in the order measured, as the row has always been added up.
+        // Kept from frame to frame, as the lists below: there is one bot, and a frame's lists are short.
+        static std::vector<const Spot*> row;
+        row.clear();
+        m.humansAlong.Between(human->distance - 0.5f, human->distance + 0.5f, [&](const Spot& h) {
+            if (std::fabs(h.distance - human->distance) < 0.4f && StillThere(h)) row.push_back(&h);
+        });
+        std::sort(row.begin(), row.end());
         float sum = 0.0f;
-        int row = 0;
-        for (const Spot& h : m.humans)
-            if (std::fabs(h.distance - human->distance) < 0.4f && StillThere(h)) {
-                sum += h.lateral;
-                ++row;
-            }
-        target = sum / static_cast<float>(std::max(row, 1));
+        for (const Spot* h : row) sum += h->lateral;
+        target = sum / static_cast<float>(std::max(static_cast<int>(row.size()), 1));
     }
     const float kRoadHalf = AimLimit(*p);
     target = Mathf::Clamp(target, -kRoadHalf, kRoadHalf);
-    return AroundHazards(target, d0);
+    return AroundHazards(target, d0, kRoadHalf);
 }
 
 int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
     Memory& m = memory();
     const Pick& pick = m.picks[index];
     const int ways = static_cast<int>(pick.laterals.size());
-    const std::string& who = style_.player;
+    const Player who = player_;
     auto byLateral = [&](bool rightmost) {
         int best = 0;
         for (int k = 1; k < ways; ++k)
@@ -431,12 +548,12 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
         }
         return best;
     };
-    if (who == "left") return byLateral(false);
-    if (who == "right") return byLateral(true);
-    if (who == "nearer") return nearestTo(lateral, false);
-    if (who == "missed") return nearestTo(m.lastLine, true);
-    if (who == "best_line" && index < m.bestLine.size()) return m.bestLine[index];
-    if (who == "autopilot" && m.level) {
+    if (who == Player::Left) return byLateral(false);
+    if (who == Player::Right) return byLateral(true);
+    if (who == Player::Nearer) return nearestTo(lateral, false);
+    if (who == Player::Missed) return nearestTo(m.lastLine, true);
+    if (who == Player::BestLine && index < m.bestLine.size()) return m.bestLine[index];
+    if (who == Player::Autopilot && m.level) {
         // The rest of the level on paper from the health there is now, replanned when it changes.
         if (m.plannedPick != index || m.plannedHealth != health) {
             // From here, but past the choice before this one even while the gate just taken
@@ -470,15 +587,15 @@ int Autopilot::ChooseWay(size_t index, int health, float lateral, float at) {
         return best < 0 ? 0 : best;
     }
     auto* first = static_cast<MulScript*>(pick.parts[0].get());
-    if (pick.kind == Pick::Kind::Lone) return who == "greedy" || After(*first, health) >= health ? 0 : 1;
+    if (pick.kind == Pick::Kind::Lone) return who == Player::Greedy || After(*first, health) >= health ? 0 : 1;
     auto* second = static_cast<MulScript*>(pick.parts[1].get());
-    if (who == "greedy") return second->value > first->value ? 1 : 0;
+    if (who == Player::Greedy) return second->value > first->value ? 1 : 0;
     return After(*second, health) > After(*first, health) ? 1 : 0;
 }
 
 // The place across the road nearest the wanted one that no hazard close ahead blocks. Close
 // ones block a wider band: the body grows with health, and there is less time to get round.
-float Autopilot::AroundHazards(float target, float d0) const {
+float Autopilot::AroundHazards(float target, float d0, float roadHalf) const {
     const Memory& m = memory();
     PlayerScript* p = PlayerScript::scr.get();
     const float body = p ? Mathf::Clamp(0.5f + static_cast<float>(p->health) * 0.006f, 0.5f, 1.2f) : 0.5f;
@@ -502,9 +619,13 @@ float Autopilot::AroundHazards(float target, float d0) const {
         }
     };
     // The hazards close ahead, nearest first.
-    std::vector<const Spot*> ahead;
-    for (const Spot& hz : m.hazards)
+    static std::vector<const Spot*> ahead;
+    ahead.clear();
+    m.hazardsAlong.Between(d0 - 1.5f, d0 + 12.0f, [&](const Spot& hz) {
         if (hz.distance >= d0 - 1.5f && hz.distance <= d0 + 12.0f && StillThere(hz)) ahead.push_back(&hz);
+    });
+    // Back in the order measured first: the sort below meets them as it always has.
+    std::sort(ahead.begin(), ahead.end());
     std::sort(ahead.begin(), ahead.end(), [](const Spot* a, const Spot* b) { return a->distance < b->distance; });
     size_t heeded = ahead.size();
     // Where each stands and the room it needs, worked out once: the search below asks about
@@ -512,7 +633,8 @@ float Autopilot::AroundHazards(float target, float d0) const {
     struct Reach {
         float lo, hi, room;
     };
-    std::vector<Reach> reaches(ahead.size());
+    static std::vector<Reach> reaches;
+    reaches.resize(ahead.size());
     for (size_t k = 0; k < ahead.size(); ++k) {
         across(*ahead[k], reaches[k].lo, reaches[k].hi);
         reaches[k].room = ahead[k]->halfWidth + body + 0.4f;
@@ -525,18 +647,27 @@ float Autopilot::AroundHazards(float target, float d0) const {
         return false;
     };
     if (!blocked(target)) return target;
-    const float kRoadHalf = p ? AimLimit(*p) : 0.0f;
+    const float kRoadHalf = roadHalf;
     float best = target;
+    // The places across the road tried, left to right; laid out again only when the road's
+    // limit changes (with the body, at a new health).
+    static std::vector<float> places;
+    static float placesHalf = std::numeric_limits<float>::quiet_NaN();
+    if (!(placesHalf == kRoadHalf)) {
+        places.clear();
+        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) places.push_back(x);
+        placesHalf = kRoadHalf;
+    }
     // Where no place is free of them all, the nearer ones come first: the farther ones can be
     // dodged once these are behind.
     for (; heeded > 0; --heeded) {
         float bestMiss = std::numeric_limits<float>::max();
-        for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += 0.1f) {
-            if (blocked(x)) continue;
-            if (std::fabs(x - target) < bestMiss) {
-                bestMiss = std::fabs(x - target);
-                best = x;
-            }
+        const size_t at = AutopilotNearest(
+            0, places.size(), target, [&](size_t i) { return places[i]; },
+            [&](size_t i) { return !blocked(places[i]); });
+        if (at < places.size() && std::fabs(places[at] - target) < bestMiss) {
+            bestMiss = std::fabs(places[at] - target);
+            best = places[at];
         }
         if (bestMiss < std::numeric_limits<float>::max()) {
             if (!blocked(target)) return target;
@@ -571,27 +702,43 @@ float Autopilot::FlightTarget() const {
     Vec3 p = hip->transform()->position();
     Vec3 v = hip->velocity();
     const Memory& m = memory();
+    // When the hip comes down to a platform's top, where along the road is it?
+    auto landing = [&](float top) {
+        float drop = p.y - top;
+        float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
+        float t = (v.y + std::sqrt(disc)) / kGravity;
+        return p.z + v.z * t;
+    };
+    auto open = [&](size_t i) {
+        EndPlatte* platform = m.platforms[i].what.get();
+        return platform && !platform->counted();
+    };
+    // The open platform nearest the landing along the road; of equally near ones the first.
     float best = std::numeric_limits<float>::max();
     float target = p.x;
-    // Platforms of one height share the landing: it is worked out again only when the height
-    // changes from the last platform's.
-    float lastTop = std::numeric_limits<float>::quiet_NaN(), landZ = 0.0f;
-    for (const Memory::Platform& at : m.platforms) {
-        EndPlatte* platform = at.what.get();
-        if (!platform || platform->counted()) continue;
-        // When the hip comes down to this platform's top, where along the road is it?
-        if (!(at.top == lastTop)) {
-            float drop = p.y - at.top;
-            float disc = v.y * v.y + 2.0f * kGravity * std::max(drop, 0.0f);
-            float t = (v.y + std::sqrt(disc)) / kGravity;
-            landZ = p.z + v.z * t;
-            lastTop = at.top;
-        }
-        float miss = std::fabs(at.z - landZ);
+    auto consider = [&](size_t i, float miss) {
         if (miss < best) {
             best = miss;
-            target = at.x;
+            target = m.platforms[i].x;
         }
+    };
+    for (const Memory::Tier& tier : m.tiers) {
+        const float landZ = landing(m.platforms[tier.first].top);
+        auto missAt = [&](size_t i) { return std::fabs(m.platforms[i].z - landZ); };
+        if (!tier.inOrder) {
+            for (size_t i = tier.first; i < tier.end; ++i)
+                if (open(i)) consider(i, missAt(i));
+            continue;
+        }
+        // No platform of the run misses by less than its end nearer the landing: a run that
+        // cannot come nearer than the best so far is passed over.
+        const float ends = landZ < m.platforms[tier.first].z     ? missAt(tier.first)
+                           : landZ > m.platforms[tier.end - 1].z ? missAt(tier.end - 1)
+                                                                 : 0.0f;
+        if (!(ends < best)) continue;
+        const size_t at = AutopilotNearest(
+            tier.first, tier.end, landZ, [&](size_t i) { return m.platforms[i].z; }, open);
+        if (at < tier.end) consider(at, missAt(at));
     }
     return target;
 }
@@ -647,7 +794,7 @@ bool Autopilot::WatchScene(double now) {
         pressedPanel_ = false;
         // Counted here too, not only at the bot's start tap: another touch may start the level first.
         recordedInScene_ = RunRecord::levels.size();
-        Learn(gm, style_.levelFile, RunRules::StartHealth());
+        Learn(gm, style_.levelFile, RunRules::StartHealth(), player_ == Player::BestLine);
     }
     if (endedAt_ < 0.0 && started_ && RunRecord::levels.size() > recordedInScene_) endedAt_ = now;
     if (started_ && endedAt_ < 0.0 && now - sceneSince_ > kStuckSeconds) {
@@ -706,6 +853,13 @@ void Autopilot::SteerFlight(std::vector<InputEvent>& out) {
         for (EndPlatte* platform : FindObjectsOfType<EndPlatte>()) {
             const Vec3 at = platform->transform()->position();
             m.platforms.push_back({platform, at.x, at.y + 0.8f, at.z});
+        }
+        for (size_t i = 0; i < m.platforms.size();) {
+            Memory::Tier tier{i, i + 1, true};
+            for (; tier.end < m.platforms.size() && m.platforms[tier.end].top == m.platforms[i].top; ++tier.end)
+                if (!(m.platforms[tier.end].z >= m.platforms[tier.end - 1].z)) tier.inOrder = false;
+            m.tiers.push_back(tier);
+            i = tier.end;
         }
         m.platformsKnown = true;
     }

@@ -82,8 +82,9 @@ private:
     void Steer(float velocity, float unitsPerPixel, std::vector<InputEvent>& out);
     /// Where the character should be across the track now (units from the centre line).
     float TargetOffset();
-    /// The nearest place to target (units across) that no hazard just ahead of d0 blocks.
-    float AroundHazards(float target, float d0) const;
+    /// The nearest place to target (units across) that no hazard just ahead of d0 blocks, within
+    /// roadHalf of the centre line (the character's AimLimit).
+    float AroundHazards(float target, float d0, float roadHalf) const;
     /// World x the flying enemy should come down at.
     float FlightTarget() const;
     /// A point on the screen no interface element covers, or false.
@@ -94,6 +95,8 @@ private:
 
     int wanted_;
     Style style_;
+    // style_.player, read once: the choice is asked for every frame.
+    enum class Player { Autopilot, BestLine, Left, Right, Nearer, Missed, Greedy, OneStep } player_;
     double lastSprintTap_ = -1.0;
     size_t levelsAtStart_;
     bool finished_ = false;

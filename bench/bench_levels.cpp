@@ -4,6 +4,10 @@
 // so the character sees the same things near it; what differs is only how much of the level lies
 // far ahead. The figure to watch is the ratio of the longest to the shortest: objects far from
 // the character should cost next to nothing. Single-threaded; bench/run.sh pins it to one core and prints the table.
+//
+// Under callgrind with --collect-atstart=no only the measured frames are counted (the level's
+// loading and the menus are left out), so instructions per frame compare directly:
+//   valgrind --tool=callgrind --collect-atstart=no build/bench_levels --benchmark_filter=LevelSweep/16/
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/spline/SplineCurve.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/gameplay/PlayerScript.h"
 #include "game/shell/SA.h"
 #include "tests/support/GameSession.h"
@@ -29,12 +34,22 @@
 using engine::Application;
 using engine::Time;
 
+// Callgrind's client requests where valgrind's headers are installed; nothing elsewhere.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT \
+    do {                         \
+    } while (0)
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// Game-clock seconds of play measured, from the level's start, ending earlier at the sprint.
+// Game-clock seconds of play measured at most, from the level's start; the stretch ends earlier
+// where the first level's sprint starts.
 constexpr double kMeasuredPlay = 40.0;
 
 double Percentile(std::vector<double>& v, double p) {
@@ -47,6 +62,20 @@ float TrackLength(const std::vector<engine::Vec3>& points) {
     engine::SplineCurve curve;
     curve.SetPoints(points);
     return curve.CalculateLength();
+}
+
+// Where the shipped level's sprint starts, along its track: the end of the opening stretch.
+float SprintDistance(const json& level, float length) {
+    float sprint = length;
+    for (const json& o : level["objects"])
+        if (o.value("kind", std::string()) == "tackle_start") sprint = std::min(sprint, o["distance"].get<float>());
+    return sprint;
+}
+
+std::vector<engine::Vec3> PointsOf(const json& level) {
+    std::vector<engine::Vec3> v;
+    for (const json& p : level["points"]) v.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    return v;
 }
 
 // The shipped level laid end to end `copies` times. Each copy's points follow on from the last
@@ -71,15 +100,9 @@ json Tiled(const json& level, int copies) {
             outPoints.push_back({p.x, p.y, p.z});
         }
     }
-    const float oneLength = TrackLength([&] {
-        std::vector<engine::Vec3> v;
-        for (const json& p : points) v.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-        return v;
-    }());
+    const float oneLength = TrackLength(PointsOf(level));
     const float total = TrackLength(all);
-    float sprint = oneLength;
-    for (const json& o : level["objects"])
-        if (o.value("kind", std::string()) == "tackle_start") sprint = std::min(sprint, o["distance"].get<float>());
+    const float sprint = SprintDistance(level, oneLength);
     json objects = json::array();
     for (int c = 0; c < copies; ++c)
         for (const json& o : level["objects"]) {
@@ -104,9 +127,11 @@ void LevelSweep(benchmark::State& state) {
     fs::remove_all(dir);
     fs::create_directories(dir / "levels");
     fs::create_directories(dir / "data");
+    float stretchEnd = 0;  // distance along the track where the measured stretch ends
     {
         std::ifstream in(fs::path(LevelLibrary::DefaultFolder()) / "Level1.json");
         json level = json::parse(in);
+        stretchEnd = SprintDistance(level, TrackLength(PointsOf(level)));
         std::ofstream(dir / "levels" / "Level1.json") << Tiled(level, copies).dump(1);
     }
     for (auto _ : state) {
@@ -123,16 +148,23 @@ void LevelSweep(benchmark::State& state) {
         int colliders = 0;
         for (bool more = true; more;) {
             double physicsBefore = game.engine().physicsWallSeconds();
+            // Counted under callgrind: the frames the level runs in, as far as is known before the step.
+            const bool profiled = playStart >= 0 && PlayerScript::scr.get() && !PlayerScript::scr->isTackleMode();
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
             auto t0 = Clock::now();
             more = game.Step();
             double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
             if (!SA::Hide::isGame) continue;
             if (playStart < 0) playStart = Time::unscaledTimeAsDouble;
             if (Time::unscaledTimeAsDouble - playStart > kMeasuredPlay) break;
             // Only the run: the shortest level reaches its sprint and finale inside the stretch,
             // and their frames (a ragdoll in flight) are not what the longer levels are measured on.
+            // The longer levels stop where the first level's sprint starts, so every level is
+            // measured over the same stretch of road, with the same things near the character.
             PlayerScript* player = PlayerScript::scr.get();
             if (!player || player->isTackleMode()) break;
+            if (const engine::SplineFollower* f = player->splineFollower.get(); f && f->distance() >= stretchEnd) break;
             frameUs.push_back(us);
             physicsUs.push_back((game.engine().physicsWallSeconds() - physicsBefore) * 1e6);
             colliders = std::max(colliders, engine::PhysicsWorld::Instance().colliderCount());

@@ -14,6 +14,7 @@
 #include "game/shell/ShellLinks.h"
 #include "game/shell/Values.h"
 #include "game/track/EndPlatte.h"
+#include "game/ui_kit/IconArt.h"
 #include "game/ui_kit/Resources.h"
 #include "services/RunRecord.h"
 
@@ -35,6 +36,7 @@ void ResetGameProcessState() {
     RunRecord::Reset();
     Records::Reset();
     ui_kit::Resources::ResetState();
+    ui_kit::IconArt::ResetState();
     SA_Screenshots::Reset();
     EndPlatte::ResetState();
 }

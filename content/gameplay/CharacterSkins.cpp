@@ -1,6 +1,7 @@
 #include "CharacterSkins.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -205,8 +206,25 @@ Rig FindRig(const Transform& root) {
     return rig;
 }
 
-// Quat::Euler of the last angles one call site asked for, bit for bit: many poses hold an
-// angle still (a leg at rest, the pivot's lean) while the others swing.
+// The rig of the skin posed last. One skin plays at a time, so the pass over the pivot's
+// children runs again only when another skin plays or a hierarchy anywhere changes (an object
+// made, freed, moved to another parent, shown or hidden; a freed skin's address, reused, can
+// so never be mistaken for it). A part renamed in place is not noticed: skins never rename.
+const Rig& RigOf(const Transform& root) {
+    static const Transform* rigRoot = nullptr;
+    static uint64_t rigStructure = 0;
+    static Rig rig;
+    const uint64_t structure = GameObject::structureChanges();
+    if (rigRoot != &root || rigStructure != structure) {
+        rig = FindRig(root);
+        rigRoot = &root;
+        rigStructure = structure;
+    }
+    return rig;
+}
+
+// Quat::Euler of the last angles one call site asked for, bit for bit: the lean holds still
+// while the limbs swing.
 class EulerMemo {
 public:
     Quat operator()(float x, float y, float z) {
@@ -225,15 +243,54 @@ private:
     Quat rotation_{};
 };
 
+using HalfTurn = Quat::HalfTurn;
+
+// The half turns of a pair of limbs, the second worked out from the first where the motions
+// make them equal or mirrored (a stride swings one arm forward by as much as the other back).
+// Sine is odd and cosine even, bit for bit, for angles short of 90 degrees; a zero is left to
+// Quat::Half, whose zero's sine has no sign to mirror.
+// A float's bits (the web build's standard library has no std::bit_cast).
+uint32_t BitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+void PairHalves(float first, float second, HalfTurn& a, HalfTurn& b) {
+    a = Quat::Half(first);
+    const uint32_t f = BitsOf(first), g = BitsOf(second);
+    if (g == f)
+        b = a;
+    else if (g == (f ^ 0x80000000u) && first != 0.0f && std::fabs(first) < 90.0f)
+        b = {-a.s, a.c};
+    else
+        b = Quat::Half(second);
+}
+
+bool SameBits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 void Pose(Transform* t, Quat target, float weight) {
     if (t) t->SetLocalRotation(Quat::Lerp(t->localRotation(), target, weight));
 }
+// Each limb swings about x; the arms stand out from the body by a fixed tilt about z.
 void PoseLimbs(const Rig& rig, float armL, float armR, float legL, float legR, float weight) {
-    static EulerMemo armLeft, armRight, legLeft, legRight;
-    Pose(rig.armL, armLeft(armL, 0, 8), weight);
-    Pose(rig.armR, armRight(armR, 0, -8), weight);
-    Pose(rig.legL, legLeft(legL, 0, 0), weight);
-    Pose(rig.legR, legRight(legR, 0, 0), weight);
+    static const HalfTurn still = Quat::Half(0), outL = Quat::Half(8), outR = Quat::Half(-8);
+    // A leg at rest (a plain zero, as Quat::Half takes it) turns by the identity, worked out once.
+    // One that already rests there stays untouched: the blend of the identity with itself, and
+    // its normalising, give the identity's very bits again, so the write would change nothing.
+    static const Quat rest = Quat::Euler(still, still, still);
+    auto poseLeg = [weight](Transform* t, float angle, HalfTurn h) {
+        if (BitsOf(angle) != 0) return Pose(t, Quat::Euler(h, still, still), weight);
+        if (t && !std::isnan(weight) && SameBits(t->localRotation(), rest)) return;
+        Pose(t, rest, weight);
+    };
+    HalfTurn aL, aR, lL, lR;
+    PairHalves(armL, armR, aL, aR);
+    PairHalves(legL, legR, lL, lR);
+    Pose(rig.armL, Quat::Euler(aL, still, outL), weight);
+    Pose(rig.armR, Quat::Euler(aR, still, outR), weight);
+    poseLeg(rig.legL, legL, lL);
+    poseLeg(rig.legR, legR, lR);
 }
 void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
     static EulerMemo lean;
@@ -244,19 +301,19 @@ void PosePivot(const Rig& rig, float lift, float tilt, float weight) {
 }
 
 void IdleMotion(Transform& root, float t, float w) {
-    const Rig rig = FindRig(root);
+    const Rig& rig = RigOf(root);
     float breathe = std::sin(t * 2 * Mathf::PI);
     PoseLimbs(rig, 4 * breathe, -4 * breathe, 0, 0, w);
     PosePivot(rig, 0.02f * breathe, 0, w);
 }
 void RunMotion(Transform& root, float t, float w) {
-    const Rig rig = FindRig(root);
+    const Rig& rig = RigOf(root);
     float s = std::sin(t * 2 * Mathf::PI);
     PoseLimbs(rig, 40 * s, -40 * s, -45 * s, 45 * s, w);
     PosePivot(rig, 0.08f * std::fabs(std::cos(t * 2 * Mathf::PI)), 8, w);
 }
 void AttackMotion(Transform& root, float t, float w) {
-    const Rig rig = FindRig(root);
+    const Rig& rig = RigOf(root);
     // Two blows per cycle, one with each arm.
     float left = std::fmax(0.0f, std::sin(t * 2 * Mathf::PI));
     float right = std::fmax(0.0f, -std::sin(t * 2 * Mathf::PI));
@@ -264,13 +321,13 @@ void AttackMotion(Transform& root, float t, float w) {
     PosePivot(rig, 0, 12, w);
 }
 void CollectMotion(Transform& root, float t, float w) {
-    const Rig rig = FindRig(root);
+    const Rig& rig = RigOf(root);
     float up = std::sin(Mathf::Clamp01(t) * Mathf::PI);
     PoseLimbs(rig, -160 * up, -160 * up, 0, 0, w);
     PosePivot(rig, 0.25f * up, 0, w);
 }
 void DieMotion(Transform& root, float t, float w) {
-    const Rig rig = FindRig(root);
+    const Rig& rig = RigOf(root);
     float k = Mathf::SmoothStep(0, 1, t);
     PoseLimbs(rig, -150 * k, -150 * k, -10 * k, 10 * k, w);
     PosePivot(rig, 0.1f * k, -85 * k, w);

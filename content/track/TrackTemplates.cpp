@@ -1,5 +1,6 @@
 #include "TrackTemplates.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -173,7 +174,7 @@ void BuildGate(GameObject& root, float width) {
 
 // ---- Portals ----
 
-std::shared_ptr<Mesh> KindSymbol(PortalFusion kind) {
+std::shared_ptr<Mesh> MakeKindSymbol(PortalFusion kind) {
     const Rgba c = RunLook::KindColor(kind);
     const Rgba s = RunLook::KindShade(kind);
     switch (kind) {
@@ -204,6 +205,15 @@ std::shared_ptr<Mesh> KindSymbol(PortalFusion kind) {
                                  "SymbolWater");
     }
     return TrackLook::Sphere();
+}
+
+// Made once per kind, like the other shapes here: every portal and every human's pickups show
+// the same five symbols, and a level has hundreds of them.
+std::shared_ptr<Mesh> KindSymbol(PortalFusion kind) {
+    static std::array<std::shared_ptr<Mesh>, kPortalFusionCount> made;
+    std::shared_ptr<Mesh>& m = made[static_cast<size_t>(kind)];
+    if (!m) m = MakeKindSymbol(kind);
+    return m;
 }
 
 void BuildPortalGate(GameObject& go, float width) {

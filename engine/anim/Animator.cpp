@@ -29,15 +29,13 @@ const char* TypeName(AnimatorParameterType t) {
     return "?";
 }
 
-// Where the cameras stand this frame and how far each sees, gathered once per UpdateAll.
+// Where the cameras stand this frame and how far each sees, gathered once per UpdateAll in a
+// run that draws (a batch run has no one to see a pose, and never reads them).
 struct Sight {
     Vec3 position;
     float reach2;
 };
-std::vector<Sight>& sights() {
-    static std::vector<Sight> v;
-    return v;
-}
+std::vector<Sight> sights;
 
 void CollectDescendants(Transform* t, std::vector<Transform*>& out) {
     for (Transform* c : t->children()) {
@@ -71,18 +69,24 @@ void Animator::UpdateAll() {
     // Walk a copy: an event handler may enable or disable animators. The copy's storage is
     // kept from frame to frame, so this allocates only when the number of animators grows.
     walk_.assign(registry_.begin(), registry_.end());
-    auto& seen = sights();
-    seen.clear();
-    for (Camera* c : Camera::allCameras()) {
-        // A little beyond the far plane, for the size of what the clip moves.
-        float reach = c->farClipPlane + 10.0f;
-        seen.push_back({c->transform()->position(), reach * reach});
-    }
+    sights.clear();
+    if (!Application::isBatchMode)
+        for (Camera* c : Camera::allCameras()) {
+            // A little beyond the far plane, for the size of what the clip moves.
+            float reach = c->farClipPlane + 10.0f;
+            sights.push_back({c->transform()->position(), reach * reach});
+        }
     if (!aside_.empty()) frameTimes_.push_back({Time::deltaTime, Time::unscaledDeltaTime});
     for (Animator* a : walk_) {
         if (a->registrySlot_ < 0 || !a->isActiveAndEnabled()) continue;
+        const float dt = a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+        if (a->cullingMode == CullingMode::AlwaysAnimate) {
+            // Neither culled nor ever set aside.
+            a->Advance(dt);
+            continue;
+        }
         a->culled_ = a->OutOfSight();
-        a->Advance(a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        a->Advance(dt);
         a->culled_ = false;
         if (a->registrySlot_ >= 0 && a->CanSetAside()) a->SetAside();
     }
@@ -121,17 +125,23 @@ void Animator::SetAside() {
 }
 
 void Animator::CatchUp() {
-    // The same sums, in the same float and double steps, as Advance would have made.
-    for (size_t f = asideFrom_; f < frameTimes_.size(); ++f) {
-        const float dt =
-            (updateMode == UpdateMode::UnscaledTime ? frameTimes_[f].unscaled : frameTimes_[f].scaled) * speed_;
-        for (LayerData& l : layers_) {
-            if (l.state < 0) continue;
-            const AnimatorState& s = *l.states[l.state].src;
-            l.time += dt * s.speed / std::max(s.length, 1e-4f);
-            if (!s.loop && l.time < 0.0) l.time = 0.0;
-            if (dt > 0.0f) l.inclusiveStart = false;
+    // The same sums, in the same float and double steps, as Advance would have made. A layer's
+    // clock hangs on nothing but its own state, so each runs through the frames on its own.
+    const bool unscaled = updateMode == UpdateMode::UnscaledTime;
+    for (LayerData& l : layers_) {
+        if (l.state < 0) continue;
+        const AnimatorState& s = *l.states[l.state].src;
+        const float length = std::max(s.length, 1e-4f);
+        double time = l.time;
+        bool moved = false;
+        for (size_t f = asideFrom_; f < frameTimes_.size(); ++f) {
+            const float dt = (unscaled ? frameTimes_[f].unscaled : frameTimes_[f].scaled) * speed_;
+            time += dt * s.speed / length;
+            if (!s.loop && time < 0.0) time = 0.0;
+            moved |= dt > 0.0f;
         }
+        l.time = time;
+        if (moved) l.inclusiveStart = false;
     }
     asideFrom_ = frameTimes_.size();
 }
@@ -143,8 +153,8 @@ void Animator::LeaveAside() {
 
 // ---- binding ----------------------------------------------------------------------------
 
-void Animator::EnsureBound() const {
-    // Every call on an animator passes here: one set aside comes back to the frame's walk first.
+void Animator::BringUpToDate() const {
+    // One set aside comes back to the frame's walk first.
     if (asideSlot_ >= 0) {
         auto* self = const_cast<Animator*>(this);
         self->CatchUp();
@@ -215,6 +225,12 @@ void Animator::Bind() {
         l.anyState.resize(l.src->anyStateTransitions.size());
         for (size_t t = 0; t < l.anyState.size(); ++t)
             Compile(l.anyState[t], l.src->anyStateTransitions[t], l, "from any state");
+        bool anyOnTheClock = false;
+        for (const AnimatorTransition& t : l.src->anyStateTransitions) anyOnTheClock |= t.hasExitTime;
+        for (StateData& s : l.states) {
+            s.onTheClock = anyOnTheClock;
+            for (const AnimatorTransition& t : s.src->transitions) s.onTheClock |= t.hasExitTime;
+        }
         l.defaultState = l.src->defaultState.empty() ? (l.states.empty() ? -1 : 0) : FindState(l, l.src->defaultState);
         if (l.defaultState < 0 && !l.states.empty()) {
             WarnOnce("AnimatorController '" + bound_->name + "', layer '" + l.src->name + "': default state '" +
@@ -227,6 +243,7 @@ void Animator::Bind() {
 }
 
 void Animator::ResetPlayback() {
+    ++valuesSerial_;
     for (size_t i = 0; i < values_.size(); ++i) {
         const AnimatorParameter& p = bound_->parameters[i];
         values_[i] = {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool};
@@ -297,7 +314,9 @@ bool Animator::HasParameter(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
     int i = FindParam(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
-    if (i >= 0) values_[i].f = value;
+    if (i < 0) return;
+    values_[i].f = value;
+    ++valuesSerial_;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -307,7 +326,9 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
     int i = FindParam(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
-    if (i >= 0) values_[i].i = value;
+    if (i < 0) return;
+    values_[i].i = value;
+    ++valuesSerial_;
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -317,7 +338,9 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     int i = FindParam(name, AnimatorParameterType::Bool, AnimatorParameterType::Bool);
-    if (i >= 0) values_[i].b = value;
+    if (i < 0) return;
+    values_[i].b = value;
+    ++valuesSerial_;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -327,12 +350,16 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     int i = FindParam(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
-    if (i >= 0) values_[i].b = true;
+    if (i < 0) return;
+    values_[i].b = true;
+    ++valuesSerial_;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int i = FindParam(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
-    if (i >= 0) values_[i].b = false;
+    if (i < 0) return;
+    values_[i].b = false;
+    ++valuesSerial_;
 }
 
 // ---- states -----------------------------------------------------------------------------
@@ -454,6 +481,7 @@ bool Animator::Holds(const Transition& t, const LayerData& l) const {
 
 void Animator::TakeTransitions(LayerData& l) {
     if (l.state < 0 || l.fadingFrom >= 0) return;
+    if (l.quietState == l.state && l.quietValues == valuesSerial_) return;
     const Transition* fire = nullptr;
     for (const Transition& t : l.anyState)
         if ((t.destination != l.state || t.src->canTransitionToSelf) && Holds(t, l)) {
@@ -466,9 +494,16 @@ void Animator::TakeTransitions(LayerData& l) {
                 fire = &t;
                 break;
             }
-    if (!fire) return;
+    if (!fire) {
+        if (!l.states[l.state].onTheClock) {
+            l.quietState = l.state;
+            l.quietValues = valuesSerial_;
+        }
+        return;
+    }
     for (const Condition& c : fire->conditions)
         if (bound_->parameters[c.param].type == AnimatorParameterType::Trigger) values_[c.param].b = false;
+    ++valuesSerial_;
     Enter(l, fire->destination, fire->src->offset, fire->src->duration);
 }
 
@@ -511,14 +546,13 @@ void Animator::FireEvents(LayerData& l, double from, double to) {
 }
 
 bool Animator::OutOfSight() const {
-    // With no camera at all (a test scene, a tool) nothing counts as out of sight.
-    const auto& seen = sights();
     if (cullingMode == CullingMode::AlwaysAnimate) return false;
     // A run that draws nothing has no one to see the pose.
     if (Application::isBatchMode) return true;
-    if (seen.empty()) return false;
+    // With no camera at all (a test scene, a tool) nothing counts as out of sight.
+    if (sights.empty()) return false;
     const Vec3 p = transform()->position();
-    for (const Sight& s : seen)
+    for (const Sight& s : sights)
         if ((p - s.position).sqrMagnitude() <= s.reach2) return false;
     return true;
 }
@@ -566,9 +600,11 @@ void Animator::Advance(float seconds) {
         // A frozen animator fires nothing, not even the events at its entry time.
         if (dt <= 0.0f) continue;
         unsigned serial = serial_;
-        // Non-looping events live in the first play only.
-        FireEvents(l, before, s.loop ? l.time : std::min(l.time, 1.0));
-        if (bound_ != controller) return;  // a handler swapped the controller; rebind next time
+        if (!l.states[l.state].eventOrder.empty()) {
+            // Non-looping events live in the first play only.
+            FireEvents(l, before, s.loop ? l.time : std::min(l.time, 1.0));
+            if (bound_ != controller) return;  // a handler swapped the controller; rebind next time
+        }
         if (serial_ == serial) l.inclusiveStart = false;
     }
     ApplyMotions();

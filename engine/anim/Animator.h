@@ -119,6 +119,7 @@ private:
         const AnimatorState* src = nullptr;
         std::vector<Transition> transitions;
         std::vector<int> eventOrder;  // indices into src->events, by time
+        bool onTheClock = false;      // a way out of it (its own or any state's) has an exit time
     };
     struct LayerData {
         const AnimatorLayer* src = nullptr;
@@ -133,6 +134,10 @@ private:
         int fadingFrom = -1;
         double fadingFromTime = 0.0;
         float fadeElapsed = 0.0f, fadeDuration = 0.0f;
+        // The state and parameter values at which no transition was found to hold: while both
+        // stay and no way out has an exit time, none can.
+        int quietState = -1;
+        unsigned quietValues = 0;
     };
     struct PoseEntry {
         Ref<Transform> t;
@@ -141,7 +146,11 @@ private:
         Vec3 scale;
     };
 
-    void EnsureBound() const;
+    // Every call on an animator passes here; cheap while it is bound and in the frame's walk.
+    void EnsureBound() const {
+        if (asideSlot_ >= 0 || !boundOnce_ || bound_ != controller) BringUpToDate();
+    }
+    void BringUpToDate() const;
     // Set aside while nothing can change but the clock (see CullingMode), and back.
     bool CanSetAside() const;
     void SetAside();
@@ -169,7 +178,8 @@ private:
     std::vector<Value> values_;
     std::vector<PoseEntry> pose_;
     mutable std::vector<std::string> warned_;
-    unsigned serial_ = 0;  // bumped by Play/Rebind so an event handler's switch ends the event walk
+    unsigned serial_ = 0;        // bumped by Play/Rebind so an event handler's switch ends the event walk
+    unsigned valuesSerial_ = 0;  // bumped whenever a parameter's value changes
     int registrySlot_ = -1;
     bool culled_ = false;   // set by UpdateAll for the advance of a frame it is out of sight
     int asideSlot_ = -1;    // index in aside_ while set aside, else -1

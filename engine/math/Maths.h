@@ -99,6 +99,34 @@ inline double Cos(double x) {
             return SinKernel(r);
     }
 }
+// Sin and Cos of the same argument, to the same bits, with one reduction.
+inline void SinCos(double x, double& s, double& c) {
+    if (!std::isfinite(x)) {
+        s = c = x - x;
+        return;
+    }
+    int q;
+    const double r = Reduce(x, q);
+    const double sr = SinKernel(r), cr = CosKernel(r);
+    switch (q) {
+        case 0:
+            s = sr;
+            c = cr;
+            break;
+        case 1:
+            s = cr;
+            c = -sr;
+            break;
+        case 2:
+            s = -sr;
+            c = -cr;
+            break;
+        default:
+            s = -cr;
+            c = sr;
+            break;
+    }
+}
 inline double Tan(double x) {
     if (!std::isfinite(x)) return x - x;
     int q;
@@ -237,6 +265,12 @@ inline double Hypot(double x, double y) { return std::sqrt(x * x + y * y); }
 
 inline float Sin(float x) { return static_cast<float>(detail::Sin(x)); }
 inline float Cos(float x) { return static_cast<float>(detail::Cos(x)); }
+inline void SinCos(float x, float& s, float& c) {
+    double ds, dc;
+    detail::SinCos(x, ds, dc);
+    s = static_cast<float>(ds);
+    c = static_cast<float>(dc);
+}
 inline float Tan(float x) { return static_cast<float>(detail::Tan(x)); }
 inline float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
 inline float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }

@@ -13,28 +13,25 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, Maths::Cos(h)};
 }
 
-namespace {
-// Sine and cosine of half a turn of this many degrees, as AngleAxis takes them. Most poses turn
-// about one axis only: a zero angle's pair is the same every time and is worked out once.
-struct HalfTurn {
-    float s, c;
-};
-HalfTurn Half(float degrees) {
+Quat::HalfTurn Quat::Half(float degrees) {
+    // Most poses turn about one axis only: a zero angle's pair is the same every time and is
+    // worked out once.
     static const HalfTurn none{Maths::Sin(0.0f), Maths::Cos(0.0f)};
     if (degrees == 0.0f && !std::signbit(degrees)) return none;
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
-    return {Maths::Sin(h), Maths::Cos(h)};
+    HalfTurn t;
+    Maths::SinCos(degrees * Mathf::Deg2Rad * 0.5f, t.s, t.c);
+    return t;
 }
-}  // namespace
 
-Quat Quat::Euler(float x, float y, float z) {
+Quat Quat::Euler(HalfTurn hx, HalfTurn hy, HalfTurn hz) {
     // AngleAxis about the unit axes (which normalise to themselves), component by component.
-    const HalfTurn hy = Half(y), hx = Half(x), hz = Half(z);
     const Quat qy{0.0f * hy.s, 1.0f * hy.s, 0.0f * hy.s, hy.c};
     const Quat qx{1.0f * hx.s, 0.0f * hx.s, 0.0f * hx.s, hx.c};
     const Quat qz{0.0f * hz.s, 0.0f * hz.s, 1.0f * hz.s, hz.c};
     return qy * qx * qz;
 }
+
+Quat Quat::Euler(float x, float y, float z) { return Euler(Half(x), Half(y), Half(z)); }
 
 Quat Quat::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);

@@ -21,6 +21,14 @@ struct Quat {
     static Quat AngleAxis(float degrees, Vec3 axis);
     static Quat Euler(float x, float y, float z);
     static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
+    /// The sine and cosine of half an angle in degrees, which is what Euler turns by. A pose
+    /// that holds one angle still while another swings works its pair out once: Euler of the
+    /// pairs equals Euler of the angles, bit for bit.
+    struct HalfTurn {
+        float s, c;
+    };
+    static HalfTurn Half(float degrees);
+    static Quat Euler(HalfTurn x, HalfTurn y, HalfTurn z);
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
     static Quat FromToRotation(Vec3 from, Vec3 to);
     static Quat Lerp(Quat a, Quat b, float t);

@@ -47,9 +47,12 @@ void ParticleSystem::UpdateAll() {
             ps->LeaveLive();  // back when Play or Emit is called
             continue;
         }
-        if (!ps->isActiveAndEnabled() || ps->destroyRequested()) continue;
+        // The system's own fields first: a long level keeps dozens of looping emitters live that
+        // the batch run never steps, and asking each one's object whether it is active costs a
+        // trip through memory per emitter per frame.
         if (Application::isBatchMode && ps->main.loop && ps->emitting_ && ps->main.stopAction == StopAction::None)
             continue;
+        if (!ps->isActiveAndEnabled() || ps->destroyRequested()) continue;
         float dt = ps->main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
         ps->Step(dt);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     static std::shared_ptr<Texture2D> Create(int width, int height) {
         return std::make_shared<Texture2D>(width, height);
     }
+    /// A texture whose pixels paint(texture) writes the first time anyone reads or writes them
+    /// (a backend uploading it included): pictures made for every variant at start-up cost
+    /// nothing until one is shown, and a headless run shows none.
+    static std::shared_ptr<Texture2D> CreatePainted(int width, int height, std::function<void(Texture2D&)> paint);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -29,8 +34,16 @@ public:
     /// Marks the pixels as changed so the renderer uploads them again.
     void Apply() { ++version_; }
     uint64_t version() const { return version_; }
-    const std::vector<uint8_t>& rgba() const { return rgba_; }
-    std::vector<uint8_t>& mutableRgba() { return rgba_; }
+    const std::vector<uint8_t>& rgba() const {
+        if (paint_) PaintNow();
+        return rgba_;
+    }
+    std::vector<uint8_t>& mutableRgba() {
+        if (paint_) PaintNow();
+        return rgba_;
+    }
+    /// True once the pixels exist (always, unless made by CreatePainted and not yet touched).
+    bool painted() const { return !paint_; }
 
     Filter filterMode = Filter::Bilinear;
     Wrap wrapMode = Wrap::Clamp;
@@ -38,8 +51,12 @@ public:
     mutable std::shared_ptr<void> rendererData;
 
 private:
+    void PaintNow() const;
+
     int width_, height_;
-    std::vector<uint8_t> rgba_;
+    // The pixels are the texture's value: painting them late changes no observable state.
+    mutable std::vector<uint8_t> rgba_;
+    mutable std::function<void(Texture2D&)> paint_;
     uint64_t version_ = 1;
 };
 

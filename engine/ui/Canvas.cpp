@@ -21,6 +21,9 @@ std::vector<Canvas*>& enabledCanvases() {
     return *v;
 }
 int nextSerial = 0;
+// Bumped whenever a canvas joins or leaves the enabled list, or an object becomes or stops
+// being a canvas (which decides which canvases below it are roots).
+uint64_t enabledChanges = 0;
 }  // namespace
 
 float Canvas::scaleFactor() const { return ScaleFactorOf(rectTransform()); }
@@ -54,18 +57,60 @@ void Canvas::UpdateRootRect() {
     FitRoot();
 }
 
+Canvas::FitInputs Canvas::InputsNow(const RectTransform* rt) const {
+    FitInputs in;
+    in.screenWidth = Screen::width;
+    in.screenHeight = Screen::height;
+    const CanvasScaler* scaler = rt->parts().scaler;
+    if (!scaler) scaler = gameObject()->GetComponent<CanvasScaler>();
+    in.scaler = scaler;
+    if (scaler) {
+        in.scalerOn = scaler->enabled();
+        in.scaleMode = static_cast<int>(scaler->uiScaleMode);
+        in.refX = scaler->referenceResolution.x;
+        in.refY = scaler->referenceResolution.y;
+        in.match = scaler->matchWidthOrHeight;
+        in.constantFactor = scaler->scaleFactor;
+    }
+    in.shape = rt->shapeVersion();
+    in.moved = transform()->version();
+    return in;
+}
+
 void Canvas::FitRoot() {
-    RectTransform* rt = rectTransform();
-    if (!rt) return;
+    RectTransform* rt = rect_.get();
+    if (!rt) {
+        rt = rectTransform();
+        if (!rt) return;
+        rect_ = rt;
+    }
+    // Nearly every frame finds the fit of the last one still standing: the cheap questions first.
+    if (Screen::width == fitted_.screenWidth && Screen::height == fitted_.screenHeight &&
+        rt->shapeVersion() == fitted_.shape && transform()->version() == fitted_.moved) {
+        const CanvasScaler* scaler = rt->parts().scaler;
+        if (scaler && scaler == fitted_.scaler && scaler->enabled() == fitted_.scalerOn &&
+            static_cast<int>(scaler->uiScaleMode) == fitted_.scaleMode &&
+            scaler->referenceResolution.x == fitted_.refX && scaler->referenceResolution.y == fitted_.refY &&
+            scaler->matchWidthOrHeight == fitted_.match && scaler->scaleFactor == fitted_.constantFactor)
+            return;
+    }
+    FitInputs in = InputsNow(rt);
+    if (in == fitted_) return;
     float s = ScaleFactorOf(rt);
     if (s <= 0) s = 1.0f;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     rt->SetDrivenRect({w / s, h / s}, {w * 0.5f, h * 0.5f}, s);
+    // The fit itself may have moved and reshaped the rectangle: what it left is the new start.
+    in.shape = rt->shapeVersion();
+    in.moved = transform()->version();
+    fitted_ = in;
 }
 
 void Canvas::Awake() {
     RectTransform* rt = RectTransform::Require(gameObject());
     if (!rt->parts().canvas) rt->mutableParts().canvas = this;
+    // The canvases below this object stop being roots, even while this one stays disabled.
+    ++enabledChanges;
 }
 
 void Canvas::RefitAll() {
@@ -76,7 +121,9 @@ void Canvas::RefitAll() {
 
 void Canvas::OnEnable() {
     enableSerial_ = ++nextSerial;
+    fitted_ = {};
     enabledCanvases().push_back(this);
+    ++enabledChanges;
     if (RectTransform* rt = rectTransform()) {
         bool drives = renderMode != RenderMode::WorldSpace && isRootCanvas();
         rt->SetDrivenByCanvas(drives ? this : nullptr);
@@ -87,6 +134,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     auto& v = enabledCanvases();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    ++enabledChanges;
     if (RectTransform* rt = rectTransform())
         if (rt->drivingCanvas() == this) rt->SetDrivenByCanvas(nullptr);
 }
@@ -98,6 +146,20 @@ void Canvas::OnDestroy() {
 
 const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
     static std::vector<Canvas*> order;
+    // The list stands while no hierarchy changed (activity and parents included), no canvas
+    // came or went and no sorting order was set: the frame step and every rebuild of the
+    // interface ask, and most frames change none of it.
+    static std::vector<int> orderSeen;
+    static uint64_t structureSeen = 0, enabledSeen = 0;
+    static bool valid = false;
+    if (valid && structureSeen == GameObject::structureChanges() && enabledSeen == enabledChanges) {
+        bool same = true;
+        for (size_t i = 0; i < order.size() && same; ++i) same = order[i]->sortingOrder == orderSeen[i];
+        if (same) return order;
+    }
+    structureSeen = GameObject::structureChanges();
+    enabledSeen = enabledChanges;
+    valid = true;
     order.clear();
     for (Canvas* c : enabledCanvases())
         if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) order.push_back(c);
@@ -113,6 +175,8 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
         }
         order[j] = c;
     }
+    orderSeen.clear();
+    for (Canvas* c : order) orderSeen.push_back(c->sortingOrder);
     return order;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "UIDrawItem.h"
@@ -31,7 +32,8 @@ public:
     Canvas* rootCanvas() const;
     RectTransform* rectTransform() const;
 
-    /// Re-fits a root overlay canvas to the current screen. Cheap when nothing changed; every
+    /// Re-fits a root overlay canvas to the current screen. Cheap when nothing changed (the
+    /// screen, the scaler's settings, the canvas' own rectangle and its Transform); every
     /// rectangle query below the canvas calls it.
     void UpdateRootRect();
     /// Re-fits every root canvas; the frame step calls it right after input is read, so scaler
@@ -55,6 +57,20 @@ private:
     float ScaleFactorOf(const RectTransform* rt) const;
 
     int enableSerial_ = 0;
+    // What the last fit was made from; the same again means the fit would change nothing.
+    struct FitInputs {
+        int screenWidth = -1, screenHeight = -1;
+        const CanvasScaler* scaler = nullptr;
+        bool scalerOn = false;
+        int scaleMode = -1;
+        float refX = 0, refY = 0, match = 0, constantFactor = 0;
+        uint64_t shape = 0, moved = 0;
+        bool operator==(const FitInputs&) const = default;
+    };
+    FitInputs InputsNow(const RectTransform* rt) const;
+    FitInputs fitted_;
+    // The rectangle of this object, as last found.
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace engine

@@ -89,9 +89,17 @@ std::map<std::string, std::shared_ptr<Font>>& cache() {
 }
 
 std::shared_ptr<Font> LoadFile(const std::string& path, bool quiet) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     std::vector<unsigned char> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a character at a time costs more than the rest of the start-up's fonts.
+    if (in) {
+        std::streamoff size = in.tellg();
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+        }
+    }
     bool collection = bytes.size() >= 16 && bytes[0] == 't' && bytes[1] == 't' && bytes[2] == 'c' && bytes[3] == 'f';
     size_t start = collection ? U32(bytes, 12) : 0;
     uint32_t version = U32(bytes, start);

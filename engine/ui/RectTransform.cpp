@@ -85,6 +85,11 @@ void RectTransform::SyncHierarchy() const {
 }
 
 void RectTransform::ChildrenChanged() {
+    ++shapeVersion_;
+    // Only the rectangles below this one measured it; without children nobody's view is stale
+    // (a child added later syncs afresh), and a new leaf shaped while a screen is being built
+    // leaves every other rectangle's sync standing.
+    if (transform()->children().empty()) return;
     ++rectGeneration;
     for (Transform* c : transform()->children())
         if (auto* rt = Find(c->gameObject())) rt->SyncHierarchy();
@@ -175,6 +180,17 @@ void RectTransform::Stretch() {
     SetAnchors({0, 0}, {1, 1});
     SetSizeDelta({0, 0});
     SetAnchoredPosition({0, 0});
+}
+
+void RectTransform::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition) {
+    Sync();
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    // The position follows from the final anchors and pivot alone, whatever came before.
+    SetAnchoredPosition(anchoredPosition);
+    ChildrenChanged();
 }
 
 void RectTransform::SetDrivenRect(Vec2 size, Vec2 position, float scale) {

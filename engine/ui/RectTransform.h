@@ -57,6 +57,9 @@ public:
     void SetSize(Vec2 size);
     /// Anchors spread over the whole parent with zero offsets: the element fills its parent.
     void Stretch();
+    /// All of the layout at once: what SetAnchors, SetPivot, SetSizeDelta and then
+    /// SetAnchoredPosition would leave, for one pass over the rectangles instead of four.
+    void SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition);
 
     /// The four corners in world space, in the order bottom-left, top-left, top-right,
     /// bottom-right. Under a screen-space canvas world space is screen pixels.
@@ -102,6 +105,8 @@ public:
     void SetDrivenByCanvas(Canvas* c) { drivingCanvas_ = c; }
     Canvas* drivingCanvas() const { return drivingCanvas_; }
     void SetDrivenRect(Vec2 size, Vec2 position, float scale);
+    /// Bumped whenever this rectangle's anchors, pivot or size delta change.
+    uint64_t shapeVersion() const { return shapeVersion_; }
 
 private:
     RectTransform* parentRect() const;
@@ -114,6 +119,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100.0f, 100.0f};
     Canvas* drivingCanvas_ = nullptr;
+    uint64_t shapeVersion_ = 0;
     Parts parts_;
     // The parent rectangle seen at the last sync, and whose it was.
     mutable Rect seenParentRect_;

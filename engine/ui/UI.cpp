@@ -15,10 +15,7 @@ RectTransform* UI::CreateRect(const std::string& name, Transform* parent) {
 RectTransform* UI::CreateRect(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                               Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 pivot) {
     RectTransform* rt = CreateRect(name, parent);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(sizeDelta);
-    rt->SetAnchoredPosition(anchoredPosition);
+    rt->SetLayout(anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
     return rt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DebugScript.h"
 #include "PlayerScript.h"
@@ -42,13 +43,107 @@ std::optional<Vec3> EnemyHipPosition() {
     return std::nullopt;
 }
 
+// Bounds::Encapsulate of whole boxes, the three axes in the lanes of one vector (the fourth is
+// zero): each lane does exactly the float steps of its axis, the box's min then its max taken in
+// as Bounds::Encapsulate(Vec3) does, std::min and std::max as they pick.
+class BoxUnion {
+public:
+    explicit BoxUnion(const Bounds& b) : centre_(Load(b.center)), extents_(Load(b.extents)) {}
+    void Encapsulate(const Bounds& b) {
+        const Lanes c = Load(b.center), e = Load(b.extents);
+        Grow(c - e);
+        Grow(c + e);
+    }
+    Bounds bounds() const {
+        Bounds out;
+        out.center = {centre_[0], centre_[1], centre_[2]};
+        out.extents = {extents_[0], extents_[1], extents_[2]};
+        return out;
+    }
+
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    static Lanes Load(Vec3 v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+    static Lanes Pick(Mask take, Lanes a, Lanes b) {  // a where take is set, b elsewhere
+        return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(a) & take) | (reinterpret_cast<Mask>(b) & ~take));
+    }
+    void Grow(Lanes p) {
+        const Lanes lo = centre_ - extents_, hi = centre_ + extents_;
+        const Lanes newLo = Pick(p < lo, p, lo);  // std::min(lo, p)
+        const Lanes newHi = Pick(hi < p, p, hi);  // std::max(hi, p)
+        centre_ = (newLo + newHi) * 0.5f;
+        extents_ = (newHi - newLo) * 0.5f;
+    }
+    Lanes centre_, extents_;
+};
+
 // The character's visible body in the world: its shown meshes, or a small box at its place.
-Bounds CharacterBody(const PlayerScript& player, KeptRendererTree& tree, std::vector<MeshRenderer*>& renderers) {
-    Bounds body(player.tr->position(), {1.2f, 1.2f, 1.2f});
-    tree.Collect(*player.gameObject(), renderers);
-    for (MeshRenderer* r : renderers)
+Bounds CharacterBody(const PlayerScript& player, KeptRendererTree& tree) {
+    BoxUnion body(Bounds(player.tr->position(), {1.2f, 1.2f, 1.2f}));
+    for (MeshRenderer* r : tree.Renderers(*player.gameObject()))
         if (r->isVisible()) body.Encapsulate(r->bounds());
-    return body;
+    return body.bounds();
+}
+
+// How much a transform's own turn and scale can lengthen a vector: Matrix4::TRS turns by
+// (1 - n) I + n R for a quaternion of squared length n (R the turn of the unit one), which is
+// at most max(1, 2n - 1) long, and then scales its columns.
+float Stretch(const Transform& t) {
+    const Quat q = t.localRotation();
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    const Vec3 s = t.localScale();
+    return std::max(1.0f, 2.0f * n - 1.0f) * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+}
+
+// Slack for the float steps of the world matrices and boxes (well under a millimetre where the
+// levels lie), taken generously.
+float Slack(Vec3 at) { return 0.01f + 1e-4f * std::max(std::fabs(at.x), std::max(std::fabs(at.y), std::fabs(at.z))); }
+
+// A cube about the character's place holding everything CharacterBody can return: every shown
+// mesh's box lies within the sum of its parents' offsets, each lengthened by the turns and
+// scales above it, of the place. It reads only local values, while the body makes every world
+// matrix below the character (they all move each step).
+std::optional<Bounds> CharacterReach(const PlayerScript& player, KeptRendererTree& tree) {
+    const Transform* root = player.gameObject()->transform();
+    if (player.tr.get() != root) return std::nullopt;
+    float farthest = 0.0f;
+    // Renderers on one object's children come in a row: their parents' chain is walked once,
+    // with the farthest of them (the sum grows with what it starts from).
+    const Transform* parent = nullptr;
+    float fromParent = 0.0f;
+    auto walkUp = [&]() {
+        const Transform* t = parent;
+        float reach = fromParent;
+        for (; t && t != root; t = t->parent()) reach = t->localPosition().magnitude() + Stretch(*t) * reach;
+        if (!t) return false;
+        farthest = std::max(farthest, reach);
+        return true;
+    };
+    for (const MeshRenderer* r : tree.Renderers(*player.gameObject())) {
+        if (!r->isVisible()) continue;
+        const Bounds& local = r->mesh->bounds();
+        const float own = local.center.magnitude() + local.extents.magnitude();
+        const Transform* t = r->transform();
+        if (t == root) {
+            farthest = std::max(farthest, own);
+            continue;
+        }
+        const float reach = t->localPosition().magnitude() + Stretch(*t) * own;
+        if (t->parent() != parent) {
+            if (parent && !walkUp()) return std::nullopt;
+            parent = t->parent();
+            fromParent = reach;
+        } else {
+            fromParent = std::max(fromParent, reach);
+        }
+    }
+    if (parent && !walkUp()) return std::nullopt;
+    for (const Transform* t = root; t; t = t->parent()) farthest *= Stretch(*t);
+    const Vec3 at = root->position();
+    // The body starts as a 1.2 cube about the place.
+    const float half = std::max(0.6f, farthest) * 1.001f + Slack(at);
+    return Bounds(at, Vec3{2.0f * half, 2.0f * half, 2.0f * half});
 }
 
 Transform* FollowedTransform(CameraType type) {
@@ -63,14 +158,29 @@ Transform* FollowedTransform(CameraType type) {
 
 Bounds CameraScript::Body(const PlayerScript& player) const {
     // One step asks for the body up to three times, and nothing moves in between.
-    if (!inStep_) return CharacterBody(player, bodyTree_, bodyRenderers_);
-    if (!stepBody_) stepBody_ = CharacterBody(player, bodyTree_, bodyRenderers_);
+    if (!inStep_) return CharacterBody(player, bodyTree_);
+    if (!stepBody_) stepBody_ = CharacterBody(player, bodyTree_);
     return *stepBody_;
+}
+
+const std::optional<Bounds>& CameraScript::BodyReach(const PlayerScript& player) const {
+    if (inStep_ && stepReachKnown_) return stepReach_;
+    stepReach_ = CharacterReach(player, bodyTree_);
+    stepReachKnown_ = inStep_;
+    return stepReach_;
 }
 
 Camera* CameraScript::OwnCamera() const {
     if (!camera_) camera_ = gameObject()->GetComponent<Camera>();
     return camera_.get();
+}
+
+float CameraScript::HalfViewTan(float fieldOfView) const {
+    if (!(halfViewTanFor_ && *halfViewTanFor_ == fieldOfView)) {
+        halfViewTan_ = Maths::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        halfViewTanFor_ = fieldOfView;
+    }
+    return halfViewTan_;
 }
 
 Quat CameraScript::PoseRotation(Vec3 euler) const {
@@ -123,7 +233,10 @@ std::optional<Vec3> CameraScript::DesiredPosition() const {
             if (!hip) return std::nullopt;
             PlayerScript* player = PlayerScript::scr.get();
             if (!player || !player->tr) return *hip + pose.pos;
-            return ClearSightOver(*hip + pose.pos, *hip, Body(*player));
+            const Vec3 from = *hip + pose.pos;
+            // Once the enemy is well away from the monster the sight is clear without measuring it.
+            if (SightSurelyClear(from, *hip, BodyReach(*player))) return from;
+            return ClearSightOver(from, *hip, Body(*player));
         }
         case CameraType::Follow: {
             Transform* followed = FollowedTransform(pose.type);
@@ -192,6 +305,31 @@ bool SegmentHitsBox(Vec3 a, Vec3 b, const Bounds& box) {
 }
 }  // namespace
 
+namespace {
+// Distance from a point to a box, zero inside.
+float DistanceToBox(Vec3 p, const Bounds& box) {
+    const Vec3 d = p - box.center;
+    const Vec3 out{std::max(0.0f, std::fabs(d.x) - box.extents.x), std::max(0.0f, std::fabs(d.y) - box.extents.y),
+                   std::max(0.0f, std::fabs(d.z) - box.extents.z)};
+    return out.magnitude();
+}
+}  // namespace
+
+bool CameraScript::SurelyApart(Vec3 hip, const std::optional<Bounds>& reach, float reaches) {
+    // The body's centre lies in the box and its largest half size is at most the box's.
+    if (!reach) return false;
+    return DistanceToBox(hip, *reach) > reaches * reach->extents.x + 2.0f + Slack(hip);
+}
+
+bool CameraScript::SightSurelyClear(Vec3 from, Vec3 target, const std::optional<Bounds>& reach) {
+    // Every cover ClearSightOver can build from a body in the box lies in the box grown by the
+    // headroom: with the enemy outside that and the sight missing it, the point stays.
+    if (!reach) return false;
+    const float grow = 2.0f * (kOverHeadClearance + Slack(target) + Slack(from));
+    const Bounds wide(reach->center, 2.0f * reach->extents + Vec3{grow, grow, grow});
+    return !wide.Contains(target) && !SegmentHitsBox(from, target, wide);
+}
+
 bool CameraScript::EnemyNear(Vec3 hip, const Bounds& body, float reaches) {
     const float size = std::max(body.extents.x, std::max(body.extents.y, body.extents.z));
     return (hip - body.center).magnitude() <= reaches * size + 2.0f;
@@ -250,7 +388,7 @@ Quat CameraScript::DesiredRotation(Vec3 position) const {
     // While the enemy is still close to the monster the camera watches the enemy itself
     // (lifted over the monster, the pose's own angle would lose it below the frame); once it
     // is clear, the pose's angle shows the platforms ahead.
-    if (!EnemyNear(*hip, Body(*player), 2.0f)) return own;
+    if (SurelyApart(*hip, BodyReach(*player), 2.0f) || !EnemyNear(*hip, Body(*player), 2.0f)) return own;
     Vec3 look = *hip - position;
     if (look.sqrMagnitude() < 1e-4f) return own;
     return Quat::LookRotation(look.normalized(), Vec3::up());
@@ -273,7 +411,7 @@ Vec3 CameraScript::KeepInView(Vec3 desired, const Bounds& body) const {
     Vec3 centre = body.center;
     float depth = Vec3::Dot(centre - desired, own->forward());
     if (depth <= 0.5f) return desired;
-    float halfView = depth * Maths::Tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect();
+    float halfView = depth * HalfViewTan(cam->fieldOfView) * cam->aspect();
     // Sideways position of the character's sides relative to the desired camera, in world units.
     float across = Vec3::Dot(centre - desired, right);
     float limit = halfView * kKeepInViewShare;
@@ -332,10 +470,12 @@ void CameraScript::FixedUpdate() {
         explicit StepScope(const CameraScript& r) : rig(r) {
             rig.inStep_ = true;
             rig.stepBody_.reset();
+            rig.stepReachKnown_ = false;
         }
         ~StepScope() {
             rig.inStep_ = false;
             rig.stepBody_.reset();
+            rig.stepReachKnown_ = false;
         }
     } scope(*this);
     std::optional<Vec3> desired = DesiredPosition();
@@ -374,10 +514,16 @@ void CameraScript::FixedUpdate() {
         std::optional<Vec3> hip = EnemyHipPosition();
         PlayerScript* player = PlayerScript::scr.get();
         if (hip && player && player->tr) {
-            const Bounds body = Body(*player);
             // The tackle's side view sees the two apart: it holds until the enemy is clear of
-            // the monster, turning after it, and only then glides behind the flight.
-            next = EnemyNear(*hip, body) ? current : ClearSightOver(next, *hip, body);
+            // the monster, turning after it, and only then glides behind the flight. Far from
+            // the monster neither needs its measured body.
+            const std::optional<Bounds>& reach = BodyReach(*player);
+            if (!SurelyApart(*hip, reach, 1.0f)) {
+                const Bounds body = Body(*player);
+                next = EnemyNear(*hip, body) ? current : ClearSightOver(next, *hip, body);
+            } else if (!SightSurelyClear(next, *hip, reach)) {
+                next = ClearSightOver(next, *hip, Body(*player));
+            }
         }
         turn = Mathf::Clamp01(4.0f * factor);
     } else if (currentValues->type == CameraType::EndTackle) {

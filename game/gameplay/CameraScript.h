@@ -96,6 +96,14 @@ public:
     /// by the pose's rule); empty when nothing is followed or the pose holds still.
     std::optional<Vec3> DesiredPosition() const;
 
+    /// The character's visible body in the world (its shown meshes, or a small box at its
+    /// place), measured once per step while one runs.
+    Bounds Body(const PlayerScript& player) const;
+    /// A box surely holding that body, found from the hierarchy's local offsets, turns and
+    /// scales without a world matrix (far from the monster the flight's view needs no more);
+    /// empty when the character is not its own hierarchy's root. Once per step, like the body.
+    const std::optional<Bounds>& BodyReach(const PlayerScript& player) const;
+
     void Awake() override;
     /// Start pose, field of view and background from the tuning values.
     void Start() override;
@@ -108,21 +116,29 @@ private:
     Vec3 KeepInView(Vec3 desired, const Bounds& body) const;
     Vec3 ClearViewAhead(Vec3 desired, const CameraValues& pose, const Bounds& body) const;
 
-    // The character's visible body (its shown meshes), measured once per step while one runs.
-    Bounds Body(const PlayerScript& player) const;
+    // Whether the enemy's hip is surely not near (EnemyNear) whatever body lies within the box.
+    static bool SurelyApart(Vec3 hip, const std::optional<Bounds>& reach, float reaches);
+    // Whether the sight from a point to the enemy's hip surely passes over (ClearSightOver
+    // leaves the point as it is) whatever body lies within the box.
+    static bool SightSurelyClear(Vec3 from, Vec3 target, const std::optional<Bounds>& reach);
     // The rig's camera, found once while it lives (every follow step reads its view).
     engine::Camera* OwnCamera() const;
     // Quat::Euler of a pose's angles, kept for the last angles asked (they change with the pose).
     Quat PoseRotation(Vec3 euler) const;
+    // Tangent of half the vertical field of view, kept for the last field of view asked.
+    float HalfViewTan(float fieldOfView) const;
 
     Ref<Transform> tr;
     std::optional<CameraValues> currentValues;
     mutable bool inStep_ = false;
     mutable std::optional<Bounds> stepBody_;
+    mutable bool stepReachKnown_ = false;
+    mutable std::optional<Bounds> stepReach_;
     mutable std::optional<Vec3> poseRotationFor_;
     // The character's renderers, found from a kept copy of its hierarchy.
     mutable KeptRendererTree bodyTree_;
     mutable Ref<engine::Camera> camera_;
-    mutable std::vector<engine::MeshRenderer*> bodyRenderers_;
     mutable Quat poseRotation_{};
+    mutable std::optional<float> halfViewTanFor_;
+    mutable float halfViewTan_ = 0.0f;
 };

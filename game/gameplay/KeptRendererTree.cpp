@@ -8,20 +8,17 @@ using engine::GameObject;
 using engine::MeshRenderer;
 using engine::Transform;
 
-void KeptRendererTree::Collect(const GameObject& root, std::vector<MeshRenderer*>& out) {
+const std::vector<MeshRenderer*>& KeptRendererTree::Renderers(const GameObject& root) {
     // No hierarchy anywhere has changed since the last list was made for this root: it stands.
     const uint64_t changes = GameObject::structureChanges();
-    if (root_ == &root && listed_ && changes == listedAt_) {
-        out = list_;
-        return;
-    }
+    if (root_ == &root && listed_ && changes == listedAt_) return list_;
     listed_ = false;
-    out.clear();
-    if (!root.activeInHierarchy()) return;
-    if (!(root_ == &root && !nodes_.empty() && Walk(0, root, out))) Retake(root, out);
-    list_ = out;
+    list_.clear();
+    if (!root.activeInHierarchy()) return list_;
+    if (!(root_ == &root && !nodes_.empty() && Walk(0, root, list_))) Retake(root, list_);
     listed_ = true;
     listedAt_ = changes;
+    return list_;
 }
 
 void KeptRendererTree::Retake(const GameObject& root, std::vector<MeshRenderer*>& out) {

@@ -19,7 +19,9 @@ class KeptRendererTree {
 public:
     /// Clears `out` and fills it with the renderers below `root` (root included), skipping
     /// inactive objects and everything below them.
-    void Collect(const engine::GameObject& root, std::vector<engine::MeshRenderer*>& out);
+    void Collect(const engine::GameObject& root, std::vector<engine::MeshRenderer*>& out) { out = Renderers(root); }
+    /// The same list, kept here: valid until the next call.
+    const std::vector<engine::MeshRenderer*>& Renderers(const engine::GameObject& root);
 
 private:
     struct Node {

@@ -66,9 +66,12 @@ void MinusScript::Show(char sign, int amount, Rgba colour) {
 void MinusScript::Update() {
     const float dt = Time::deltaTime;
     for (size_t i = 0; i < t_.size(); ++i) {
+        // A popup that has run its course waits for the next Show: skipped before its
+        // references are looked up (most of them, most frames).
+        if (t_[i] > 1.0f) continue;
         Transform* tr = trTexts[i].get();
         Text* txt = txtTexts[i].get();
-        if (!tr || !txt || !tr->gameObject()->activeSelf() || t_[i] > 1.0f) continue;
+        if (!tr || !txt || !tr->gameObject()->activeSelf()) continue;
         t_[i] += dt / 1.5f;
         tr->SetPosition(tr->position() + Vec3::up() * (dt * 100.0f));
         if (t_[i] >= cc) txt->color = Rgba::Lerp(myC, colB, (t_[i] - cc) / cc);

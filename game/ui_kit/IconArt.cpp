@@ -204,31 +204,39 @@ float IconArt::Distance(UIIcon icon, float x, float y) {
     }
 }
 
-std::shared_ptr<Texture2D> IconArt::Draw(UIIcon icon, Style style, int size) {
-    auto tex = Texture2D::Create(size, size);
-    tex->filterMode = Texture2D::Filter::Bilinear;
-    tex->wrapMode = Texture2D::Wrap::Clamp;
+namespace {
+void Paint(Texture2D& tex, UIIcon icon, IconArt::Style style) {
+    const int size = tex.width();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float d = Distance(icon, u, v);
+            float d = IconArt::Distance(icon, u, v);
             // Bold thickens every stroke and rounds every corner; Line keeps only the contour.
-            if (style == Style::Bold)
+            if (style == IconArt::Style::Bold)
                 d -= 0.025f;
-            else if (style == Style::Line)
+            else if (style == IconArt::Style::Line)
                 d = std::fabs(d) - 0.022f;
             float ink = std::clamp(0.5f - d * size, 0.0f, 1.0f);
-            if (style != Style::Bold) {
-                tex->SetPixel(x, y, Rgba(1.0f, 1.0f, 1.0f, ink));
+            if (style != IconArt::Style::Bold) {
+                tex.SetPixel(x, y, Rgba(1.0f, 1.0f, 1.0f, ink));
                 continue;
             }
             // The bold set stands on a soft dark drop below the glyph, baked in so it survives
             // the image tint.
-            float drop = std::clamp(0.5f - (Distance(icon, u, v + 0.045f) - 0.025f) * size * 0.5f, 0.0f, 1.0f) * 0.4f;
+            float drop =
+                std::clamp(0.5f - (IconArt::Distance(icon, u, v + 0.045f) - 0.025f) * size * 0.5f, 0.0f, 1.0f) * 0.4f;
             float a = ink + drop * (1.0f - ink);
             float white = a > 0.0f ? ink / a : 1.0f;
-            tex->SetPixel(x, y, Rgba(white, white, white, a));
+            tex.SetPixel(x, y, Rgba(white, white, white, a));
         }
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> IconArt::Draw(UIIcon icon, Style style, int size) {
+    auto tex = Texture2D::Create(size, size);
+    tex->filterMode = Texture2D::Filter::Bilinear;
+    tex->wrapMode = Texture2D::Wrap::Clamp;
+    Paint(*tex, icon, style);
     tex->Apply();
     return tex;
 }
@@ -249,37 +257,43 @@ float IconArt::HandDistance(float x, float y) {
 }
 
 std::shared_ptr<Sprite> IconArt::Hand() {
-    static std::shared_ptr<Sprite> sprite = [] {
+    if (state.hand) return state.hand;
+    state.hand = [] {
         constexpr int size = 128;
-        auto tex = Texture2D::Create(size, size);
+        // Painted when first shown: a headless run never shows it.
+        auto tex = Texture2D::CreatePainted(size, size, [](Texture2D& t) {
+            const Rgba rim{0.08f, 0.10f, 0.20f, 1.0f};
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    float d = HandDistance((x + 0.5f) / size, (y + 0.5f) / size);
+                    float ink = std::clamp(0.5f - d * size, 0.0f, 1.0f);
+                    float edge = std::clamp(0.5f - (d - 0.03f) * size, 0.0f, 1.0f);
+                    // White hand inside a dark rim: over pale sky the rim carries the shape.
+                    Rgba c = Rgba::Lerp(rim, Rgba::white(), ink);
+                    c.a = edge;
+                    t.SetPixel(x, y, c);
+                }
+        });
         tex->filterMode = Texture2D::Filter::Bilinear;
         tex->wrapMode = Texture2D::Wrap::Clamp;
-        const Rgba rim{0.08f, 0.10f, 0.20f, 1.0f};
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                float d = HandDistance((x + 0.5f) / size, (y + 0.5f) / size);
-                float ink = std::clamp(0.5f - d * size, 0.0f, 1.0f);
-                float edge = std::clamp(0.5f - (d - 0.03f) * size, 0.0f, 1.0f);
-                // White hand inside a dark rim: over pale sky the rim carries the shape.
-                Rgba c = Rgba::Lerp(rim, Rgba::white(), ink);
-                c.a = edge;
-                tex->SetPixel(x, y, c);
-            }
-        tex->Apply();
         return Sprite::Create("Hand", tex);
     }();
-    return sprite;
+    return state.hand;
 }
 
 const Resources::Icons& IconArt::Set(Style style) {
-    static Resources::Icons sets[3];
-    static bool built[3] = {false, false, false};
     int i = static_cast<int>(style);
-    if (!built[i]) {
+    if (!state.built[i]) {
+        // Each picture is painted when first shown: a variant shows one of the three sets, and
+        // a headless run none.
         auto make = [style](UIIcon icon) {
-            return Sprite::Create(std::string(StyleName(style)) + "/" + Name(icon), Draw(icon, style));
+            constexpr int size = 64;
+            auto tex = Texture2D::CreatePainted(size, size, [icon, style](Texture2D& t) { Paint(t, icon, style); });
+            tex->filterMode = Texture2D::Filter::Bilinear;
+            tex->wrapMode = Texture2D::Wrap::Clamp;
+            return Sprite::Create(std::string(StyleName(style)) + "/" + Name(icon), tex);
         };
-        Resources::Icons& s = sets[i];
+        Resources::Icons& s = state.sets[i];
         s.ad = make(UIIcon::Ad);
         s.shop = make(UIIcon::Shop);
         s.lock = make(UIIcon::Lock);
@@ -290,9 +304,9 @@ const Resources::Icons& IconArt::Set(Style style) {
         s.restart = make(UIIcon::Restart);
         s.alert = make(UIIcon::Alert);
         s.x = make(UIIcon::x);
-        built[i] = true;
+        state.built[i] = true;
     }
-    return sets[i];
+    return state.sets[i];
 }
 
 }  // namespace ui_kit

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,42 @@ TEST_F(AnimatorTest, TriggerFiresOneTransitionAndIsConsumed) {
     a->ResetTrigger("hit");
     Step();
     EXPECT_EQ(State(a), "Idle");
+}
+
+TEST_F(AnimatorTest, AStateEnteredWhileNoParameterChangesStillTakesItsTransitions) {
+    // A layer that found no way out stops looking until a parameter or its state changes: a
+    // switch by Play or Rebind, with the parameters as they were, must look again.
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> setUp;  // then one frame
+        std::function<void(Animator&)> act;    // then one frame
+        const char* want;
+    };
+    const Case cases[] = {
+        {"played back into Idle while running", [](Animator& a) { a.SetFloat("run", 1.0f); },
+         [](Animator& a) { a.Play("Idle"); }, "Run"},
+        {"played out of Die while dying", [](Animator& a) { a.SetBool("die", true); },
+         [](Animator& a) { a.Play("Run"); }, "Die"},
+        {"rebound while running", [](Animator& a) { a.SetFloat("run", 1.0f); },
+         [](Animator& a) {
+             a.Rebind();
+             a.SetFloat("run", 1.0f);
+         },
+         "Run"},
+        {"crossfaded into Idle while running, after the fade", [](Animator& a) { a.SetFloat("run", 1.0f); },
+         [](Animator& a) { a.CrossFade("Idle", 0.01f); }, "Run"},
+    };
+    for (const Case& c : cases) {
+        Animator* a = MakeAnimator();
+        Step(3);
+        c.setUp(*a);
+        Step(3);
+        c.act(*a);
+        Step(3);
+        EXPECT_EQ(State(a), c.want) << c.name;
+        Object::Destroy(a->gameObject());
+        Step();
+    }
 }
 
 TEST_F(AnimatorTest, PlayStartsAStateAtANormalizedTime) {

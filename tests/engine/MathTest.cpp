@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -62,6 +64,22 @@ TEST(Rotation, EulerIsItsThreeTurnsToTheLastBit) {
             EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(wanted[i]))
                 << e.x << "," << e.y << "," << e.z << " component " << i;
     }
+}
+
+TEST(Rotation, HalfOfAMirroredAngleIsTheMirroredHalfBelowAQuarterTurn) {
+    // A pose that swings two limbs against each other works out one half turn for both: the
+    // sine is odd and the cosine even to the last bit, for angles short of 90 degrees.
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    std::vector<float> angles = {1e-30f, 1e-7f, 0.001f, 8.0f, 45.0f, 89.999f, std::nextafter(90.0f, 0.0f)};
+    for (float a = 0.0137f; a < 90.0f; a += 0.0731f) angles.push_back(a);
+    for (float a : angles) {
+        const Quat::HalfTurn h = Quat::Half(a), m = Quat::Half(-a);
+        EXPECT_EQ(bits(m.s), bits(-h.s)) << a;
+        EXPECT_EQ(bits(m.c), bits(h.c)) << a;
+    }
+    // A zero's sine has no sign to mirror: both zeros give the same pair.
+    EXPECT_EQ(bits(Quat::Half(-0.0f).s), bits(Quat::Half(0.0f).s));
+    EXPECT_EQ(bits(Quat::Half(-0.0f).c), bits(Quat::Half(0.0f).c));
 }
 
 TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/math/Maths.h"
 
@@ -93,4 +94,18 @@ TEST(MathsTest, ExactWhereExactnessIsOwedAndTheCLibrarysAnswersAtTheEdges) {
     for (float v : {Maths::Sin(inf), Maths::Cos(nan), Maths::Log(-1.0f), Maths::Asin(1.5f), Maths::Acos(-2.0f),
                     Maths::Pow(-2.0f, 0.5f), Maths::Atan(nan)})
         EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(MathsTest, SinCosIsSinAndCosToTheLastBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); };
+    std::vector<float> xs = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.7853982f, -0.7853982f, 1e6f, inf, -inf, std::nanf("")};
+    // Every quadrant, many turns either way.
+    for (int i = -40000; i <= 40000; ++i) xs.push_back(static_cast<float>(i) * 0.00377f);
+    for (float x : xs) {
+        float s, c;
+        Maths::SinCos(x, s, c);
+        EXPECT_TRUE(same(s, Maths::Sin(x))) << x;
+        EXPECT_TRUE(same(c, Maths::Cos(x))) << x;
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Rect.h"
@@ -16,6 +17,7 @@ using engine::Rect;
 using engine::RectTransform;
 using engine::UI;
 using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 class UiLayoutTest : public SceneFixture {};
@@ -103,4 +105,63 @@ TEST_F(UiLayoutTest, TransformPositionIsScreenPixelsUnderScaledCanvas) {
     ExpectRect(label->screenRect(), 300 - 60, 550 - 150, 120, 300, "turned a quarter");
     EXPECT_TRUE(label->ContainsScreenPoint({300, 550 + 140}));
     EXPECT_FALSE(label->ContainsScreenPoint({300 + 140, 550}));
+}
+
+// SetLayout is the four setters in one pass: it must leave exactly what they leave, also on a
+// rectangle already placed under a parent that has since changed size.
+TEST_F(UiLayoutTest, SetLayoutLeavesWhatTheFourSettersLeave) {
+    struct Case {
+        Vec2 aMin, aMax, pivot, size, pos;
+    } cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, 0}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-30, -12.5f}, {3.25f, -7}},
+        {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10}},
+        {{0.3f, 0}, {0.7f, 0.1f}, {0, 1}, {17.3f, 9.1f}, {0.1f, 123.4f}},
+    };
+    Canvas* canvas = UI::CreateCanvas("Screen");
+    RectTransform* panel = UI::CreateRect("Panel", canvas->transform(), {0, 0}, {1, 1}, {0, 0}, {-41, -33});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aMin.x << "," << c.aMax.x << " pivot " << c.pivot.x);
+        RectTransform* a = UI::CreateRect("A", panel->transform());
+        RectTransform* b = UI::CreateRect("B", panel->transform());
+        a->SetSizeDelta({7, 7});
+        b->SetSizeDelta({7, 7});
+        panel->SetSizeDelta({-57.5f, -21});  // both have seen the panel at its old size
+        a->SetAnchors(c.aMin, c.aMax);
+        a->SetPivot(c.pivot);
+        a->SetSizeDelta(c.size);
+        a->SetAnchoredPosition(c.pos);
+        b->SetLayout(c.aMin, c.aMax, c.pivot, c.size, c.pos);
+        // To the bit: the interface's layout feeds what the autopilot taps.
+        const Vec3 pa = a->transform()->localPosition(), pb = b->transform()->localPosition();
+        EXPECT_EQ(pa.x, pb.x);
+        EXPECT_EQ(pa.y, pb.y);
+        EXPECT_EQ(pa.z, pb.z);
+        const Rect ra = a->screenRect(), rb = b->screenRect();
+        EXPECT_EQ(ra.x, rb.x);
+        EXPECT_EQ(ra.y, rb.y);
+        EXPECT_EQ(ra.width, rb.width);
+        EXPECT_EQ(ra.height, rb.height);
+        EXPECT_EQ(a->anchoredPosition().x, b->anchoredPosition().x);
+        EXPECT_EQ(a->anchoredPosition().y, b->anchoredPosition().y);
+        panel->SetSizeDelta({-41, -33});
+    }
+}
+
+// A rectangle with nothing below it reshapes without disturbing anyone's sync; what is put
+// below it afterwards, and its own parent's later changes, still measure it as it is now.
+TEST_F(UiLayoutTest, ALeafReshapedThenGivenChildrenIsMeasuredAsItIsNow) {
+    Canvas* canvas = UI::CreateCanvas("Screen");
+    RectTransform* panel = UI::CreateRect("Panel", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform* leaf = UI::CreateRect("Leaf", panel->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    EXPECT_EQ(leaf->size(), Vec2(200, 100));
+    leaf->SetSizeDelta({-50, -20});
+    RectTransform* child = UI::CreateRect("Child", leaf->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    EXPECT_EQ(child->size(), Vec2(150, 80));
+    child->SetSizeDelta({-10, -10});
+    leaf->SetSizeDelta({-60, -20});
+    EXPECT_EQ(child->size(), Vec2(130, 70));
+    panel->SetSizeDelta({300, 100});
+    EXPECT_EQ(leaf->size(), Vec2(240, 80));
+    EXPECT_EQ(child->size(), Vec2(230, 70));
 }
