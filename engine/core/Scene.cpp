@@ -168,23 +168,24 @@ void Scene::FreeObject(GameObject* root) {
     for (GameObject* go : all)
         for (auto& c : go->components()) UnregisterComponent(c.get());
     // Out of the list in one pass (a level unload frees thousands of objects), then freed
-    // children first, so no transform outlives its parent's memory by a moment.
-    std::vector<std::pair<GameObject*, size_t>> where;  // object, place in the subtree walk
-    where.reserve(all.size());
-    for (size_t i = 0; i < all.size(); ++i) where.push_back({all[i], i});
-    std::sort(where.begin(), where.end());
+    // children first, so no transform outlives its parent's memory by a moment. Each doomed
+    // object carries its place in the subtree walk, so the pass needs no lookup.
+    for (size_t i = 0; i < all.size(); ++i) all[i]->freeOrder_ = static_cast<int>(i);
     std::vector<std::unique_ptr<GameObject>> doomed(all.size());
     size_t w = 0, r = 0, found = 0;
     for (; r < objects_.size() && found < all.size(); ++r) {
-        GameObject* go = objects_[r].get();
-        auto it = std::lower_bound(where.begin(), where.end(), std::pair<GameObject*, size_t>{go, 0});
-        if (it != where.end() && it->first == go) {
-            doomed[it->second] = std::move(objects_[r]);
+        const int order = objects_[r]->freeOrder_;
+        if (order >= 0) {
+            doomed[static_cast<size_t>(order)] = std::move(objects_[r]);
             ++found;
         } else {
             objects_[w++] = std::move(objects_[r]);
         }
     }
+    // A child parented into this subtree from another scene stays there, unmarked.
+    if (found < all.size())
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!doomed[i]) all[i]->freeOrder_ = -1;
     // Past the subtree's last object the rest only close up (a level's unload frees its roots
     // one by one, mostly from the front of the list).
     std::move(objects_.begin() + static_cast<std::ptrdiff_t>(r), objects_.end(),
