@@ -14,12 +14,10 @@ void (*moveListener)(Transform*) = nullptr;
 void Transform::MarkDirty() {
     // A dirty transform always has dirty descendants (only a read cleans, and it cleans the
     // parents first), so the walk can stop at the first one already dirty in both.
-    if (dirty_ && rotationDirty_ && versionDirty_) return;
-    dirty_ = true;
-    rotationDirty_ = true;
-    versionDirty_ = true;
+    if (dirty_ == kAllDirty) return;
+    dirty_ = kAllDirty;
     for (Transform* c : children_)
-        if (!(c->dirty_ && c->rotationDirty_ && c->versionDirty_)) c->MarkDirty();
+        if (c->dirty_ != kAllDirty) c->MarkDirty();
     if (watcher_ && moveListener) moveListener(this);
 }
 
@@ -33,7 +31,7 @@ void Transform::SetMoveListener(void (*listener)(Transform*)) { moveListener = l
 
 uint64_t Transform::RefreshVersion() const {
     chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
-    versionDirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kVersionDirty);
     return chainVersion_;
 }
 
@@ -53,7 +51,7 @@ void Transform::SetLocalScale(Vec3 s) {
 const Matrix4& Transform::RefreshWorld() const {
     Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kMatrixDirty);
     inverseValid_ = false;
     return world_;
 }
@@ -69,7 +67,7 @@ const Matrix4& Transform::worldToLocalMatrix() const {
 
 Quat Transform::RefreshRotation() const {
     worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-    rotationDirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kRotationDirty);
     return worldRotation_;
 }
 
