@@ -52,6 +52,11 @@ void Component::Deactivate(bool stopCoroutines) {
     }
 }
 
+void Component::Rest(bool& flag, bool resting) {
+    flag = resting;
+    if (gameObject_) gameObject_->scene()->NoteResting(this);
+}
+
 void Component::RunStart() {
     started_ = true;
     Start();
