@@ -75,6 +75,11 @@ void GameObject::RefreshHierarchyActive(bool notify) {
                 for (size_t i = 1; i < components_.size(); ++i) components_[i]->Deactivate(true);
         }
     }
+    if (!notify) {
+        // No callback runs, so nothing can reparent the children under the walk.
+        for (Transform* c : transform_->children()) c->gameObject()->RefreshHierarchyActive(false);
+        return;
+    }
     // Copy: a callback may reparent children.
     std::vector<Transform*> kids = transform_->children();
     for (Transform* c : kids) c->gameObject()->RefreshHierarchyActive(notify);
