@@ -112,9 +112,13 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_ || p == this || (p && p->IsChildOf(this))) return;
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    // The world pose is needed only to keep it. Reading it refreshes this transform's (and its old
+    // parents') cached values, which the move below makes dirty again; with no old parent and no
+    // watcher to hear of the move (a new object put under its parent), nothing else sees the read.
+    const bool readPose = worldPositionStays || parent_ || watcher_;
+    Vec3 wp = readPose ? position() : Vec3{};
+    Quat wr = readPose ? rotation() : Quat{};
+    Vec3 ws = readPose ? lossyScale() : Vec3{};
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);

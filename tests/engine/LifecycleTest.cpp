@@ -298,6 +298,28 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
 // World rotations, inverse matrices and versions are kept between reads; every move above must still
 // reach them, in whatever order moves and reads come, and the kept values must be exactly what
 // a fresh computation gives.
+TEST_F(LifecycleTest, ParentingANewObjectKeepsItsLocalPoseWhetherOrNotItsWorldPoseWasRead) {
+    auto* parent = Create("parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "world pose read before parenting" : "world pose never read");
+        auto* b = Create("b");
+        auto* grandchild = Create("c", b->transform());
+        grandchild->transform()->SetLocalPosition({0, 1, 0});
+        b->transform()->SetLocalPosition({0, 0, 5});
+        if (readFirst) {
+            EXPECT_EQ(grandchild->transform()->position(), Vec3(0, 1, 5));
+            EXPECT_LT(Quat::Angle(b->transform()->rotation(), Quat{}), 1e-3f);
+        }
+        b->transform()->SetParent(parent->transform(), false);
+        EXPECT_EQ(b->transform()->localPosition(), Vec3(0, 0, 5));
+        EXPECT_LT((b->transform()->position() - Vec3(15, 0, 0)).magnitude(), 1e-5f);
+        EXPECT_LT((grandchild->transform()->position() - Vec3(15, 1, 0)).magnitude(), 1e-5f);
+        EXPECT_LT(Quat::Angle(b->transform()->rotation(), Quat::Euler(0, 90, 0)), 1e-3f);
+    }
+}
+
 TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
     auto* root = Create("root");
     auto* mid = Create("mid", root->transform());
