@@ -46,24 +46,35 @@ void SceneManager::RegisterScene(int buildIndex, const std::string& name, Builde
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(st().registry.size()); }
 
-Scene& SceneManager::GetActiveScene() {
-    State& s = st();
-    if (!s.active) s.active = std::make_unique<Scene>(-1, "Untitled");
+namespace {
+// The rare paths, out of line so that the common ones stay short.
+[[gnu::noinline]] Scene& MakeUntitled(State& s) {
+    s.active = std::make_unique<Scene>(-1, "Untitled");
     return *s.active;
 }
-
-const std::vector<Scene*>& SceneManager::LoadedScenes() {
-    // Refilled in place on every call: asked for several times a frame, it must not allocate.
-    State& s = st();
-    Scene* active = &GetActiveScene();
-    Scene* persistent = s.persistent.get();
+[[gnu::noinline]] const std::vector<Scene*>& Refill(State& s, Scene* active, Scene* persistent) {
     std::vector<Scene*>& r = s.loaded;
-    // Mostly the same two as last time: then there is nothing to refill.
-    if (r.size() == (persistent ? 2u : 1u) && r[0] == active && (!persistent || r[1] == persistent)) return r;
     r.clear();
     r.push_back(active);
     if (persistent) r.push_back(persistent);
     return r;
+}
+}  // namespace
+
+Scene& SceneManager::GetActiveScene() {
+    State& s = st();
+    return s.active ? *s.active : MakeUntitled(s);
+}
+
+const std::vector<Scene*>& SceneManager::LoadedScenes() {
+    // Refilled in place when needed: asked for several times a frame, it must not allocate.
+    State& s = st();
+    Scene* active = s.active ? s.active.get() : &MakeUntitled(s);
+    Scene* persistent = s.persistent.get();
+    const std::vector<Scene*>& r = s.loaded;
+    // Mostly the same two as last time: then there is nothing to refill.
+    if (r.size() == (persistent ? 2u : 1u) && r[0] == active && (!persistent || r[1] == persistent)) return r;
+    return Refill(s, active, persistent);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
