@@ -8,7 +8,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
@@ -50,6 +49,11 @@ void Component::Deactivate(bool stopCoroutines) {
         gameObject_->scene()->Delist(this);
         OnDisable();
     }
+}
+
+void Component::Rest(bool& flag, bool resting) {
+    flag = resting;
+    if (gameObject_) gameObject_->scene()->NoteResting(this);
 }
 
 void Component::RunStart() {

@@ -22,7 +22,8 @@ public:
 
     /// The owning object; valid for the component's whole life.
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    /// The owner's transform; asked for millions of times a run, so kept here and read inline.
+    Transform* transform() const { return transform_; }
     /// Shorthand for the owner's name and tag.
     const std::string& name() const;
     const std::string& tag() const;
@@ -77,14 +78,21 @@ protected:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, set with gameObject_
 
     /// A component whose Update (LateUpdate) has nothing to do until something calls on it may
     /// rest: the scene passes over it each frame without calling it, in its place in the order,
     /// until it is woken with false. Only for a moment that would change nothing while resting.
-    void RestUpdate(bool resting) { restUpdate_ = resting; }
-    void RestLateUpdate(bool resting) { restLateUpdate_ = resting; }
+    void RestUpdate(bool resting) {
+        if (restUpdate_ != resting) Rest(restUpdate_, resting);
+    }
+    void RestLateUpdate(bool resting) {
+        if (restLateUpdate_ != resting) Rest(restLateUpdate_, resting);
+    }
 
 private:
+    // Sets a resting flag and tells the scene, which keeps a copy beside its per-moment lists.
+    void Rest(bool& flag, bool resting);
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
+    t->transform_ = t.get();
     transform_ = t.get();
     components_.push_back(std::move(t));
     NoteStructureChange();
@@ -32,6 +33,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->transform_ = transform_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     NoteStructureChange();
@@ -74,6 +76,11 @@ void GameObject::RefreshHierarchyActive(bool notify) {
             else
                 for (size_t i = 1; i < components_.size(); ++i) components_[i]->Deactivate(true);
         }
+    }
+    if (!notify) {
+        // No callback runs, so nothing can reparent the children under the walk.
+        for (Transform* c : transform_->children()) c->gameObject()->RefreshHierarchyActive(false);
+        return;
     }
     // Copy: a callback may reparent children.
     std::vector<Transform*> kids = transform_->children();

@@ -165,6 +165,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    // While its scene frees the subtree it is in: its place in that subtree's walk (else -1).
+    int freeOrder_ = -1;
 };
 
 /// Shorthand for Object::Destroy.

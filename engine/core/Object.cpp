@@ -11,10 +11,15 @@ struct Registry {
     std::vector<uint32_t> freeList;
     size_t live = 0;
 };
-Registry& registry() {
+// Every object's birth and death asks for the registry: after the first, one load and a test
+// instead of a call through a guarded static.
+Registry* live = nullptr;
+[[gnu::noinline]] Registry& Make() {
     static Registry r;
+    live = &r;
     return r;
 }
+inline Registry& registry() { return live ? *live : Make(); }
 }  // namespace
 
 Object::Object() {

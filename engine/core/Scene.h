@@ -51,6 +51,8 @@ public:
     /// Puts an enabled, active component on the per-moment lists (and takes it off again).
     void Enlist(Component* c);
     void Delist(Component* c);
+    /// A component began or stopped resting from Update or LateUpdate.
+    void NoteResting(Component* c);
     /// Frees a destroyed object (and its children): OnDisable, OnDestroy, then memory.
     void FreeObject(GameObject* go);
     void FreeComponent(Component* c);
@@ -62,8 +64,8 @@ public:
 
 private:
     template <class Call>
-    void RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none, bool Component::*resting,
-                   Call call);
+    void RunMoment(std::vector<Component*>& list, int Component::*slot, bool Component::*none,
+                   std::vector<uint8_t>* passOver, Call call);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     int buildIndex_;
     std::string name_;
@@ -73,6 +75,10 @@ private:
     // per-frame moment. Entries are nulled when a component is disabled, deactivated or freed (or
     // turns out not to override the moment) and squeezed out at frame end.
     std::vector<Component*> startList_, updateList_, lateList_, fixedList_;
+    // Beside the Update and LateUpdate lists, one byte per entry: 1 where the entry is a hole or
+    // rests from that moment. A frame then skips eight resting entries with one read instead of
+    // visiting each.
+    std::vector<uint8_t> updatePassOver_, latePassOver_;
     std::vector<GameObject*> builtObjects_;
     int buildDepth_ = 0;
     // Which lists have holes to close, one bit each (see HoleBit): closing a list without any

@@ -25,11 +25,19 @@ struct State {
     std::vector<Timed> timedDestroy;
     int pendingLoad = -1;
     std::vector<std::shared_ptr<AsyncOperation>> async;
+    // What LoadedScenes hands out, refilled in place on every call.
+    std::vector<Scene*> loaded;
 };
-State& st() {
+// The state is asked for several hundred thousand times a run: after the first call it is one
+// load and a test instead of a call through a guarded static.
+State* live = nullptr;
+[[gnu::noinline]] State& Make() {
     static State s;
+    s.loaded.reserve(2);
+    live = &s;
     return s;
 }
+inline State& st() { return live ? *live : Make(); }
 }  // namespace
 
 void SceneManager::RegisterScene(int buildIndex, const std::string& name, Builder builder) {
@@ -38,22 +46,35 @@ void SceneManager::RegisterScene(int buildIndex, const std::string& name, Builde
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(st().registry.size()); }
 
+namespace {
+// The rare paths, out of line so that the common ones stay short.
+[[gnu::noinline]] Scene& MakeUntitled(State& s) {
+    s.active = std::make_unique<Scene>(-1, "Untitled");
+    return *s.active;
+}
+[[gnu::noinline]] const std::vector<Scene*>& Refill(State& s, Scene* active, Scene* persistent) {
+    std::vector<Scene*>& r = s.loaded;
+    r.clear();
+    r.push_back(active);
+    if (persistent) r.push_back(persistent);
+    return r;
+}
+}  // namespace
+
 Scene& SceneManager::GetActiveScene() {
-    if (!st().active) st().active = std::make_unique<Scene>(-1, "Untitled");
-    return *st().active;
+    State& s = st();
+    return s.active ? *s.active : MakeUntitled(s);
 }
 
 const std::vector<Scene*>& SceneManager::LoadedScenes() {
-    // Refilled in place on every call: asked for several times a frame, it must not allocate.
-    static std::vector<Scene*> r = [] {
-        std::vector<Scene*> v;
-        v.reserve(2);
-        return v;
-    }();
-    r.clear();
-    r.push_back(&GetActiveScene());
-    if (st().persistent) r.push_back(st().persistent.get());
-    return r;
+    // Refilled in place when needed: asked for several times a frame, it must not allocate.
+    State& s = st();
+    Scene* active = s.active ? s.active.get() : &MakeUntitled(s);
+    Scene* persistent = s.persistent.get();
+    const std::vector<Scene*>& r = s.loaded;
+    // Mostly the same two as last time: then there is nothing to refill.
+    if (r.size() == (persistent ? 2u : 1u) && r[0] == active && (!persistent || r[1] == persistent)) return r;
+    return Refill(s, active, persistent);
 }
 
 void SceneManager::LoadScene(int buildIndex) {

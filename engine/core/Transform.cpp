@@ -14,12 +14,10 @@ void (*moveListener)(Transform*) = nullptr;
 void Transform::MarkDirty() {
     // A dirty transform always has dirty descendants (only a read cleans, and it cleans the
     // parents first), so the walk can stop at the first one already dirty in both.
-    if (dirty_ && rotationDirty_ && versionDirty_) return;
-    dirty_ = true;
-    rotationDirty_ = true;
-    versionDirty_ = true;
+    if (dirty_ == kAllDirty) return;
+    dirty_ = kAllDirty;
     for (Transform* c : children_)
-        if (!(c->dirty_ && c->rotationDirty_ && c->versionDirty_)) c->MarkDirty();
+        if (c->dirty_ != kAllDirty) c->MarkDirty();
     if (watcher_ && moveListener) moveListener(this);
 }
 
@@ -33,7 +31,7 @@ void Transform::SetMoveListener(void (*listener)(Transform*)) { moveListener = l
 
 uint64_t Transform::RefreshVersion() const {
     chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
-    versionDirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kVersionDirty);
     return chainVersion_;
 }
 
@@ -53,7 +51,7 @@ void Transform::SetLocalScale(Vec3 s) {
 const Matrix4& Transform::RefreshWorld() const {
     Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kMatrixDirty);
     inverseValid_ = false;
     return world_;
 }
@@ -69,7 +67,7 @@ const Matrix4& Transform::worldToLocalMatrix() const {
 
 Quat Transform::RefreshRotation() const {
     worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-    rotationDirty_ = false;
+    dirty_ &= static_cast<uint8_t>(~kRotationDirty);
     return worldRotation_;
 }
 
@@ -114,9 +112,13 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_ || p == this || (p && p->IsChildOf(this))) return;
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    // The world pose is needed only to keep it. Reading it refreshes this transform's (and its old
+    // parents') cached values, which the move below makes dirty again; with no old parent and no
+    // watcher to hear of the move (a new object put under its parent), nothing else sees the read.
+    const bool readPose = worldPositionStays || parent_ || watcher_;
+    Vec3 wp = readPose ? position() : Vec3{};
+    Quat wr = readPose ? rotation() : Quat{};
+    Vec3 ws = readPose ? lossyScale() : Vec3{};
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,10 +26,10 @@ public:
 
     // The world values are read far more often than they change: a clean read stays inline.
     Vec3 position() const {
-        const Matrix4& m = dirty_ ? localToWorldMatrix() : world_;
+        const Matrix4& m = (dirty_ & kMatrixDirty) ? localToWorldMatrix() : world_;
         return {m(0, 3), m(1, 3), m(2, 3)};
     }
-    Quat rotation() const { return rotationDirty_ ? RefreshRotation() : worldRotation_; }
+    Quat rotation() const { return (dirty_ & kRotationDirty) ? RefreshRotation() : worldRotation_; }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     /// Scale in world space, ignoring skew.
     Vec3 lossyScale() const;
@@ -50,7 +51,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
-    const Matrix4& localToWorldMatrix() const { return dirty_ ? RefreshWorld() : world_; }
+    const Matrix4& localToWorldMatrix() const { return (dirty_ & kMatrixDirty) ? RefreshWorld() : world_; }
     const Matrix4& worldToLocalMatrix() const;
 
     Transform* parent() const { return parent_; }
@@ -69,7 +70,7 @@ public:
     bool IsChildOf(const Transform* t) const;
 
     /// Bumped whenever this transform or one above it moves; lets physics see code moves.
-    uint64_t version() const { return versionDirty_ ? RefreshVersion() : chainVersion_; }
+    uint64_t version() const { return (dirty_ & kVersionDirty) ? RefreshVersion() : chainVersion_; }
     /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
     static uint64_t latestVersion();
     /// Physics watches the transforms that carry its colliders and keeps their versions read;
@@ -103,10 +104,11 @@ private:
     mutable Matrix4 world_;
     mutable Matrix4 worldInverse_;
     mutable Quat worldRotation_{};
-    mutable bool dirty_ = true;
-    mutable bool rotationDirty_ = true;
+    // Which world values wait for a refresh, one bit each: a move sets all three, and a move of
+    // a transform with all three set already has nothing to pass on, which one compare tells.
+    enum : uint8_t { kMatrixDirty = 1, kRotationDirty = 2, kVersionDirty = 4, kAllDirty = 7 };
+    mutable uint8_t dirty_ = kAllDirty;
     mutable bool inverseValid_ = false;
-    mutable bool versionDirty_ = true;
     uint64_t version_ = 0;
     // The newest version on the way up to the root, kept like the world values.
     mutable uint64_t chainVersion_ = 0;

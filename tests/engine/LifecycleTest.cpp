@@ -81,6 +81,63 @@ class Numbered : public std::conditional_t<I % 2 == 0, Widget, Component>,
                  public std::conditional_t<I % 3 == 0, Clickable, Mark> {};
 }  // namespace
 
+// Resting components keep their place in the Update order while the scene passes over them.
+class Sleeper : public Component {
+public:
+    int id = 0;
+    std::vector<int>* order = nullptr;
+    std::function<void()> once;  // run in the next Update
+    void Sleep(bool resting) { RestUpdate(resting); }
+    void Update() override {
+        order->push_back(id);
+        if (auto f = std::exchange(once, nullptr)) f();
+    }
+};
+
+TEST_F(LifecycleTest, RestingAndWakingDuringAnUpdateTakeEffectAtEachOnesTurn) {
+    // Twenty in a row, so that the passed-over ones span more than one group of eight.
+    std::vector<int> order;
+    std::vector<Sleeper*> s;
+    for (int i = 0; i < 20; ++i) {
+        auto* c = Create("s" + std::to_string(i))->AddComponent<Sleeper>();
+        c->id = i;
+        c->order = &order;
+        s.push_back(c);
+    }
+    Step();
+    std::vector<int> all(20);
+    for (int i = 0; i < 20; ++i) all[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(order, all);
+
+    for (int i = 1; i < 20; i += 2) s[static_cast<size_t>(i)]->Sleep(true);
+    // s2 wakes one before it (its turn is gone this frame) and one after it (still to come), puts
+    // s4 to rest before its turn, disables s8 and adds a newcomer (both wait for the next frame).
+    s[2]->once = [&] {
+        s[1]->Sleep(false);
+        s[15]->Sleep(false);
+        s[4]->Sleep(true);
+        s[8]->SetEnabled(false);
+        auto* late = Create("late")->AddComponent<Sleeper>();
+        late->id = 20;
+        late->order = &order;
+    };
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 6, 10, 12, 14, 15, 16, 18}));
+
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 6, 10, 12, 14, 15, 16, 18, 20})) << "woken ones run in their places";
+
+    // Waking all again after the holes were closed at frame end gives the first order back.
+    for (Sleeper* c : s) c->Sleep(false);
+    s[8]->SetEnabled(true);
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 8}))
+        << "a re-enabled component joins at the end";
+}
+
 TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideInstantiateWithBuilderFieldsInPlace) {
     std::string seenInAwake;
     struct Probe : Component {
@@ -241,6 +298,28 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
 // World rotations, inverse matrices and versions are kept between reads; every move above must still
 // reach them, in whatever order moves and reads come, and the kept values must be exactly what
 // a fresh computation gives.
+TEST_F(LifecycleTest, ParentingANewObjectKeepsItsLocalPoseWhetherOrNotItsWorldPoseWasRead) {
+    auto* parent = Create("parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "world pose read before parenting" : "world pose never read");
+        auto* b = Create("b");
+        auto* grandchild = Create("c", b->transform());
+        grandchild->transform()->SetLocalPosition({0, 1, 0});
+        b->transform()->SetLocalPosition({0, 0, 5});
+        if (readFirst) {
+            EXPECT_EQ(grandchild->transform()->position(), Vec3(0, 1, 5));
+            EXPECT_LT(Quat::Angle(b->transform()->rotation(), Quat{}), 1e-3f);
+        }
+        b->transform()->SetParent(parent->transform(), false);
+        EXPECT_EQ(b->transform()->localPosition(), Vec3(0, 0, 5));
+        EXPECT_LT((b->transform()->position() - Vec3(15, 0, 0)).magnitude(), 1e-5f);
+        EXPECT_LT((grandchild->transform()->position() - Vec3(15, 1, 0)).magnitude(), 1e-5f);
+        EXPECT_LT(Quat::Angle(b->transform()->rotation(), Quat::Euler(0, 90, 0)), 1e-3f);
+    }
+}
+
 TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
     auto* root = Create("root");
     auto* mid = Create("mid", root->transform());
