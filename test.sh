@@ -44,6 +44,6 @@ echo "test: browser test passed"
 if [ "${VALTORIS_QUICK:-}" != "1" ]; then
   FUZZ_JOBS="$(nproc)" FUZZ_SEED="${VALTORIS_FUZZ_SEED:-1}" FUZZ_RUNS="${VALTORIS_FUZZ_RUNS:-20000}" bash scripts/fuzz.sh
   echo "test: fuzzers passed"
-  SOAK_JOBS="$(nproc)" bash scripts/soak.sh "${VALTORIS_SOAK_LEVELS:-61}" "${VALTORIS_SOAK_SEED:-1}"
+  SOAK_JOBS="$(nproc)" bash scripts/soak.sh "${VALTORIS_SOAK_LEVELS:-}" "${VALTORIS_SOAK_SEED:-1}"
 fi
 echo "test: all passed"

@@ -5,14 +5,17 @@
 # engine error line, a non-finite or runaway position, negative health, a level that never
 # ends, or memory in use at level start that trends upward.
 #
-#   scripts/soak.sh [levels, default 61] [seed, default 1]
+#   scripts/soak.sh [levels, default 5 rounds of the shipped levels and 2] [seed, default 1]
 # The same levels and seed play the same run on every machine (./test.sh runs the defaults: two
-# rounds of warm-up and the shortest window the memory measure can judge). scripts/soak-random.sh
+# rounds of warm-up and the shortest window the memory measure can judge, three rounds and a
+# level; the first level's start is not measured). The default follows the number of shipped
+# level files, so a level added to the game keeps the memory measure in the run. scripts/soak-random.sh
 # plays a long run from a fresh seed. The seed and the per-level seeds are printed, so a failing
 # run can be repeated exactly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-levels="${1:-61}"
+shipped=$(find assets/levels -maxdepth 1 -name 'Level*.json' | wc -l)
+levels="${1:-$((5 * shipped + 2))}"
 seed="${2:-1}"
 build="${SOAK_BUILD:-build-asan}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALTORIS_SANITIZE=ON -DVALTORIS_DESKTOP=OFF \
