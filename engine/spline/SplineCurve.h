@@ -80,7 +80,7 @@ private:
         double distance = 0.0;
         int chord = -1;
     };
-    static constexpr int kChordsPerBlock = 16;
+    static constexpr int kChordsPerBlock = 8;
     void BuildBlocks() const;
     void NearestOnChords(Vec3 p, double lo, double hi, int first, int end, Nearest& best) const;
 
