@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TrackLook.h"
@@ -142,6 +144,30 @@ ParticleSystem* Glow(GameObject& go, Rgba c) {
 const Rgba kPost{0.95f, 0.95f, 0.98f, 1};
 constexpr float kGateHeight = 2.8f;
 
+// Gates and portal frames come in a few widths only (half the road, a third, the whole road),
+// and a level places dozens of them: each width's shape is combined once and shared.
+template <typename Make>
+std::shared_ptr<Mesh> SharedByWidth(std::vector<std::pair<float, std::shared_ptr<Mesh>>>& made, float width,
+                                    Make make) {
+    for (const auto& [w, mesh] : made)
+        if (w == width) return mesh;
+    made.emplace_back(width, make());
+    return made.back().second;
+}
+
+std::shared_ptr<Mesh> GatePosts(float width) {
+    static std::vector<std::pair<float, std::shared_ptr<Mesh>>> made;
+    return SharedByWidth(made, width, [width] {
+        const float half = width * 0.5f;
+        return Mesh::Combine({Part(TrackLook::Cylinder(), {-half + 0.1f, kGateHeight * 0.5f + 0.1f, 0},
+                                   {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
+                              Part(TrackLook::Cylinder(), {half - 0.1f, kGateHeight * 0.5f + 0.1f, 0},
+                                   {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
+                              Part(TrackLook::Cube(), {0, kGateHeight + 0.15f, 0}, {width, 0.18f, 0.2f}, kPost)},
+                             "GatePosts");
+    });
+}
+
 void BuildGate(GameObject& root, float width) {
     auto* gate = root.AddComponent<MulScript>();
     auto* volume = root.AddComponent<BoxCollider>();
@@ -156,15 +182,7 @@ void BuildGate(GameObject& root, float width) {
     gate->mr->castShadows = false;
 
     GameObject* posts = Child("Posts", root.transform());
-    const float half = width * 0.5f;
-    Show(*posts,
-         Mesh::Combine({Part(TrackLook::Cylinder(), {-half + 0.1f, kGateHeight * 0.5f + 0.1f, 0},
-                             {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
-                        Part(TrackLook::Cylinder(), {half - 0.1f, kGateHeight * 0.5f + 0.1f, 0},
-                             {0.2f, kGateHeight * 0.5f + 0.1f, 0.2f}, kPost),
-                        Part(TrackLook::Cube(), {0, kGateHeight + 0.15f, 0}, {width, 0.18f, 0.2f}, kPost)},
-                       "GatePosts"),
-         TrackLook::Figure());
+    Show(*posts, GatePosts(width), TrackLook::Figure());
 
     GameObject* label = Child("Label", root.transform(), {0, kGateHeight * 0.55f, -0.12f});
     gate->txt = Label(*label, 14, Rgba::white());
@@ -225,15 +243,16 @@ void BuildPortalGate(GameObject& go, float width) {
     volume->SetSize({width - 0.1f, height, 0.8f});
     volume->SetCenter({0, height * 0.5f, 0});
 
-    const float half = width * 0.5f;
     GameObject* outer = Child("Frame", go.transform());
-    trigger->mrOut =
-        Show(*outer,
-             Mesh::Combine({Part(TrackLook::Cube(), {-half + 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
-                            Part(TrackLook::Cube(), {half - 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
-                            Part(TrackLook::Cube(), {0, height - 0.15f, 0}, {width, 0.3f, 0.35f})},
-                           "PortalFrame"),
-             TrackLook::PortalOuter(PortalFusion::Human));
+    static std::vector<std::pair<float, std::shared_ptr<Mesh>>> frames;
+    const auto frame = SharedByWidth(frames, width, [width, height] {
+        const float half = width * 0.5f;
+        return Mesh::Combine({Part(TrackLook::Cube(), {-half + 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
+                              Part(TrackLook::Cube(), {half - 0.15f, height * 0.5f, 0}, {0.3f, height, 0.35f}),
+                              Part(TrackLook::Cube(), {0, height - 0.15f, 0}, {width, 0.3f, 0.35f})},
+                             "PortalFrame");
+    });
+    trigger->mrOut = Show(*outer, frame, TrackLook::PortalOuter(PortalFusion::Human));
     GameObject* inner = Child("Panel", go.transform(), {0, (height - 0.3f) * 0.5f, 0});
     inner->transform()->SetLocalScale({width - 0.6f, height - 0.3f, 0.06f});
     trigger->mrIn = Show(*inner, TrackLook::Cube(), TrackLook::PortalInner(PortalFusion::Human));

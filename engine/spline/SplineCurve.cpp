@@ -121,6 +121,7 @@ void SplineCurve::Rebuild() const {
     dirty_ = false;
     samples_.clear();
     blocks_.clear();
+    blockSq_.clear();
     extent_ = 0.0f;
     length_ = 0.0f;
     int n = pointCount();
@@ -174,6 +175,7 @@ void SplineCurve::BuildBlocks() const {
         b.lastDistance = samples_[b.end].distance;
         blocks_.push_back(b);
     }
+    blockSq_.assign(blocks_.size(), INFINITY);
 }
 
 int SplineCurve::SampleIndexAtDistance(float d) const {
@@ -275,10 +277,12 @@ SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) 
         return (q - p).sqrMagnitude();
     };
     // The block nearest p first: its chords give a bound that rules out nearly every other.
+    // Each box's distance is kept for the pass that prunes, which would only work it out again.
     int start = -1;
     float startSq = INFINITY;
     for (size_t k = 0; k < blocks_.size(); ++k) {
         float sq = boxSq(blocks_[k]);
+        blockSq_[k] = sq;
         if (sq < startSq) {
             startSq = sq;
             start = static_cast<int>(k);
@@ -292,7 +296,7 @@ SplineSample SplineCurve::Project(Vec3 p, double fromPercent, double toPercent) 
     // that none of its chords could be as near (ties are looked at: the earlier chord wins).
     for (size_t k = 0; k < blocks_.size(); ++k) {
         if (static_cast<int>(k) == start) continue;
-        float sq = boxSq(blocks_[k]);
+        float sq = blockSq_[k];
         if (sq == INFINITY || sq > best.sq * (1.0f + 1e-5f)) continue;
         NearestOnChords(p, lo, hi, blocks_[k].first, blocks_[k].end, best);
     }

@@ -80,7 +80,7 @@ private:
         double distance = 0.0;
         int chord = -1;
     };
-    static constexpr int kChordsPerBlock = 16;
+    static constexpr int kChordsPerBlock = 8;
     void BuildBlocks() const;
     void NearestOnChords(Vec3 p, double lo, double hi, int first, int end, Nearest& best) const;
 
@@ -88,6 +88,8 @@ private:
     int sampleRate_ = 16;
     mutable std::vector<SplineSample> samples_;
     mutable std::vector<ChordBlock> blocks_;
+    // Project's box distance of each block, worked out once per call and read by both passes.
+    mutable std::vector<float> blockSq_;
     mutable float extent_ = 0.0f;  // largest coordinate of any sample, by magnitude
     mutable float length_ = 0.0f;
     mutable bool dirty_ = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "EndEnemy.h"
 #include "RagdollScript.h"
@@ -68,7 +70,11 @@ void EndPlatte::Init(int j) {
         renderer->sharedMaterials[1] = tint;
         if (MeshRenderer* body = mrBody.get()) body->SetMaterial(tint);
     }
-    std::string label = LabelFor(j);
+    // Every level numbers its hundred platforms the same way: each label is formatted once.
+    static std::vector<std::string> labels;
+    if (j >= 0 && static_cast<size_t>(j) >= labels.size())
+        for (int k = static_cast<int>(labels.size()); k <= j; ++k) labels.push_back(LabelFor(k));
+    const std::string label = j >= 0 ? labels[static_cast<size_t>(j)] : LabelFor(j);
     for (const Ref<TextMesh>& t : txt)
         if (TextMesh* text = t.get()) text->text = label;
 }

@@ -163,18 +163,21 @@ TEST_F(SplineTest, ProjectEqualsTheSearchOfEveryChord) {
     for (int i = 0; i < 60; ++i)
         winding.push_back({40.0f * std::sin(i * 0.35f), 2.0f * std::sin(i * 0.9f), 12.0f * i - 0.12f * i * i});
     tracks.push_back(winding);
+    // The shortest curve searched by blocks: one segment, two blocks, every probe beside it
+    // as near to several chords' ends as to one.
+    tracks.push_back({{0, 0, 0}, {0, 0, 30}});
     std::mt19937 rng(7);
     for (const Points& pts : tracks) {
         SplineCurve* curve = MakeCurve(pts);
         std::vector<Vec3> probes;
         const auto& samples = curve->samples();
-        ASSERT_GT(samples.size(), 64u) << "long enough to be searched by blocks";
+        ASSERT_GT(samples.size(), 16u) << "long enough to be searched by blocks";
         Vec3 lo = samples[0].position, hi = lo;
         for (size_t i = 0; i < samples.size(); ++i) {
             const SplineSample& smp = samples[i];
             lo = {std::min(lo.x, smp.position.x), std::min(lo.y, smp.position.y), std::min(lo.z, smp.position.z)};
             hi = {std::max(hi.x, smp.position.x), std::max(hi.y, smp.position.y), std::max(hi.z, smp.position.z)};
-            if (i % 5 == 0 || i % 16 == 0) {  // every block's edge among them
+            if (i % 5 == 0 || i % 8 == 0) {  // every block's edge among them
                 probes.push_back(smp.position);
                 probes.push_back(smp.position + smp.right * 3.5f);
                 probes.push_back(smp.position - smp.right * 7.0f + smp.up * 2.0f);

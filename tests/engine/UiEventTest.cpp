@@ -27,6 +27,7 @@ using engine::CanvasGroup;
 using engine::Component;
 using engine::Destroy;
 using engine::EventSystem;
+using engine::GameObject;
 using engine::Image;
 using engine::Input;
 using engine::IPointerClickHandler;
@@ -214,6 +215,40 @@ TEST_F(UiEventTest, ElementAtZeroScaleOrUnderClosedObjectIsNotHit) {
     EXPECT_EQ(EventSystem::RaycastObject({360, 640}), nullptr);
     img->gameObject()->SetActive(true);
     EXPECT_EQ(EventSystem::RaycastObject({360, 640}), img->gameObject());
+}
+
+// The hit test answers for the interface as it is at the moment of the question: a change made
+// between two questions of the same frame (no frame step between them, as when the autopilot
+// looks for a free spot and then presses) shows in the second answer. A fade alone still covers
+// the screen: alpha is not a hit rule.
+TEST_F(UiEventTest, ChangeBetweenTwoHitTestsOfOneFrameShowsInTheSecond) {
+    struct Case {
+        const char* what;
+        bool startsLettingThrough;  // the group lets the pointer through before the change
+        void (*change)(Image*, CanvasGroup*);
+        bool hitAfter;
+    };
+    const Case cases[] = {
+        {"image disabled", false, [](Image* img, CanvasGroup*) { img->SetEnabled(false); }, false},
+        {"not a raycast target", false, [](Image* img, CanvasGroup*) { img->raycastTarget = false; }, false},
+        {"group lets the pointer through", false, [](Image*, CanvasGroup* g) { g->blocksRaycasts = false; }, false},
+        {"group that let it through disabled", true, [](Image*, CanvasGroup* g) { g->SetEnabled(false); }, true},
+        {"object destroyed", false, [](Image* img, CanvasGroup*) { Destroy(img->gameObject()); }, false},
+        {"group faded out", false, [](Image*, CanvasGroup* g) { g->alpha = 0; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* panel = UI::CreateRect("Panel", canvas->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+        group->blocksRaycasts = !c.startsLettingThrough;
+        Image* img = AddImage("Img", panel->transform(), 360, 640);
+        Step();
+        EXPECT_EQ(EventSystem::RaycastObject({360, 640}), c.startsLettingThrough ? nullptr : img->gameObject());
+        c.change(img, group);
+        EXPECT_EQ(EventSystem::RaycastObject({360, 640}), c.hitAfter ? img->gameObject() : nullptr);
+        Destroy(panel->gameObject());
+        Step();
+    }
 }
 
 // A finger held down or dragged presses and lifts nothing, so the event pass leaves the hit
