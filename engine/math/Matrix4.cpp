@@ -74,6 +74,18 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
     return r;
 }
 
+Vec3 Matrix4::TranslationOfProduct(Vec3 t) const {
+    // Column 3 of the product, summed as operator* sums it: TRS's column 3 is (t, 1).
+    using Column = float __attribute__((vector_size(16)));
+    Column a[4];
+    std::memcpy(a, m, sizeof a);
+    Column s = Column{0, 0, 0, 0} + a[0] * t.x;
+    s += a[1] * t.y;
+    s += a[2] * t.z;
+    s += a[3] * 1.0f;
+    return {s[0], s[1], s[2]};
+}
+
 Vec3 Matrix4::MultiplyPoint(Vec3 p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};

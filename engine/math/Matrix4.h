@@ -13,6 +13,9 @@ struct Matrix4 {
     static Matrix4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
     static Matrix4 Ortho(float left, float right, float bottom, float top, float nearZ, float farZ);
     Matrix4 operator*(const Matrix4& o) const;
+    /// The translation column of this * TRS(t, r, s) (which does not depend on r or s), to the
+    /// last bit what the full product puts there.
+    Vec3 TranslationOfProduct(Vec3 t) const;
     Vec3 MultiplyPoint(Vec3 p) const;
     Vec3 MultiplyVector(Vec3 v) const;
     /// Full homogeneous transform; returns w through the out-parameter.
