@@ -7,26 +7,6 @@
 
 namespace engine {
 
-Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
-    Matrix4 r;
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    r(0, 0) = (1 - 2 * (yy + zz)) * s.x;
-    r(0, 1) = 2 * (xy - wz) * s.y;
-    r(0, 2) = 2 * (xz + wy) * s.z;
-    r(1, 0) = 2 * (xy + wz) * s.x;
-    r(1, 1) = (1 - 2 * (xx + zz)) * s.y;
-    r(1, 2) = 2 * (yz - wx) * s.z;
-    r(2, 0) = 2 * (xz - wy) * s.x;
-    r(2, 1) = 2 * (yz + wx) * s.y;
-    r(2, 2) = (1 - 2 * (xx + yy)) * s.z;
-    r(0, 3) = t.x;
-    r(1, 3) = t.y;
-    r(2, 3) = t.z;
-    return r;
-}
-
 Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float n, float f) {
     Matrix4 r;
     float t = 1.0f / Maths::Tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
