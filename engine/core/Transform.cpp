@@ -51,9 +51,20 @@ void Transform::SetLocalScale(Vec3 s) {
 const Matrix4& Transform::RefreshWorld() const {
     Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ &= static_cast<uint8_t>(~kMatrixDirty);
+    dirty_ &= static_cast<uint8_t>(~(kMatrixDirty | kPositionDirty));
     inverseValid_ = false;
     return world_;
+}
+
+Vec3 Transform::RefreshPosition() const {
+    // TRS puts the local position into column 3 as it is, and the parent's product sums it
+    // as TranslationOfProduct does, so this is the column RefreshWorld will make.
+    const Vec3 p = parent_ ? parent_->localToWorldMatrix().TranslationOfProduct(localPosition_) : localPosition_;
+    world_(0, 3) = p.x;
+    world_(1, 3) = p.y;
+    world_(2, 3) = p.z;
+    dirty_ &= static_cast<uint8_t>(~kPositionDirty);
+    return p;
 }
 
 const Matrix4& Transform::worldToLocalMatrix() const {

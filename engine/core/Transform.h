@@ -25,9 +25,10 @@ public:
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
     // The world values are read far more often than they change: a clean read stays inline.
+    // Physics and most scripts want only the position of a moved transform, which needs the
+    // parent's matrix but not this one's turned columns: it is made on its own.
     Vec3 position() const {
-        const Matrix4& m = (dirty_ & kMatrixDirty) ? localToWorldMatrix() : world_;
-        return {m(0, 3), m(1, 3), m(2, 3)};
+        return (dirty_ & kPositionDirty) ? RefreshPosition() : Vec3{world_(0, 3), world_(1, 3), world_(2, 3)};
     }
     Quat rotation() const { return (dirty_ & kRotationDirty) ? RefreshRotation() : worldRotation_; }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -88,6 +89,7 @@ private:
     void Touch();
     void DetachFromParent();
     const Matrix4& RefreshWorld() const;
+    Vec3 RefreshPosition() const;
     Quat RefreshRotation() const;
     uint64_t RefreshVersion() const;
 
@@ -104,9 +106,10 @@ private:
     mutable Matrix4 world_;
     mutable Matrix4 worldInverse_;
     mutable Quat worldRotation_{};
-    // Which world values wait for a refresh, one bit each: a move sets all three, and a move of
-    // a transform with all three set already has nothing to pass on, which one compare tells.
-    enum : uint8_t { kMatrixDirty = 1, kRotationDirty = 2, kVersionDirty = 4, kAllDirty = 7 };
+    // Which world values wait for a refresh, one bit each: a move sets them all, and a move of
+    // a transform with all of them set already has nothing to pass on, which one compare tells.
+    // The position is the matrix's column 3, which can be clean while the rest of it is not.
+    enum : uint8_t { kMatrixDirty = 1, kRotationDirty = 2, kVersionDirty = 4, kPositionDirty = 8, kAllDirty = 15 };
     mutable uint8_t dirty_ = kAllDirty;
     mutable bool inverseValid_ = false;
     uint64_t version_ = 0;

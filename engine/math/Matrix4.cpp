@@ -7,26 +7,6 @@
 
 namespace engine {
 
-Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
-    Matrix4 r;
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    r(0, 0) = (1 - 2 * (yy + zz)) * s.x;
-    r(0, 1) = 2 * (xy - wz) * s.y;
-    r(0, 2) = 2 * (xz + wy) * s.z;
-    r(1, 0) = 2 * (xy + wz) * s.x;
-    r(1, 1) = (1 - 2 * (xx + zz)) * s.y;
-    r(1, 2) = 2 * (yz - wx) * s.z;
-    r(2, 0) = 2 * (xz - wy) * s.x;
-    r(2, 1) = 2 * (yz + wx) * s.y;
-    r(2, 2) = (1 - 2 * (xx + yy)) * s.z;
-    r(0, 3) = t.x;
-    r(1, 3) = t.y;
-    r(2, 3) = t.z;
-    return r;
-}
-
 Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float n, float f) {
     Matrix4 r;
     float t = 1.0f / Maths::Tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
@@ -72,6 +52,18 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
     column(2);
     column(3);
     return r;
+}
+
+Vec3 Matrix4::TranslationOfProduct(Vec3 t) const {
+    // Column 3 of the product, summed as operator* sums it: TRS's column 3 is (t, 1).
+    using Column = float __attribute__((vector_size(16)));
+    Column a[4];
+    std::memcpy(a, m, sizeof a);
+    Column s = Column{0, 0, 0, 0} + a[0] * t.x;
+    s += a[1] * t.y;
+    s += a[2] * t.z;
+    s += a[3] * 1.0f;
+    return {s[0], s[1], s[2]};
 }
 
 Vec3 Matrix4::MultiplyPoint(Vec3 p) const {

@@ -33,12 +33,6 @@ Quat Quat::Euler(HalfTurn hx, HalfTurn hy, HalfTurn hz) {
 
 Quat Quat::Euler(float x, float y, float z) { return Euler(Half(x), Half(y), Half(z)); }
 
-Quat Quat::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Vec3 Quat::operator*(Vec3 v) const {
     // v' = v + 2w (q x v) + 2 q x (q x v)
     Vec3 q{x, y, z};

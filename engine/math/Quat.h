@@ -8,6 +8,8 @@
 //   (the sign of the target is flipped when the dot product is negative), then normalized,
 //   with the factor clamped to [0, 1]. Slerp follows the arc at constant speed.
 // - LookRotation(forward, up) turns +z onto forward and keeps up as close to up as it can.
+#include <cmath>
+
 #include "Vec3.h"
 
 namespace engine {
@@ -39,7 +41,13 @@ struct Quat {
     /// Angle in degrees between two orientations.
     static float Angle(Quat a, Quat b);
 
-    Quat normalized() const;
+    // Inline: world rotations and every local rotation set go through it, and the call cost
+    // as much as the work.
+    Quat normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     Vec3 eulerAngles() const;
     Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,

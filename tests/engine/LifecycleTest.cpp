@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -340,6 +342,16 @@ TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
         for (size_t i = 1; i < chain.size(); ++i) q = (q * chain[i]->localRotation()).normalized();
         return q;
     };
+    auto freshMatrix = [](const Transform* t) {
+        std::vector<const Transform*> chain;
+        for (; t; t = t->parent()) chain.insert(chain.begin(), t);
+        auto local = [](const Transform* c) {
+            return Matrix4::TRS(c->localPosition(), c->localRotation(), c->localScale());
+        };
+        Matrix4 w = local(chain.front());
+        for (size_t i = 1; i < chain.size(); ++i) w = w * local(chain[i]);
+        return w;
+    };
     auto same = [](Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
     struct Step {
         const char* what;
@@ -378,6 +390,14 @@ TEST_F(LifecycleTest, KeptWorldRotationAndInverseFollowEveryMoveAbove) {
         // Every step moves the leaf or something above it; physics watches the version for that.
         EXPECT_GT(l->version(), seen);
         seen = l->version();
+        // Positions read before any matrix are made on their own; they must be the column 3 the
+        // full product makes, to the last bit.
+        const Vec3 mp = m->position(), lp = l->position();
+        const Matrix4 mw = freshMatrix(m), lw = freshMatrix(l);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(mp[i]), std::bit_cast<uint32_t>(mw(i, 3))) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(lp[i]), std::bit_cast<uint32_t>(lw(i, 3))) << i;
+        }
         EXPECT_TRUE(same(l->rotation(), fresh(l)));
         EXPECT_TRUE(same(m->rotation(), fresh(m)));
         const Matrix4 inverse = l->localToWorldMatrix().InverseAffine();

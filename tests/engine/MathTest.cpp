@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Matrix4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 
+using engine::Matrix4;
 using engine::Quat;
 using engine::Rgba;
 using engine::Vec3;
@@ -63,6 +65,30 @@ TEST(Rotation, EulerIsItsThreeTurnsToTheLastBit) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(wanted[i]))
                 << e.x << "," << e.y << "," << e.z << " component " << i;
+    }
+}
+
+TEST(Matrices, TranslationOfAProductIsTheProductsColumnToTheLastBit) {
+    // A moved transform's position is made without the rest of its matrix; it must be the
+    // column the whole product makes, signed zeros, infinities and huge sums included.
+    const float inf = INFINITY;
+    struct Case {
+        Matrix4 parent;
+        Vec3 t;
+    } cases[] = {
+        {Matrix4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 2, 2}), {0.1f, -7, 3e5f}},
+        {Matrix4::TRS({-0.0f, 0, -0.0f}, Quat{}, {1, 1, 1}), {-0.0f, -0.0f, 0}},
+        {Matrix4::TRS({-0.0f, -0.0f, -0.0f}, Quat::Euler(0, 180, 0), {-1, 1, 0.5f}), {0, -0.0f, -0.0f}},
+        {Matrix4::TRS({1e30f, -1e30f, 5}, Quat::Euler(33, -47, 0.25f), {1e8f, 3, 1e-8f}), {1e30f, 2, -1e-30f}},
+        {Matrix4::TRS({inf, 0, -inf}, Quat::Euler(0, 90, 0), {1, 1, 1}), {1, 0, 0}},
+        {Matrix4::Perspective(60, 0.5f, 0.1f, 100), {0.25f, -3, 12}},
+    };
+    for (const Case& c : cases) {
+        const Matrix4 full = c.parent * Matrix4::TRS(c.t, Quat::Euler(5, 6, 7), {3, 4, 5});
+        const Vec3 got = c.parent.TranslationOfProduct(c.t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(full(i, 3)))
+                << c.t.x << "," << c.t.y << "," << c.t.z << " row " << i;
     }
 }
 
