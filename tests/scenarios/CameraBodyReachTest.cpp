@@ -37,14 +37,15 @@ protected:
         SceneFixture::SetUp();
         Values::privacyPolicyAccepted = true;
     }
+    /// The game scene up with its level, its character and its camera (at most 10 s).
     PlayerScript* WaitForGameScene() {
-        for (int i = 0; i < 600; ++i) {
-            if (SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr && GameManager::scr &&
-                GameManager::scr->lvl && CameraScript::scr)
-                return PlayerScript::scr.get();
-            Step();
-        }
-        return nullptr;
+        const bool up = StepUntil(
+            [] {
+                return SceneManager::GetActiveScene().buildIndex() == 1 && PlayerScript::scr && GameManager::scr &&
+                       GameManager::scr->lvl && CameraScript::scr;
+            },
+            10.0);
+        return up ? PlayerScript::scr.get() : nullptr;
     }
     static GameObject* ShownSkin(PlayerScript& p) {
         for (auto& f : p.fusion)
