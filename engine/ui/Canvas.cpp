@@ -57,7 +57,7 @@ void Canvas::UpdateRootRect() {
     FitRoot();
 }
 
-Canvas::FitInputs Canvas::InputsNow(const RectTransform* rt) const {
+inline Canvas::FitInputs Canvas::InputsNow(const RectTransform* rt) const {
     FitInputs in;
     in.screenWidth = Screen::width;
     in.screenHeight = Screen::height;
@@ -84,16 +84,7 @@ void Canvas::FitRoot() {
         if (!rt) return;
         rect_ = rt;
     }
-    // Nearly every frame finds the fit of the last one still standing: the cheap questions first.
-    if (Screen::width == fitted_.screenWidth && Screen::height == fitted_.screenHeight &&
-        rt->shapeVersion() == fitted_.shape && transform()->version() == fitted_.moved) {
-        const CanvasScaler* scaler = rt->parts().scaler;
-        if (scaler && scaler == fitted_.scaler && scaler->enabled() == fitted_.scalerOn &&
-            static_cast<int>(scaler->uiScaleMode) == fitted_.scaleMode &&
-            scaler->referenceResolution.x == fitted_.refX && scaler->referenceResolution.y == fitted_.refY &&
-            scaler->matchWidthOrHeight == fitted_.match && scaler->scaleFactor == fitted_.constantFactor)
-            return;
-    }
+    // Nearly every frame finds the fit of the last one still standing.
     FitInputs in = InputsNow(rt);
     if (in == fitted_) return;
     float s = ScaleFactorOf(rt);

@@ -67,7 +67,7 @@ private:
         uint64_t shape = 0, moved = 0;
         bool operator==(const FitInputs&) const = default;
     };
-    FitInputs InputsNow(const RectTransform* rt) const;
+    [[gnu::always_inline]] inline FitInputs InputsNow(const RectTransform* rt) const;
     FitInputs fitted_;
     // The rectangle of this object, as last found.
     Ref<RectTransform> rect_;
